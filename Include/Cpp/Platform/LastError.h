@@ -1,0 +1,19 @@
+#ifndef VORLAIN_PLATFORM_LASTERROR_H
+#define VORLAIN_PLATFORM_LASTERROR_H
+
+#include <string>
+
+// The platform layer keeps the error of its last failing call per thread, taken right
+// after the call, the way the Windows interfaces it replaces keep GetLastError.
+namespace Platform
+{
+  // Records Code (an errno value) as the calling thread's last platform error.
+  void SetLastError(int Code);
+  // Records the current errno as the last platform error and returns it.
+  int CaptureLastError();
+  int GetLastError();
+  // The system's sentence for Code, without a line end; empty when the system has none.
+  std::string ErrorText(int Code);
+}
+
+#endif

@@ -1,0 +1,33 @@
+# vorlain_area(<Area> DIRS <folder>... [DEPS <target>...])
+#
+# Builds the static library Vorlain<Area> from the .cpp files of the folders (an
+# interface library while an area has headers only) and, when Tests/<Area> holds
+# .cpp files, the test executable <Area>Tests, registered with CTest.
+function(vorlain_area AREA)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(lib Vorlain${AREA})
+  if(sources)
+    add_library(${lib} STATIC ${sources})
+    target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/Include/Cpp)
+    target_link_libraries(${lib} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${lib} INTERFACE)
+    target_include_directories(${lib} INTERFACE ${CMAKE_SOURCE_DIR}/Include/Cpp)
+    target_link_libraries(${lib} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(VORLAIN_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Tests/${AREA}/*.cpp)
+    if(tests)
+      set(exe ${AREA}Tests)
+      add_executable(${exe} ${tests})
+      target_link_libraries(${exe} PRIVATE ${lib} VorlainTestSupport GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${AREA})
+    endif()
+  endif()
+endfunction()
