@@ -26,6 +26,8 @@ function(vorlain_area AREA)
     if(tests)
       set(exe ${AREA}Tests)
       add_executable(${exe} ${tests})
+      # Tests find committed fixtures (fuzz corpora, golden files) below the source root.
+      target_compile_definitions(${exe} PRIVATE VORLAIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       target_link_libraries(${exe} PRIVATE ${lib} VorlainTestSupport GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
       gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${AREA})
     endif()
