@@ -1,0 +1,228 @@
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FileUtils/FileName.h"
+
+using FileUtils::TFileName;
+
+namespace
+{
+  const char ForbiddenMessage[] = "A filename cannot contain any of the following characters: *?\"<>|";
+
+  // Runs Statement, expects EInvalidFileName with Message raised by the file-name unit.
+#define EXPECT_INVALID_FILE_NAME(Statement, ExpectedMessage)                                       \
+  do                                                                                               \
+  {                                                                                                \
+    bool Raised_ = false;                                                                          \
+    try                                                                                            \
+    {                                                                                              \
+      Statement;                                                                                   \
+    }                                                                                              \
+    catch (const FileUtils::EInvalidFileName& Error_)                                              \
+    {                                                                                              \
+      Raised_ = true;                                                                              \
+      EXPECT_EQ(std::string(ExpectedMessage), Error_.what());                                      \
+      EXPECT_EQ("TFileNameImpl::InvalidOp", Error_.GetExceptionInfo().GetFunction());              \
+      EXPECT_EQ("FileUtils::EInvalidFileName", Error_.GetExceptionInfo().GetExceptionName());      \
+    }                                                                                              \
+    EXPECT_TRUE(Raised_) << "EInvalidFileName was not raised";                                     \
+  } while (0)
+
+  void ExpectParts(const TFileName& Name, const std::string& Directory, const std::string& Base,
+                   const std::string& Extension, const std::string& FullPath)
+  {
+    EXPECT_EQ(Directory, Name.GetDirectory()) << FullPath;
+    EXPECT_EQ(Base, Name.GetName()) << FullPath;
+    EXPECT_EQ(Extension, Name.GetExtension()) << FullPath;
+    EXPECT_EQ(FullPath, Name.GetFullPath());
+    EXPECT_STREQ(FullPath.c_str(), Name.c_str());
+  }
+}
+
+TEST(FileName, SplitsAFullPathIntoItsParts)
+{
+  struct TCase
+  {
+    const char* Path;
+    const char* Directory;
+    const char* Name;
+    const char* Extension;
+    const char* FullPath;
+  };
+  const TCase Cases[] = {
+    {"/data/report.txt", "/data/", "report", "txt", "/data/report.txt"},
+    {"report", "", "report", "", "report"},
+    {"/data/", "/data/", "", "", "/data/"},
+    {"/", "/", "", "", "/"},
+    {"archive.tar.gz", "", "archive.tar", "gz", "archive.tar.gz"},
+    {"/data/name.", "/data/", "name.", "", "/data/name."},
+    {"a.b.", "", "a.b.", "", "a.b."},
+    {"a..txt", "", "a.", "txt", "a..txt"},
+    {".profile", "", "", "profile", ".profile"},
+    {"/data/.profile", "/data/", "", "profile", "/data/.profile"},
+    // A final "." or ".." is a folder and stays the folder it names, never its parent.
+    {".", "./", "", "", "./"},
+    {"..", "../", "", "", "../"},
+    {"/data/.", "/data/./", "", "", "/data/./"},
+    {"a/.", "a/./", "", "", "a/./"},
+    {"a/..", "a/../", "", "", "a/../"},
+    // Three or more full stops are an ordinary name.
+    {"...", "", "...", "", "..."},
+    {"a/....", "a/", "....", "", "a/...."},
+    // Drive letters and backslashes mean nothing special here.
+    {"C:name.txt", "", "C:name", "txt", "C:name.txt"},
+    {"C:\\Data\\x.txt", "", "C:\\Data\\x", "txt", "C:\\Data\\x.txt"},
+    {"dir.d/file", "dir.d/", "file", "", "dir.d/file"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    ExpectParts(TFileName(Case.Path), Case.Directory, Case.Name, Case.Extension, Case.FullPath);
+    ExpectParts(TFileName(std::string(Case.Path)), Case.Directory, Case.Name, Case.Extension, Case.FullPath);
+    TFileName Assigned("/old/value.bin");
+    Assigned = Case.Path;
+    ExpectParts(Assigned, Case.Directory, Case.Name, Case.Extension, Case.FullPath);
+  }
+}
+
+TEST(FileName, EmptyPathHasNoParts)
+{
+  const TFileName Default;
+  EXPECT_TRUE(Default.IsEmpty());
+  ExpectParts(Default, "", "", "", "");
+
+  TFileName Cleared("/data/report.txt");
+  EXPECT_FALSE(Cleared.IsEmpty());
+  Cleared = "";
+  EXPECT_TRUE(Cleared.IsEmpty());
+  ExpectParts(Cleared, "", "", "", "");
+}
+
+TEST(FileName, SettersNormaliseTheirPartAndRebuildTheFullPath)
+{
+  TFileName Name("/data/report.txt");
+  Name.SetExtension(".csv");
+  ExpectParts(Name, "/data/", "report", "csv", "/data/report.csv");
+  Name.SetExtension("..txt");
+  ExpectParts(Name, "/data/", "report", ".txt", "/data/report..txt");
+  Name.SetExtension("");
+  ExpectParts(Name, "/data/", "report", "", "/data/report");
+  Name.SetDirectory("/other");
+  ExpectParts(Name, "/other/", "report", "", "/other/report");
+  Name.SetDirectory("/other/");
+  ExpectParts(Name, "/other/", "report", "", "/other/report");
+  Name.SetDirectory("");
+  ExpectParts(Name, "", "report", "", "report");
+  Name.SetName("summary");
+  ExpectParts(Name, "", "summary", "", "summary");
+  Name.SetName("");
+  ExpectParts(Name, "", "", "", "");
+  EXPECT_TRUE(Name.IsEmpty());
+}
+
+TEST(FileName, LengthLimitIsPathMax)
+{
+  const std::string Longest = "/" + std::string(4094, 'a');
+  ASSERT_EQ(4095u, Longest.size());
+  EXPECT_EQ(Longest, TFileName(Longest).GetFullPath());
+  EXPECT_INVALID_FILE_NAME(TFileName(Longest + "b"), "File name exceeds maximum length.");
+
+  // The limit is on the whole path, reached here through the extension.
+  TFileName Name("/" + std::string(4092, 'a'));
+  Name.SetExtension("b");
+  EXPECT_EQ(4095u, Name.GetFullPath().size());
+  EXPECT_INVALID_FILE_NAME(Name.SetExtension("bc"), "File name exceeds maximum length.");
+}
+
+TEST(FileName, ForbiddenCharactersAreRefusedAnywhere)
+{
+  for (const char* Path : {"/data/a*.txt", "a?", "/x\"y/z", "<", "a>b", "a|b", "/da*ta/", "x.t?t"})
+    EXPECT_INVALID_FILE_NAME(TFileName{Path}, ForbiddenMessage);
+
+  TFileName Name("/data/report.txt");
+  EXPECT_INVALID_FILE_NAME(Name.SetDirectory("/da|ta"), ForbiddenMessage);
+  EXPECT_INVALID_FILE_NAME(Name.SetName("re*port"), ForbiddenMessage);
+  EXPECT_INVALID_FILE_NAME(Name.SetExtension("t<t"), ForbiddenMessage);
+  // Length is tested before the characters.
+  EXPECT_INVALID_FILE_NAME(TFileName(std::string(4096, '*')), "File name exceeds maximum length.");
+}
+
+TEST(FileName, RefusedChangeLeavesTheOldValueAndRaisesEveryTime)
+{
+  TFileName Name("/data/report.txt");
+  for (int Attempt = 0; Attempt < 2; ++Attempt)
+  {
+    EXPECT_INVALID_FILE_NAME(Name = "/data/re?port.txt", ForbiddenMessage);
+    ExpectParts(Name, "/data/", "report", "txt", "/data/report.txt");
+    EXPECT_INVALID_FILE_NAME(Name.SetName("re?port"), ForbiddenMessage);
+    ExpectParts(Name, "/data/", "report", "txt", "/data/report.txt");
+    EXPECT_INVALID_FILE_NAME(Name.SetDirectory(std::string(4090, 'd')), "File name exceeds maximum length.");
+    ExpectParts(Name, "/data/", "report", "txt", "/data/report.txt");
+  }
+}
+
+TEST(FileName, CopiesAreDeepAndIndependent)
+{
+  TFileName Original("/data/report.txt");
+  TFileName Copy(Original);
+  TFileName Assigned;
+  Assigned = Original;
+  Original.SetName("changed");
+  ExpectParts(Copy, "/data/", "report", "txt", "/data/report.txt");
+  ExpectParts(Assigned, "/data/", "report", "txt", "/data/report.txt");
+
+  const TFileName& Self = Assigned;
+  Assigned = Self;
+  ExpectParts(Assigned, "/data/", "report", "txt", "/data/report.txt");
+}
+
+TEST(FileName, EqualityIsByteExact)
+{
+  EXPECT_TRUE(TFileName("/data/a.txt") == TFileName("/data/a.txt"));
+  EXPECT_FALSE(TFileName("/DATA/A.TXT") == TFileName("/data/a.txt"));
+  EXPECT_FALSE(TFileName("/data/a") == TFileName("/data/a/"));
+  EXPECT_TRUE(TFileName() == TFileName(""));
+}
+
+TEST(FileName, OrderFoldsAsciiCaseAndBreaksTiesOnRawBytes)
+{
+  struct TCase
+  {
+    const char* Smaller;
+    const char* Larger;
+  };
+  const TCase Cases[] = {
+    // Folded, "ab" is "AB", and 'B' (66) lies before '_' (95).
+    {"ab", "a_"},
+    {"AB", "a_"},
+    {"a", "B"},
+    {"/data", "/data/x"},
+    {"", "a"},
+    // Same letters in another case: upper-case bytes come first.
+    {"A.TXT", "a.txt"},
+    {"Report", "report"},
+    // Bytes above 127 compare unsigned and are not folded.
+    {"z", "\xc3\xa4"},
+    {"\xc3\x84", "\xc3\xa4"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    EXPECT_TRUE(TFileName(Case.Smaller) < TFileName(Case.Larger)) << Case.Smaller << " < " << Case.Larger;
+    EXPECT_FALSE(TFileName(Case.Larger) < TFileName(Case.Smaller)) << Case.Larger << " < " << Case.Smaller;
+  }
+  EXPECT_FALSE(TFileName("/same") < TFileName("/same"));
+
+  // A set keeps names that differ only in case apart, in a stable order.
+  const std::set<TFileName> Names = {TFileName("b.vtrf"), TFileName("A.vtrf"), TFileName("a.vtrf"), TFileName("a.vtrf")};
+  ASSERT_EQ(3u, Names.size());
+  auto It = Names.begin();
+  EXPECT_EQ("A.vtrf", (It++)->GetFullPath());
+  EXPECT_EQ("a.vtrf", (It++)->GetFullPath());
+  EXPECT_EQ("b.vtrf", It->GetFullPath());
+}
+
+TEST(FileName, SeparatorIsSlash)
+{
+  EXPECT_EQ('/', FileUtils::GetPathSeparator());
+}
