@@ -30,6 +30,10 @@ namespace Platform
   {
     if (Code == 0)
       return std::string();
+    if (Code == ERROR_SHARING_VIOLATION)
+      return "The file is in use by another program.";
+    if (Code == ERROR_NOT_REGULAR_FILE)
+      return "The path does not name a regular file.";
     char Buffer[512];
     // GNU strerror_r may return a static text instead of filling Buffer.
     const char* Text = strerror_r(Code, Buffer, sizeof(Buffer));

@@ -1,0 +1,70 @@
+#include "Platform/FaultInjection.h"
+
+namespace Platform
+{
+  namespace
+  {
+    const int FAULT_POINT_COUNT = 3;
+
+    struct TFaultState
+    {
+      bool Active;
+      int Calls[FAULT_POINT_COUNT];
+      // The call number (counted like Calls) that fails first; 0 = none.
+      int FirstFailing[FAULT_POINT_COUNT];
+      bool KeepFailing[FAULT_POINT_COUNT];
+      int Failures;
+    };
+
+    thread_local TFaultState State = {};
+
+    void Arm(TFaultPoint Point, int N, bool KeepFailing)
+    {
+      State.FirstFailing[Point] = N < 1 ? 0 : State.Calls[Point] + N;
+      State.KeepFailing[Point] = KeepFailing;
+    }
+  }
+
+  TFaultInjection::TFaultInjection()
+  {
+    State = TFaultState();
+    State.Active = true;
+  }
+
+  TFaultInjection::~TFaultInjection()
+  {
+    State = TFaultState();
+  }
+
+  void TFaultInjection::FailNth(TFaultPoint Point, int N)
+  {
+    Arm(Point, N, false);
+  }
+
+  void TFaultInjection::FailFromNth(TFaultPoint Point, int N)
+  {
+    Arm(Point, N, true);
+  }
+
+  int TFaultInjection::GetCallCount(TFaultPoint Point) const
+  {
+    return State.Calls[Point];
+  }
+
+  int TFaultInjection::GetFailureCount() const
+  {
+    return State.Failures;
+  }
+
+  bool IsFaultInjected(TFaultPoint Point)
+  {
+    if (!State.Active)
+      return false;
+    const int Call = ++State.Calls[Point];
+    const int First = State.FirstFailing[Point];
+    const bool Fails = First != 0 && (Call == First || (State.KeepFailing[Point] && Call > First));
+    if (Fails)
+      ++State.Failures;
+    return Fails;
+  }
+}

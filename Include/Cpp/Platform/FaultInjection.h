@@ -1,0 +1,49 @@
+#ifndef VORLAIN_PLATFORM_FAULTINJECTION_H
+#define VORLAIN_PLATFORM_FAULTINJECTION_H
+
+// A test switch in the platform file layer: it makes chosen file calls of the calling thread
+// fail as a full disk or a failing disk would, so that every "fails and restores the previous
+// state" path can be driven step by step without filling a real disk. While no
+// TFaultInjection exists, each file call pays one test of a thread-local flag.
+namespace Platform
+{
+  enum TFaultPoint
+  {
+    // A positional write; an injected failure writes nothing and reports ENOSPC.
+    FAULT_WRITE = 0,
+    // A reservation of space, or a truncation that would make the file larger; an injected
+    // failure changes nothing and reports ENOSPC.
+    FAULT_GROWTH = 1,
+    // A positional read; an injected failure reads nothing and reports EIO.
+    FAULT_READ = 2
+  };
+
+  // Counts the file calls of the calling thread from its construction and fails the armed
+  // ones until it is destroyed. One object at a time per thread.
+  class TFaultInjection
+  {
+  public:
+    TFaultInjection();
+    ~TFaultInjection();
+    TFaultInjection(const TFaultInjection&) = delete;
+    TFaultInjection& operator=(const TFaultInjection&) = delete;
+
+    // The N-th call of that kind from now on (1 = the next one) fails; the calls after it
+    // succeed again. N < 1 disarms the point.
+    void FailNth(TFaultPoint Point, int N);
+    // The N-th call of that kind from now on and every later one fail, like a disk that
+    // stays full.
+    void FailFromNth(TFaultPoint Point, int N);
+
+    // Calls of that kind since construction, failed ones included.
+    int GetCallCount(TFaultPoint Point) const;
+    // Failures injected since construction, of all kinds.
+    int GetFailureCount() const;
+  };
+
+  // For the file layer itself: counts one call of that kind and tells whether it is to fail.
+  // Always false while no TFaultInjection exists.
+  bool IsFaultInjected(TFaultPoint Point);
+}
+
+#endif

@@ -1,0 +1,272 @@
+#include "Platform/File.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "Platform/FaultInjection.h"
+#include "Platform/LastError.h"
+
+namespace Platform
+{
+  namespace
+  {
+    // Linux moves at most this much per read or write call; larger transfers loop.
+    const std::int64_t MAX_TRANSFER = 0x40000000;
+
+    int AccessFlags(int Access)
+    {
+      switch (Access)
+      {
+      case ACCESS_READ:
+        return O_RDONLY;
+      case ACCESS_WRITE:
+        return O_WRONLY;
+      case ACCESS_READ_WRITE:
+        return O_RDWR;
+      default:
+        return -1;
+      }
+    }
+
+    int DispositionFlags(TFileDisposition Disposition)
+    {
+      switch (Disposition)
+      {
+      case OPEN_EXISTING:
+        return 0;
+      case OPEN_ALWAYS:
+        return O_CREAT;
+      case CREATE_NEW:
+        return O_CREAT | O_EXCL;
+      }
+      return 0;
+    }
+
+    bool IsValidRange(std::int64_t Position, std::int64_t n)
+    {
+      return Position >= 0 && n >= 0 && n <= std::numeric_limits<std::int64_t>::max() - Position;
+    }
+
+    // Closes a descriptor that is being given up after a failure, keeping the failure's error.
+    void Abandon(int Descriptor)
+    {
+      const int Error = GetLastError();
+      close(Descriptor);
+      SetLastError(Error);
+    }
+  }
+
+  TFileHandle OpenFile(const std::string& Path, int Access, int Share, TFileDisposition Disposition)
+  {
+    const int Flags = AccessFlags(Access);
+    if (Flags < 0 || Share < SHARE_NONE || Share > SHARE_READ_WRITE)
+    {
+      SetLastError(EINVAL);
+      return INVALID_FILE_HANDLE;
+    }
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    int Descriptor;
+    do
+      Descriptor = open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, 0666);
+    while (Descriptor < 0 && errno == EINTR);
+    if (Descriptor < 0)
+    {
+      CaptureLastError();
+      return INVALID_FILE_HANDLE;
+    }
+
+    struct stat Status;
+    if (fstat(Descriptor, &Status) != 0)
+    {
+      CaptureLastError();
+      Abandon(Descriptor);
+      return INVALID_FILE_HANDLE;
+    }
+    if (!S_ISREG(Status.st_mode))
+    {
+      SetLastError(ERROR_NOT_REGULAR_FILE);
+      Abandon(Descriptor);
+      return INVALID_FILE_HANDLE;
+    }
+
+    const bool Shared = Access == ACCESS_READ && (Share & SHARE_READ) != 0;
+    int Result;
+    do
+      Result = flock(Descriptor, (Shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    while (Result != 0 && errno == EINTR);
+    if (Result != 0)
+    {
+      if (errno == EWOULDBLOCK)
+        SetLastError(ERROR_SHARING_VIOLATION);
+      else
+        CaptureLastError();
+      Abandon(Descriptor);
+      return INVALID_FILE_HANDLE;
+    }
+    return Descriptor;
+  }
+
+  bool CloseFile(TFileHandle Handle)
+  {
+    if (close(Handle) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    return true;
+  }
+
+  bool ReadFileAt(TFileHandle Handle, void* Buffer, std::int64_t n, std::int64_t Position, std::int64_t& Done)
+  {
+    Done = 0;
+    if (!IsValidRange(Position, n))
+    {
+      SetLastError(EINVAL);
+      return false;
+    }
+    if (IsFaultInjected(FAULT_READ))
+    {
+      SetLastError(EIO);
+      return false;
+    }
+    char* Bytes = static_cast<char*>(Buffer);
+    while (Done < n)
+    {
+      const std::int64_t Step = n - Done < MAX_TRANSFER ? n - Done : MAX_TRANSFER;
+      const ssize_t Read = pread(Handle, Bytes + Done, static_cast<size_t>(Step), Position + Done);
+      if (Read < 0)
+      {
+        if (errno == EINTR)
+          continue;
+        CaptureLastError();
+        return false;
+      }
+      if (Read == 0)
+        break;
+      Done += Read;
+    }
+    return true;
+  }
+
+  bool WriteFileAt(TFileHandle Handle, const void* Buffer, std::int64_t n, std::int64_t Position,
+                   std::int64_t& Done)
+  {
+    Done = 0;
+    if (!IsValidRange(Position, n))
+    {
+      SetLastError(EINVAL);
+      return false;
+    }
+    if (IsFaultInjected(FAULT_WRITE))
+    {
+      SetLastError(ENOSPC);
+      return false;
+    }
+    const char* Bytes = static_cast<const char*>(Buffer);
+    while (Done < n)
+    {
+      const std::int64_t Step = n - Done < MAX_TRANSFER ? n - Done : MAX_TRANSFER;
+      const ssize_t Written = pwrite(Handle, Bytes + Done, static_cast<size_t>(Step), Position + Done);
+      if (Written < 0)
+      {
+        if (errno == EINTR)
+          continue;
+        CaptureLastError();
+        return false;
+      }
+      // A write that moves nothing would loop for ever; no room is the only cause.
+      if (Written == 0)
+      {
+        SetLastError(ENOSPC);
+        return false;
+      }
+      Done += Written;
+    }
+    return true;
+  }
+
+  bool GetFileSize(TFileHandle Handle, std::int64_t& Size)
+  {
+    struct stat Status;
+    if (fstat(Handle, &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    Size = Status.st_size;
+    return true;
+  }
+
+  bool TruncateFile(TFileHandle Handle, std::int64_t Size)
+  {
+    if (Size < 0)
+    {
+      SetLastError(EINVAL);
+      return false;
+    }
+    std::int64_t Current;
+    if (GetFileSize(Handle, Current) && Size > Current && IsFaultInjected(FAULT_GROWTH))
+    {
+      SetLastError(ENOSPC);
+      return false;
+    }
+    int Result;
+    do
+      Result = ftruncate(Handle, Size);
+    while (Result != 0 && errno == EINTR);
+    if (Result != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    return true;
+  }
+
+  bool ReserveFile(TFileHandle Handle, std::int64_t Position, std::int64_t n)
+  {
+    if (!IsValidRange(Position, n) || n == 0)
+    {
+      SetLastError(EINVAL);
+      return false;
+    }
+    if (IsFaultInjected(FAULT_GROWTH))
+    {
+      SetLastError(ENOSPC);
+      return false;
+    }
+    int Error;
+    do
+      Error = posix_fallocate(Handle, Position, n);
+    while (Error == EINTR);
+    if (Error != 0)
+    {
+      SetLastError(Error);
+      return false;
+    }
+    return true;
+  }
+
+  bool SyncFile(TFileHandle Handle)
+  {
+    int Result;
+    do
+      Result = fsync(Handle);
+    while (Result != 0 && errno == EINTR);
+    if (Result != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    return true;
+  }
+
+  bool IsOutOfDiskSpace(int Code)
+  {
+    return Code == ENOSPC || Code == EDQUOT;
+  }
+}

@@ -1,0 +1,79 @@
+#ifndef VORLAIN_PLATFORM_FILE_H
+#define VORLAIN_PLATFORM_FILE_H
+
+#include <cstdint>
+#include <string>
+
+// Regular files on POSIX descriptors, in place of the Windows file handle calls. Every call
+// that fails records the last platform error (Platform/LastError.h) and says so by its result.
+namespace Platform
+{
+  typedef int TFileHandle;
+  const TFileHandle INVALID_FILE_HANDLE = -1;
+
+  // Access of an open file, numbered like the open modes of the file class.
+  enum TFileAccess
+  {
+    ACCESS_READ = 0,
+    ACCESS_WRITE = 1,
+    ACCESS_READ_WRITE = 2
+  };
+
+  // What other open objects may do with the file, numbered like the share modes of the file
+  // class.
+  enum TFileShare
+  {
+    SHARE_NONE = 0,
+    SHARE_READ = 1,
+    SHARE_WRITE = 2,
+    SHARE_READ_WRITE = 3
+  };
+
+  enum TFileDisposition
+  {
+    // The file must exist.
+    OPEN_EXISTING,
+    // A missing file is created empty.
+    OPEN_ALWAYS,
+    // The file must not exist; it is created empty.
+    CREATE_NEW
+  };
+
+  // Opens a regular file, closed on exec; anything else at the path (a folder, a pipe, a
+  // device) is refused with ERROR_NOT_REGULAR_FILE without blocking. Sharing is a flock
+  // lock on the open file: shared when Access is ACCESS_READ and Share allows reading,
+  // exclusive otherwise, so two objects conflict even inside one process. A conflict fails at
+  // once with ERROR_SHARING_VIOLATION. The locks bind only programs that take them too.
+  // INVALID_FILE_HANDLE when the file cannot be opened.
+  TFileHandle OpenFile(const std::string& Path, int Access, int Share, TFileDisposition Disposition);
+
+  // Closes the handle (never retried: Linux has released it either way).
+  bool CloseFile(TFileHandle Handle);
+
+  // Reads up to n bytes at Position into Buffer; Done is the number read, fewer than n only at
+  // the end of the file or when the call fails.
+  bool ReadFileAt(TFileHandle Handle, void* Buffer, std::int64_t n, std::int64_t Position, std::int64_t& Done);
+
+  // Writes the n bytes of Buffer at Position, extending the file when they reach past its
+  // end; Done is the number written, fewer than n only when the call fails.
+  bool WriteFileAt(TFileHandle Handle, const void* Buffer, std::int64_t n, std::int64_t Position,
+                   std::int64_t& Done);
+
+  bool GetFileSize(TFileHandle Handle, std::int64_t& Size);
+
+  // Makes the file exactly Size bytes long; growing this way leaves a hole without disk space.
+  bool TruncateFile(TFileHandle Handle, std::int64_t Size);
+
+  // Allocates disk space for the n bytes at Position, growing the file when they reach past
+  // its end, so that later writes inside them cannot meet a full disk. On failure the file may
+  // have grown partly; the caller cuts it back.
+  bool ReserveFile(TFileHandle Handle, std::int64_t Position, std::int64_t n);
+
+  // Brings the file's data to stable storage.
+  bool SyncFile(TFileHandle Handle);
+
+  // True for the error codes that mean the disk (or the user's quota) is full.
+  bool IsOutOfDiskSpace(int Code);
+}
+
+#endif
