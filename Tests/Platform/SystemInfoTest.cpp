@@ -1,0 +1,133 @@
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Platform/SystemInfo.h"
+
+namespace
+{
+  // Sets or clears the three locale variables for one scope and puts the old values back.
+  class TLocaleEnvironment
+  {
+  public:
+    TLocaleEnvironment(const char* All, const char* Messages, const char* Lang)
+    {
+      for (int i = 0; i < 3; ++i)
+      {
+        const char* Old = std::getenv(NAMES[i]);
+        MHad[i] = Old != nullptr;
+        MOld[i] = Old != nullptr ? Old : "";
+      }
+      Set(0, All);
+      Set(1, Messages);
+      Set(2, Lang);
+    }
+    ~TLocaleEnvironment()
+    {
+      for (int i = 0; i < 3; ++i)
+        Set(i, MHad[i] ? MOld[i].c_str() : nullptr);
+    }
+
+  private:
+    static void Set(int Index, const char* Value)
+    {
+      if (Value == nullptr)
+        unsetenv(NAMES[Index]);
+      else
+        setenv(NAMES[Index], Value, 1);
+    }
+
+    static constexpr const char* NAMES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    bool MHad[3];
+    std::string MOld[3];
+  };
+}
+
+TEST(SystemInfo, KernelReleaseGivesTheVersionNumbers)
+{
+  struct TCase
+  {
+    const char* Release;
+    unsigned int Major, Minor, Build;
+  };
+  const TCase Cases[] = {
+    {"6.1.0-13-amd64", 6, 1, 0},
+    {"5.15.133.1-microsoft-standard-WSL2", 5, 15, 133},
+    {"4.19", 4, 19, 0},
+    {"3", 3, 0, 0},
+    {"", 0, 0, 0},
+    {"rc-1.2", 0, 0, 0},
+    {"6.x.5", 6, 0, 0},
+    {"99999999999999999999.2.3", 0xFFFFFFFFU, 2, 3},
+  };
+  for (const TCase& Case : Cases)
+  {
+    unsigned int Major = 77, Minor = 77, Build = 77;
+    Platform::ParseKernelRelease(Case.Release, Major, Minor, Build);
+    EXPECT_EQ(Case.Major, Major) << Case.Release;
+    EXPECT_EQ(Case.Minor, Minor) << Case.Release;
+    EXPECT_EQ(Case.Build, Build) << Case.Release;
+  }
+}
+
+TEST(SystemInfo, VersionInfoDescribesTheRunningSystem)
+{
+  Platform::TOSVersionInfo Info;
+  ASSERT_TRUE(Platform::GetOSVersionInfo(Info));
+  EXPECT_EQ(Platform::PLATFORM_LINUX, Info.PlatformId);
+  EXPECT_EQ(0u, Info.ServicePack.find("Linux "));
+  EXPECT_NE(std::string::npos, Info.ServicePack.find(std::to_string(Info.MajorVersion) + "."));
+}
+
+TEST(SystemInfo, MemoryStatusCountsBytes)
+{
+  Platform::TMemoryStatus Status;
+  ASSERT_TRUE(Platform::GetMemoryStatus(Status));
+  // Any machine that runs the tests has more than 16 MiB, which a count of pages or
+  // kilobytes would fall below.
+  EXPECT_GT(Status.TotalPhysical, 16ULL << 20);
+  EXPECT_GE(Status.TotalPageFile, Status.TotalPhysical);
+  EXPECT_LE(Status.AvailablePageFile, Status.TotalPageFile);
+}
+
+TEST(SystemInfo, LocaleNamesMapToWindowsLanguageIds)
+{
+  struct TCase
+  {
+    const char* Locale;
+    unsigned int Id;
+  };
+  const TCase Cases[] = {
+    {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809},     {"de_DE.UTF-8@euro", 0x0407}, {"de_AT", 0x0C07},
+    {"de", 0x0407},          {"nb_NO.UTF-8", 0x0414},     {"pt_BR", 0x0416},            {"pt_PT@euro", 0x0816},
+    {"zh_TW.Big5", 0x0404},  {"ja_JP.eucJP", 0x0411},     {"C", 0},                     {"POSIX", 0},
+    {"C.UTF-8", 0},          {"xx_YY.UTF-8", 0},          {"de_XX", 0},                 {"", 0},
+    {"en_us", 0},            {"en_US.UTF-8.extra", 0x0409},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(Case.Id, Platform::LanguageIdFromLocale(Case.Locale)) << Case.Locale;
+}
+
+TEST(SystemInfo, LanguageComesFromTheFirstSetLocaleVariable)
+{
+  struct TCase
+  {
+    const char* All;
+    const char* Messages;
+    const char* Lang;
+    unsigned int Id;
+  };
+  const TCase Cases[] = {
+    {"fr_FR.UTF-8", "de_DE", "it_IT", 0x040C},
+    {nullptr, "de_DE", "it_IT", 0x0407},
+    {"", "", "it_IT", 0x0410},
+    {nullptr, nullptr, nullptr, 0},
+    {"C", "de_DE", "it_IT", 0},
+  };
+  for (const TCase& Case : Cases)
+  {
+    TLocaleEnvironment Environment(Case.All, Case.Messages, Case.Lang);
+    EXPECT_EQ(Case.Id, Platform::GetSystemDefaultLCID());
+  }
+}
