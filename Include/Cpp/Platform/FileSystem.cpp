@@ -1,0 +1,205 @@
+#include "Platform/FileSystem.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "Platform/LastError.h"
+
+namespace Platform
+{
+  namespace
+  {
+    // A variable that is set, not empty and absolute; relative values are ignored, as the
+    // XDG base-directory rules ask, since they would depend on the current folder.
+    bool AbsoluteVariable(const char* Name, std::string& Value)
+    {
+      const char* Text = std::getenv(Name);
+      if (Text == nullptr || Text[0] != '/')
+        return false;
+      Value = Text;
+      return true;
+    }
+
+    bool HomeFolder(std::string& Home)
+    {
+      if (AbsoluteVariable("HOME", Home))
+        return true;
+      long Size = sysconf(_SC_GETPW_R_SIZE_MAX);
+      std::vector<char> Buffer(Size > 0 ? static_cast<std::size_t>(Size) : 16384);
+      passwd Entry;
+      passwd* Found = nullptr;
+      const int Error = getpwuid_r(getuid(), &Entry, Buffer.data(), Buffer.size(), &Found);
+      if (Found == nullptr || Entry.pw_dir == nullptr || Entry.pw_dir[0] != '/')
+      {
+        SetLastError(Error != 0 ? Error : ENOENT);
+        return false;
+      }
+      Home = Entry.pw_dir;
+      return true;
+    }
+
+    bool MakeFolderWithMode(const std::string& Path, mode_t Mode)
+    {
+      if (mkdir(Path.c_str(), Mode) == 0)
+        return true;
+      const int Error = CaptureLastError();
+      if (Error == EEXIST)
+      {
+        if (IsFolder(Path))
+          return true;
+        SetLastError(ENOTDIR);
+      }
+      return false;
+    }
+
+    // Creates Path and its missing ancestors, from the top down.
+    bool MakeFolderTree(const std::string& Path, mode_t Mode)
+    {
+      if (IsFolder(Path))
+        return true;
+      for (std::string::size_type Cut = Path.find('/', 1); Cut != std::string::npos; Cut = Path.find('/', Cut + 1))
+      {
+        const std::string Ancestor = Path.substr(0, Cut);
+        if (!IsFolder(Ancestor) && !MakeFolderWithMode(Ancestor, Mode))
+          return false;
+      }
+      return MakeFolderWithMode(Path, Mode);
+    }
+
+    void DropTrailingSeparators(std::string& Path)
+    {
+      while (Path.size() > 1 && Path.back() == '/')
+        Path.pop_back();
+    }
+  }
+
+  bool Exists(const std::string& Path)
+  {
+    if (access(Path.c_str(), F_OK) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
+
+  bool IsFolder(const std::string& Path)
+  {
+    struct stat Status;
+    if (stat(Path.c_str(), &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    return S_ISDIR(Status.st_mode);
+  }
+
+  bool IsReadOnly(const std::string& Path)
+  {
+    struct stat Status;
+    if (stat(Path.c_str(), &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    if ((Status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      return true;
+    if (access(Path.c_str(), W_OK) == 0)
+      return false;
+    const int Error = CaptureLastError();
+    return Error == EACCES || Error == EROFS;
+  }
+
+  bool ClearReadOnly(const std::string& Path)
+  {
+    struct stat Status;
+    if (stat(Path.c_str(), &Status) != 0 || chmod(Path.c_str(), (Status.st_mode & 07777) | S_IWUSR) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    return true;
+  }
+
+  bool DeleteFile(const std::string& Path)
+  {
+    if (unlink(Path.c_str()) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
+
+  bool MakeFolder(const std::string& Path)
+  {
+    return MakeFolderWithMode(Path, 0777);
+  }
+
+  bool GetLocalAppDataFolder(std::string& Folder)
+  {
+    std::string Path;
+    if (!AbsoluteVariable("XDG_DATA_HOME", Path))
+    {
+      if (!HomeFolder(Path))
+        return false;
+      DropTrailingSeparators(Path);
+      Path += "/.local/share";
+    }
+    DropTrailingSeparators(Path);
+    // Application data of one user is nobody else's business.
+    if (!MakeFolderTree(Path, 0700))
+      return false;
+    Folder = Path;
+    return true;
+  }
+
+  bool GetDocumentsFolder(std::string& Folder)
+  {
+    std::string Path;
+    if (!AbsoluteVariable("XDG_DOCUMENTS_DIR", Path))
+    {
+      if (!HomeFolder(Path))
+        return false;
+      DropTrailingSeparators(Path);
+      const std::string Documents = (Path == "/" ? "" : Path) + "/Documents";
+      if (IsFolder(Documents))
+        Path = Documents;
+    }
+    DropTrailingSeparators(Path);
+    if (!MakeFolderTree(Path, 0777))
+      return false;
+    Folder = Path;
+    return true;
+  }
+
+  std::string GetTemporaryFolder()
+  {
+    for (const char* Name : {"TMP", "TEMP", "TMPDIR"})
+    {
+      const char* Value = std::getenv(Name);
+      if (Value == nullptr || Value[0] == '\0')
+        continue;
+      std::string Folder = Value;
+      std::string Current;
+      if (Folder[0] != '/' && GetCurrentFolder(Current))
+        Folder = (Current == "/" ? "" : Current) + "/" + Folder;
+      return Folder;
+    }
+    return "/tmp";
+  }
+
+  bool GetCurrentFolder(std::string& Folder)
+  {
+    std::vector<char> Buffer(4096);
+    while (getcwd(Buffer.data(), Buffer.size()) == nullptr)
+    {
+      if (CaptureLastError() != ERANGE)
+        return false;
+      Buffer.resize(Buffer.size() * 2);
+    }
+    Folder = Buffer.data();
+    return true;
+  }
+}

@@ -1,0 +1,50 @@
+#ifndef VORLAIN_PLATFORM_FILESYSTEM_H
+#define VORLAIN_PLATFORM_FILESYSTEM_H
+
+#include <string>
+
+// Questions and changes about files and folders by path. A call that fails leaves its error
+// as the last platform error (Platform/LastError.h). Files have no hidden attribute here, so
+// hiding one is left to the caller as a no-op.
+namespace Platform
+{
+  // True when something exists at Path (a file, a folder or a link to one; a dangling link
+  // counts as missing).
+  bool Exists(const std::string& Path);
+
+  // True when Path exists and is a folder (links followed).
+  bool IsFolder(const std::string& Path);
+
+  // True when the file at Path has no write bit at all, or the system refuses this process
+  // write access to it. The first rule lets the read-only state show even under root, whom
+  // the system never refuses. False when Path cannot be examined.
+  bool IsReadOnly(const std::string& Path);
+
+  // Gives the owner write permission; false when that fails.
+  bool ClearReadOnly(const std::string& Path);
+
+  // Removes the file (not a folder) at Path.
+  bool DeleteFile(const std::string& Path);
+
+  // Creates the one folder Path (its parent must exist). A folder that already exists there,
+  // perhaps made by another process a moment ago, counts as success.
+  bool MakeFolder(const std::string& Path);
+
+  // The user's local application-data folder: $XDG_DATA_HOME, else ~/.local/share; created
+  // (private to the user) with its missing parents when absent. No trailing separator.
+  bool GetLocalAppDataFolder(std::string& Folder);
+
+  // The user's documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents when it exists, else
+  // the home folder; created with its missing parents when absent. No trailing separator.
+  bool GetDocumentsFolder(std::string& Folder);
+
+  // The folder for temporary files: the first of $TMP, $TEMP and $TMPDIR that is set and not
+  // empty, made absolute against the current folder, else "/tmp". Whether it exists is not
+  // tested.
+  std::string GetTemporaryFolder();
+
+  // The process's current folder.
+  bool GetCurrentFolder(std::string& Folder);
+}
+
+#endif

@@ -1,0 +1,283 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Platform/FileSystem.h"
+#include "Platform/LastError.h"
+
+namespace
+{
+  // A fresh folder below the system's temporary folder, removed with its content afterwards.
+  class FileSystemTest : public ::testing::Test
+  {
+  protected:
+    void SetUp() override
+    {
+      char Template[] = "/tmp/vorlain-fs-XXXXXX";
+      ASSERT_NE(nullptr, mkdtemp(Template));
+      Root = Template;
+      for (const char* Name : {"HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "TMP", "TEMP", "TMPDIR"})
+      {
+        const char* Value = std::getenv(Name);
+        if (Value != nullptr)
+          SavedEnvironment[Name] = Value;
+        unsetenv(Name);
+      }
+    }
+
+    void TearDown() override
+    {
+      for (const char* Name : {"HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "TMP", "TEMP", "TMPDIR"})
+        unsetenv(Name);
+      for (const auto& Entry : SavedEnvironment)
+        setenv(Entry.first.c_str(), Entry.second.c_str(), 1);
+      std::error_code Ignored;
+      std::filesystem::permissions(Root, std::filesystem::perms::owner_all, Ignored);
+      std::filesystem::remove_all(Root, Ignored);
+    }
+
+    std::string MakeFile(const std::string& Name, mode_t Mode = 0644)
+    {
+      const std::string Path = Root + "/" + Name;
+      std::ofstream(Path) << "content";
+      chmod(Path.c_str(), Mode);
+      return Path;
+    }
+
+    static mode_t Permissions(const std::string& Path)
+    {
+      struct stat Status;
+      EXPECT_EQ(0, stat(Path.c_str(), &Status)) << Path;
+      return Status.st_mode & 07777;
+    }
+
+    std::string Root;
+    std::map<std::string, std::string> SavedEnvironment;
+  };
+}
+
+TEST_F(FileSystemTest, ExistsAndIsFolderTellWhatIsThere)
+{
+  const std::string File = MakeFile("file.txt");
+  ASSERT_EQ(0, symlink((Root + "/nowhere").c_str(), (Root + "/dangling").c_str()));
+  ASSERT_EQ(0, symlink(File.c_str(), (Root + "/link").c_str()));
+  struct TCase
+  {
+    std::string Path;
+    bool Exists;
+    bool Folder;
+  };
+  const TCase Cases[] = {
+    {File, true, false},
+    {Root, true, true},
+    {Root + "/", true, true},
+    {File + "/", false, false},
+    {Root + "/missing", false, false},
+    {Root + "/dangling", false, false},
+    {Root + "/link", true, false},
+  };
+  for (const TCase& Case : Cases)
+  {
+    EXPECT_EQ(Case.Exists, Platform::Exists(Case.Path)) << Case.Path;
+    EXPECT_EQ(Case.Folder, Platform::IsFolder(Case.Path)) << Case.Path;
+  }
+  Platform::SetLastError(0);
+  EXPECT_FALSE(Platform::Exists(Root + "/missing"));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+}
+
+TEST_F(FileSystemTest, ReadOnlyMeansNoWriteBitEvenForRoot)
+{
+  struct TCase
+  {
+    mode_t Mode;
+    bool ReadOnly;
+  };
+  const TCase Cases[] = {{0444, true}, {0400, true}, {0, true}, {0644, false}, {0200, false}, {0464, false}};
+  for (const TCase& Case : Cases)
+  {
+    const std::string File = MakeFile("f" + std::to_string(Case.Mode), Case.Mode);
+    // Without a write bit anywhere the file is read-only even for root; a user other than
+    // root is also refused (and so sees read-only) when the owner's write bit is missing.
+    const bool Refused = geteuid() != 0 && (Case.Mode & 0200) == 0;
+    EXPECT_EQ(Case.ReadOnly || Refused, Platform::IsReadOnly(File)) << std::oct << Case.Mode;
+  }
+  Platform::SetLastError(0);
+  EXPECT_FALSE(Platform::IsReadOnly(Root + "/missing"));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+}
+
+TEST_F(FileSystemTest, ClearReadOnlyAddsOwnerWriteAndKeepsTheRest)
+{
+  const std::string File = MakeFile("ro.txt", 0404);
+  ASSERT_TRUE(Platform::IsReadOnly(File));
+  EXPECT_TRUE(Platform::ClearReadOnly(File));
+  EXPECT_EQ(0604u, Permissions(File));
+  EXPECT_FALSE(Platform::IsReadOnly(File));
+
+  EXPECT_FALSE(Platform::ClearReadOnly(Root + "/missing"));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+}
+
+TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly)
+{
+  const std::string File = MakeFile("gone.txt", 0444);
+  EXPECT_TRUE(Platform::DeleteFile(File));
+  EXPECT_FALSE(Platform::Exists(File));
+
+  EXPECT_FALSE(Platform::DeleteFile(File));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+  EXPECT_FALSE(Platform::DeleteFile(Root));
+  EXPECT_TRUE(Platform::IsFolder(Root));
+}
+
+TEST_F(FileSystemTest, MakeFolderAcceptsAnExistingFolderButNothingElse)
+{
+  const std::string Folder = Root + "/new";
+  EXPECT_TRUE(Platform::MakeFolder(Folder));
+  EXPECT_TRUE(Platform::IsFolder(Folder));
+  EXPECT_TRUE(Platform::MakeFolder(Folder));
+
+  const std::string File = MakeFile("plain");
+  EXPECT_FALSE(Platform::MakeFolder(File));
+  EXPECT_EQ(ENOTDIR, Platform::GetLastError());
+
+  EXPECT_FALSE(Platform::MakeFolder(Root + "/no/parent"));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+  EXPECT_FALSE(Platform::Exists(Root + "/no"));
+}
+
+TEST_F(FileSystemTest, LocalAppDataFolderFollowsXdgAndIsCreatedPrivate)
+{
+  struct TCase
+  {
+    const char* DataHome; // nullptr: unset; a leading '~' stands for Root
+    std::string Expected;
+  };
+  setenv("HOME", (Root + "/home").c_str(), 1);
+  const TCase Cases[] = {
+    {"~/data/a/b", Root + "/data/a/b"},
+    {"~/slash//", Root + "/slash"},
+    {nullptr, Root + "/home/.local/share"},
+    {"", Root + "/home/.local/share"},
+    // A relative value is ignored rather than read against the current folder.
+    {"relative/data", Root + "/home/.local/share"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    if (Case.DataHome == nullptr)
+      unsetenv("XDG_DATA_HOME");
+    else
+    {
+      const std::string Value = Case.DataHome[0] == '~' ? Root + (Case.DataHome + 1) : Case.DataHome;
+      setenv("XDG_DATA_HOME", Value.c_str(), 1);
+    }
+    std::string Folder;
+    ASSERT_TRUE(Platform::GetLocalAppDataFolder(Folder)) << Platform::ErrorText(Platform::GetLastError());
+    EXPECT_EQ(Case.Expected, Folder);
+    EXPECT_TRUE(Platform::IsFolder(Folder));
+  }
+  EXPECT_EQ(0700u, Permissions(Root + "/data/a/b"));
+  EXPECT_EQ(0700u, Permissions(Root + "/data"));
+  EXPECT_EQ(0700u, Permissions(Root + "/home/.local"));
+  EXPECT_FALSE(Platform::Exists("relative"));
+}
+
+TEST_F(FileSystemTest, LocalAppDataFolderFailsWhenItCannotBeAFolder)
+{
+  const std::string File = MakeFile("blocker");
+  setenv("XDG_DATA_HOME", (File + "/share").c_str(), 1);
+  std::string Folder = "unchanged";
+  EXPECT_FALSE(Platform::GetLocalAppDataFolder(Folder));
+  EXPECT_EQ("unchanged", Folder);
+  EXPECT_NE(0, Platform::GetLastError());
+}
+
+TEST_F(FileSystemTest, DocumentsFolderPrefersXdgThenDocumentsThenHome)
+{
+  const std::string Home = Root + "/home";
+  ASSERT_EQ(0, mkdir(Home.c_str(), 0755));
+  setenv("HOME", Home.c_str(), 1);
+  std::string Folder;
+
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Home, Folder);
+  EXPECT_FALSE(Platform::Exists(Home + "/Documents"));
+
+  ASSERT_EQ(0, mkdir((Home + "/Documents").c_str(), 0755));
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Home + "/Documents", Folder);
+
+  setenv("XDG_DOCUMENTS_DIR", (Root + "/papers/2026").c_str(), 1);
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Root + "/papers/2026", Folder);
+  EXPECT_TRUE(Platform::IsFolder(Folder));
+}
+
+TEST_F(FileSystemTest, HomeComesFromThePasswordDatabaseWhenUnset)
+{
+  const passwd* Entry = getpwuid(getuid());
+  if (Entry == nullptr || Entry->pw_dir == nullptr || !Platform::IsFolder(Entry->pw_dir))
+    GTEST_SKIP() << "no usable home folder in the password database";
+  std::string Home = Entry->pw_dir;
+  while (Home.size() > 1 && Home.back() == '/')
+    Home.pop_back();
+  std::string Folder;
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_TRUE(Folder == Home || Folder == (Home == "/" ? "" : Home) + "/Documents") << Folder;
+}
+
+TEST_F(FileSystemTest, TemporaryFolderTakesTheFirstVariableThatIsSet)
+{
+  std::string Current;
+  ASSERT_TRUE(Platform::GetCurrentFolder(Current));
+  struct TCase
+  {
+    const char* Tmp; // nullptr: unset
+    const char* Temp;
+    const char* TmpDir;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+    {"/t1", "/t2", "/t3", "/t1"},
+    {nullptr, "/t2", "/t3", "/t2"},
+    {"", "/t2", "/t3", "/t2"},
+    {nullptr, nullptr, "/t3", "/t3"},
+    {nullptr, nullptr, nullptr, "/tmp"},
+    {"", "", "", "/tmp"},
+    {"rel/tmp", nullptr, nullptr, Current + "/rel/tmp"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    const std::pair<const char*, const char*> Variables[] = {{"TMP", Case.Tmp}, {"TEMP", Case.Temp}, {"TMPDIR", Case.TmpDir}};
+    for (const auto& Variable : Variables)
+    {
+      if (Variable.second == nullptr)
+        unsetenv(Variable.first);
+      else
+        setenv(Variable.first, Variable.second, 1);
+    }
+    EXPECT_EQ(Case.Expected, Platform::GetTemporaryFolder());
+  }
+}
+
+TEST_F(FileSystemTest, CurrentFolderFollowsChangesOfDirectory)
+{
+  std::string Before;
+  ASSERT_TRUE(Platform::GetCurrentFolder(Before));
+  ASSERT_EQ(0, chdir(Root.c_str()));
+  std::string Folder;
+  const bool Found = Platform::GetCurrentFolder(Folder);
+  ASSERT_EQ(0, chdir(Before.c_str()));
+  ASSERT_TRUE(Found);
+  EXPECT_EQ(std::filesystem::canonical(Root).string(), Folder);
+}
