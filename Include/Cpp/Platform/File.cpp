@@ -76,7 +76,9 @@ namespace Platform
     while (Descriptor < 0 && errno == EINTR);
     if (Descriptor < 0)
     {
-      CaptureLastError();
+      // Asking for write access or creation on a folder fails before the test below.
+      if (CaptureLastError() == EISDIR)
+        SetLastError(ERROR_NOT_REGULAR_FILE);
       return INVALID_FILE_HANDLE;
     }
 
