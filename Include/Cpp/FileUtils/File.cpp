@@ -1,0 +1,502 @@
+#include "FileUtils/File.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <vector>
+
+#include "FileUtils/FileUtils.h"
+#include "Platform/File.h"
+#include "Platform/LastError.h"
+
+namespace FileUtils
+{
+  namespace
+  {
+    typedef std::int64_t int64;
+    typedef std::uint32_t DWORD;
+
+    const int CACHE_SIZE = 1024;
+    // Only reads shorter than this fill the cache.
+    const int CACHE_FILL_LIMIT = 512;
+    const int WRITE_BUFFER_SIZE = 16384;
+    // Only writes shorter than this start the write-behind buffer.
+    const int WRITE_BUFFER_START_LIMIT = 8192;
+    const int64 COPY_CHUNK_SIZE = 2097152;
+    const int64 MAX_INT64 = std::numeric_limits<int64>::max();
+
+    // Whether the closed range [First, Last] overlaps the closed window [Start, End].
+    bool Touches(int64 First, int64 Last, int64 Start, int64 End)
+    {
+      return (First >= Start && First <= End) || (Last >= Start && Last <= End) || (First <= Start && Last >= End);
+    }
+
+    // Whether Position + n is a valid end: Position not negative and no overflow.
+    bool FitsAfter(int64 Position, int64 n)
+    {
+      return Position >= 0 && n <= MAX_INT64 - Position;
+    }
+
+    int DrawKey()
+    {
+      static bool Seeded = false;
+      if (!Seeded)
+      {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        Seeded = true;
+      }
+      return std::rand() % 32768;
+    }
+  }
+
+  class TFileImpl : public TCopyProtected
+  {
+  public:
+    TFileImpl(const TFileName& AFileName, int AMode)
+      : FileName(AFileName), ReadOnly(false), Mode(AMode), Handle(Platform::INVALID_FILE_HANDLE), Size(0),
+        Position(0), LockKey(0), Cache(CACHE_SIZE), CachePosition(-1), WriteBuffer(WRITE_BUFFER_SIZE),
+        WriteBufferPosition(-1), MUsedWriteBuffer(0)
+    {
+    }
+
+    [[noreturn]] void InvalidOp(const std::string& Message) const
+    {
+      throw EFileError(VORLAIN_EXCEPTION_INFO(
+        "Error occured using the file \"" + FileName.GetFullPath() + "\". " + Message, "TFileImpl::InvalidOp"));
+    }
+
+    [[noreturn]] static void ReadOnlyError()
+    {
+      throw EReadOnlyError(VORLAIN_EXCEPTION_INFO("Cannot write to a read-only file.", "TFileImpl::ReadOnlyError"));
+    }
+
+    void ReadTest() const
+    {
+      if (LockKey != 0)
+        InvalidOp("The file object cannot be read from because it is locked.");
+      if (Mode == TFile::WRITE)
+        InvalidOp("Not allowed to read from a file opened in WRITE mode.");
+    }
+
+    void WriteTest() const
+    {
+      if (LockKey != 0)
+        InvalidOp("The file object cannot be written to because it is locked.");
+      if (ReadOnly)
+        ReadOnlyError();
+      if (Mode == TFile::READ)
+        InvalidOp("Not allowed to write to a file opened in READ mode.");
+    }
+
+    void LengthTest(int64 n) const
+    {
+      if (n < 1)
+        InvalidOp("n(" + ToString(n) + ") out of bounds.");
+    }
+
+    void PositionTest(int64 Value) const
+    {
+      if (Value < 0 || Value > Size)
+        InvalidOp("Position(" + ToString(Value) + ") out of bounds.");
+    }
+
+    [[noreturn]] void ReadPastEnd() const
+    {
+      InvalidOp("Tried to read past end of file.");
+    }
+
+    [[noreturn]] void SystemError() const
+    {
+      InvalidOp(GetLastErrorText());
+    }
+
+    bool HasCache() const
+    {
+      return CachePosition >= 0;
+    }
+
+    bool HasBufferedBytes() const
+    {
+      return WriteBufferPosition >= 0;
+    }
+
+    void Flush()
+    {
+      if (!HasBufferedBytes())
+        return;
+      int64 Written = 0;
+      Platform::WriteFileAt(Handle, WriteBuffer.data(), MUsedWriteBuffer, WriteBufferPosition, Written);
+      // The buffered bytes lie in space the file already owns, so only an I/O fault stops them.
+      VORLAIN_ASSERT(Written==DWORD(MUsedWriteBuffer));
+      WriteBufferPosition = -1;
+      MUsedWriteBuffer = 0;
+    }
+
+    void Read(void* Buffer, int64 n)
+    {
+      ReadTest();
+      LengthTest(n);
+      // Checked before anything moves: a read that cannot be satisfied changes nothing.
+      if (Position < 0 || Position > Size || n > Size - Position)
+        ReadPastEnd();
+      const int64 End = Position + n;
+      if (HasBufferedBytes() && Touches(Position, End, WriteBufferPosition, WriteBufferPosition + WRITE_BUFFER_SIZE))
+        Flush();
+      if (HasCache() && CachePosition <= Position && End <= CachePosition + CACHE_SIZE)
+        std::memcpy(Buffer, Cache.data() + (Position - CachePosition), static_cast<size_t>(n));
+      else if (n < CACHE_FILL_LIMIT && Position <= Size - CACHE_SIZE)
+      {
+        // The fill takes more than was asked for: bytes the buffer holds newer values for must
+        // reach the file first.
+        if (HasBufferedBytes() &&
+            Touches(Position, Position + CACHE_SIZE, WriteBufferPosition, WriteBufferPosition + WRITE_BUFFER_SIZE))
+          Flush();
+        CachePosition = -1;
+        int64 Done = 0;
+        if (!Platform::ReadFileAt(Handle, Cache.data(), CACHE_SIZE, Position, Done) || Done != CACHE_SIZE)
+          ReadPastEnd();
+        CachePosition = Position;
+        std::memcpy(Buffer, Cache.data(), static_cast<size_t>(n));
+      }
+      else
+      {
+        int64 Done = 0;
+        if (!Platform::ReadFileAt(Handle, Buffer, n, Position, Done) || Done != n)
+          ReadPastEnd();
+      }
+      Position = End;
+    }
+
+    bool Write(const void* Buffer, int64 n)
+    {
+      WriteTest();
+      LengthTest(n);
+      if (!FitsAfter(Position, n))
+      {
+        PositionTest(Position);
+        InvalidOp("n(" + ToString(n) + ") out of bounds.");
+      }
+      const int64 End = Position + n;
+      if (HasCache() && Touches(Position, End, CachePosition, CachePosition + CACHE_SIZE))
+        CachePosition = -1;
+      if (HasBufferedBytes() && WriteBufferPosition + MUsedWriteBuffer == Position &&
+          MUsedWriteBuffer + n < WRITE_BUFFER_SIZE)
+      {
+        std::memcpy(WriteBuffer.data() + MUsedWriteBuffer, Buffer, static_cast<size_t>(n));
+        MUsedWriteBuffer += static_cast<int>(n);
+      }
+      else if (n < WRITE_BUFFER_START_LIMIT && Position <= Size - WRITE_BUFFER_SIZE)
+      {
+        Flush();
+        WriteBufferPosition = Position;
+        std::memcpy(WriteBuffer.data(), Buffer, static_cast<size_t>(n));
+        MUsedWriteBuffer = static_cast<int>(n);
+      }
+      else
+      {
+        Flush();
+        const int64 OldSize = Size;
+        const int64 Start = Position;
+        int64 Done = 0;
+        if (!Platform::WriteFileAt(Handle, Buffer, n, Start, Done) || Done != n)
+        {
+          const int Error = Platform::GetLastError();
+          SetSize(OldSize);
+          Platform::SetLastError(Error);
+          SetPosition(Start);
+          return false;
+        }
+        int64 NewSize = 0;
+        Size = Platform::GetFileSize(Handle, NewSize) ? NewSize : (End > Size ? End : Size);
+      }
+      Position = End;
+      return true;
+    }
+
+    bool SetSize(int64 NewSize)
+    {
+      WriteTest();
+      if (NewSize < 0)
+        InvalidOp("Size(" + ToString(NewSize) + ") out of bounds.");
+      if (NewSize < Size)
+      {
+        if (HasCache() && CachePosition + CACHE_SIZE >= NewSize)
+          CachePosition = -1;
+        if (HasBufferedBytes() && WriteBufferPosition + WRITE_BUFFER_SIZE >= NewSize)
+          Flush();
+      }
+      if (NewSize > Size)
+      {
+        // Reserving the space makes a full disk show here rather than in a later write inside
+        // the grown range.
+        if (!Platform::ReserveFile(Handle, Size, NewSize - Size) || !Platform::TruncateFile(Handle, NewSize))
+        {
+          const int Error = Platform::GetLastError();
+          Platform::TruncateFile(Handle, Size);
+          Platform::SetLastError(Error);
+          return false;
+        }
+      }
+      else if (!Platform::TruncateFile(Handle, NewSize))
+        return false;
+      Size = NewSize;
+      if (Position > Size)
+        Position = Size;
+      return true;
+    }
+
+    void SetPosition(int64 NewPosition)
+    {
+      PositionTest(NewPosition);
+      Position = NewPosition;
+    }
+
+    // Empties the cache and writes out the buffer when they reach to or past Start, where the
+    // bytes of the file are about to move.
+    void ReleaseFrom(int64 Start)
+    {
+      if (HasCache() && CachePosition + CACHE_SIZE > Start)
+        CachePosition = -1;
+      if (HasBufferedBytes() && WriteBufferPosition + WRITE_BUFFER_SIZE > Start)
+        Flush();
+    }
+
+    bool Insert(int64 At, int64 n)
+    {
+      WriteTest();
+      LengthTest(n);
+      PositionTest(At);
+      ReleaseFrom(At);
+      const int64 OldSize = Size;
+      if (n > MAX_INT64 - Size)
+      {
+        Platform::SetLastError(EFBIG);
+        return false;
+      }
+      if (!SetSize(Size + n))
+        return false;
+      if (OldSize > At)
+        Copy(At, At + n, OldSize - At);
+      Position = At;
+      return true;
+    }
+
+    void Erase(int64 At, int64 n)
+    {
+      WriteTest();
+      LengthTest(n);
+      PositionTest(At);
+      if (n > Size - At)
+        InvalidOp("Trying to erase beyond end of file. Position=" + ToString(At) + ", n=" + ToString(n) +
+                  ", GetSize()=" + ToString(Size) + ".");
+      ReleaseFrom(At);
+      if (Size - At - n > 0)
+        Copy(At + n, At, Size - At - n);
+      // Shrinking needs no space; a refusal is an I/O fault that must not pass for success.
+      if (!SetSize(Size - n))
+        SystemError();
+      Position = Size;
+    }
+
+    void Copy(int64 From, int64 To, int64 n)
+    {
+      WriteTest();
+      LengthTest(n);
+      PositionTest(From);
+      PositionTest(To);
+      // Refused before the first chunk moves, so that a bad range leaves the file as it was.
+      if (n > Size - From)
+        ReadPastEnd();
+      if (From != To)
+      {
+        std::vector<char> Chunk(static_cast<size_t>(n < COPY_CHUNK_SIZE ? n : COPY_CHUNK_SIZE));
+        const int64 Count = n / COPY_CHUNK_SIZE + (n % COPY_CHUNK_SIZE != 0 ? 1 : 0);
+        for (int64 i = 0; i < Count; ++i)
+        {
+          const int64 Length = i == Count - 1 ? n - i * COPY_CHUNK_SIZE : COPY_CHUNK_SIZE;
+          // Moving down goes from the low end up, moving up from the high end down, so that
+          // overlapping ranges are read before they are overwritten.
+          const int64 Offset = From > To ? i * COPY_CHUNK_SIZE : n - i * COPY_CHUNK_SIZE - Length;
+          Position = From + Offset;
+          Read(Chunk.data(), Length);
+          Position = To + Offset;
+          if (!Write(Chunk.data(), Length))
+            SystemError();
+        }
+      }
+      Position = Size;
+    }
+
+    int Lock()
+    {
+      if (LockKey != 0)
+        InvalidOp("The file is already locked.");
+      int Key;
+      do
+        Key = DrawKey();
+      while (Key == 0);
+      LockKey = Key;
+      return Key;
+    }
+
+    void Unlock(int Key)
+    {
+      if (Key != LockKey)
+        InvalidOp("Keys doesn't match.");
+      LockKey = 0;
+    }
+
+    TFileName FileName;
+    bool ReadOnly;
+    int Mode;
+    Platform::TFileHandle Handle;
+    int64 Size;
+    int64 Position;
+    int LockKey;
+    std::vector<char> Cache;
+    int64 CachePosition;
+    std::vector<char> WriteBuffer;
+    int64 WriteBufferPosition;
+    int MUsedWriteBuffer;
+  };
+
+  TFile::TFile(const TFileName& FileName, int Mode, int Share) : MImpl(new TFileImpl(FileName, Mode))
+  {
+    MImpl->ReadOnly = FileExists(FileName) && IsFileReadOnly(FileName);
+    if (MImpl->ReadOnly && Mode != READ)
+      TFileImpl::ReadOnlyError();
+    MImpl->Handle = Platform::OpenFile(FileName.GetFullPath(), Mode, Share,
+                                       Mode == READ ? Platform::OPEN_EXISTING : Platform::OPEN_ALWAYS);
+    if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
+      MImpl->SystemError();
+    if (!Platform::GetFileSize(MImpl->Handle, MImpl->Size))
+    {
+      const int Error = Platform::GetLastError();
+      Platform::CloseFile(MImpl->Handle);
+      Platform::SetLastError(Error);
+      MImpl->SystemError();
+    }
+    MImpl->Position = Mode == WRITE ? MImpl->Size : 0;
+  }
+
+  TFile::~TFile()
+  {
+    if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
+      return;
+    MImpl->Flush();
+    Platform::CloseFile(MImpl->Handle);
+  }
+
+  void TFile::Close()
+  {
+    if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
+      return;
+    MImpl->Flush();
+    const Platform::TFileHandle Handle = MImpl->Handle;
+    // Closed either way: a descriptor is never closed twice.
+    MImpl->Handle = Platform::INVALID_FILE_HANDLE;
+    MImpl->CachePosition = -1;
+    if (!Platform::CloseFile(Handle))
+      MImpl->SystemError();
+  }
+
+  void TFile::Sync()
+  {
+    MImpl->Flush();
+    if (!Platform::SyncFile(MImpl->Handle))
+      MImpl->SystemError();
+  }
+
+  bool TFile::SetSize(std::int64_t Size)
+  {
+    return MImpl->SetSize(Size);
+  }
+
+  void TFile::SetPosition(std::int64_t Position)
+  {
+    MImpl->SetPosition(Position);
+  }
+
+  bool TFile::Write(const void* Buffer, std::int64_t n)
+  {
+    return MImpl->Write(Buffer, n);
+  }
+
+  bool TFile::Write(std::int64_t Position, const void* Buffer, std::int64_t n)
+  {
+    MImpl->Position = Position;
+    return MImpl->Write(Buffer, n);
+  }
+
+  bool TFile::Write(std::int64_t Position, const std::string& Text)
+  {
+    return Write(Position, Text.data(), static_cast<std::int64_t>(Text.size()));
+  }
+
+  bool TFile::Insert(std::int64_t Position, std::int64_t n)
+  {
+    return MImpl->Insert(Position, n);
+  }
+
+  void TFile::Erase(std::int64_t Position, std::int64_t n)
+  {
+    MImpl->Erase(Position, n);
+  }
+
+  void TFile::Copy(std::int64_t From, std::int64_t To, std::int64_t n)
+  {
+    MImpl->Copy(From, To, n);
+  }
+
+  void TFile::Flush()
+  {
+    MImpl->Flush();
+  }
+
+  TFileName TFile::GetFileName() const
+  {
+    return MImpl->FileName;
+  }
+
+  std::int64_t TFile::GetSize() const
+  {
+    return MImpl->Size;
+  }
+
+  void TFile::Read(void* Buffer, std::int64_t n)
+  {
+    MImpl->Read(Buffer, n);
+  }
+
+  void TFile::Read(std::int64_t Position, void* Buffer, std::int64_t n)
+  {
+    MImpl->Position = Position;
+    MImpl->Read(Buffer, n);
+  }
+
+  std::string TFile::ReadString(std::int64_t Position, std::int64_t n)
+  {
+    MImpl->SetPosition(Position);
+    MImpl->LengthTest(n);
+    MImpl->ReadTest();
+    // Tested before the string is made, so a length taken from a damaged file cannot ask for
+    // memory the file does not hold.
+    if (n > MImpl->Size - MImpl->Position)
+      MImpl->ReadPastEnd();
+    std::string Text(static_cast<size_t>(n), '\0');
+    MImpl->Read(&Text[0], n);
+    return Text;
+  }
+
+  int TFile::Lock()
+  {
+    return MImpl->Lock();
+  }
+
+  void TFile::Unlock(int Key)
+  {
+    MImpl->Unlock(Key);
+  }
+}

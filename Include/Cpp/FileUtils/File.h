@@ -1,0 +1,96 @@
+#ifndef VORLAIN_FILEUTILS_FILE_H
+#define VORLAIN_FILEUTILS_FILE_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Errors/Exceptions.h"
+#include "FileUtils/FileName.h"
+#include "Utils/CopyProtected.h"
+
+namespace FileUtils
+{
+  VORLAIN_DECLARE_EXCEPTION(EFileError);
+  VORLAIN_DECLARE_EXCEPTION(EReadOnlyError);
+
+  class TFileImpl;
+
+  // One open regular file with a 64-bit size and position, a 1024-byte read cache, a
+  // 16384-byte write-behind buffer, insertion, removal and copying of byte ranges, and a key
+  // lock with which one user of the object refuses reads and writes to every other user of
+  // the same object. Failures raise EFileError ("Error occured using the file "<path>". ...");
+  // writing through a file that was read-only when opened raises EReadOnlyError.
+  class TFile : public TCopyProtected
+  {
+  public:
+    // Open modes.
+    static const int READ = 0;
+    static const int WRITE = 1;
+    static const int READ_WRITE = 2;
+    // What other open objects may do with the file meanwhile.
+    static const int SHARE_NONE = 0;
+    static const int SHARE_READ = 1;
+    static const int SHARE_WRITE = 2;
+    static const int SHARE_READ_WRITE = 3;
+
+    // READ opens an existing file only; WRITE and READ_WRITE create a missing one empty. A
+    // WRITE object starts at the end of the file, the others at its start.
+    TFile(const TFileName& FileName, int Mode, int Share);
+    // Writes out the write-behind buffer and closes the file; never raises. A failing close
+    // goes unnoticed here: callers that must know call Close first.
+    ~TFile() override;
+
+    // Writes out the write-behind buffer and closes the file, raising EFileError when the
+    // system reports an error; the object can do nothing more afterwards. Closing twice does
+    // nothing.
+    void Close();
+    // Writes out the write-behind buffer and brings the file's data to stable storage.
+    void Sync();
+
+    // Makes the file exactly Size bytes long; growing reserves the disk space. False, with
+    // size and position unchanged, when the system refuses (a full disk when growing).
+    bool SetSize(std::int64_t Size);
+    void SetPosition(std::int64_t Position);
+
+    // Writes n bytes at the position and advances it; the file grows when they reach past
+    // its end. False when the bytes could not all be written (a full disk): the file is cut
+    // back to its size before the call and the position is unchanged.
+    bool Write(const void* Buffer, std::int64_t n);
+    // The same at Position, which is taken without the bounds test of SetPosition.
+    bool Write(std::int64_t Position, const void* Buffer, std::int64_t n);
+    bool Write(std::int64_t Position, const std::string& Text);
+
+    // Opens a gap of n bytes at Position, moving the rest of the file up; the position is
+    // Position afterwards. False, with nothing moved, when the file cannot grow.
+    bool Insert(std::int64_t Position, std::int64_t n);
+    // Removes the n bytes at Position, moving the rest of the file down; the position is the
+    // new end of the file afterwards.
+    void Erase(std::int64_t Position, std::int64_t n);
+    // Copies the n bytes at From to To; the ranges may overlap. The position is the end of the
+    // file afterwards. A write that fails raises EFileError with the system's text.
+    void Copy(std::int64_t From, std::int64_t To, std::int64_t n);
+    // Writes out the write-behind buffer.
+    void Flush();
+
+    TFileName GetFileName() const;
+    std::int64_t GetSize() const;
+
+    // Reads n bytes at the position into Buffer and advances the position.
+    void Read(void* Buffer, std::int64_t n);
+    // The same at Position, which is taken without the bounds test of SetPosition.
+    void Read(std::int64_t Position, void* Buffer, std::int64_t n);
+    // The n bytes at Position (bounds-tested), which must lie inside the file.
+    std::string ReadString(std::int64_t Position, std::int64_t n);
+
+    // Locks the object and returns the key, never 0.
+    int Lock();
+    // Unlocks the object when Key is the key that Lock returned.
+    void Unlock(int Key);
+
+  private:
+    std::unique_ptr<TFileImpl> MImpl;
+  };
+}
+
+#endif
