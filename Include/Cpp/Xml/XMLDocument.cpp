@@ -1,0 +1,450 @@
+#include "Xml/XMLDocument.h"
+
+#include <cstring>
+
+#include "Xml/XMLDocumentImpl.h"
+
+namespace XMLImpl
+{
+  namespace
+  {
+    bool IsXmlSpace(char c)
+    {
+      return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+    }
+
+    // White space trimmed at both ends and every inner run of it made one blank.
+    std::string NormalizeXmlWhiteSpace(const std::string& Text)
+    {
+      std::string Result;
+      Result.reserve(Text.size());
+      bool PendingSpace = false;
+      for (char c : Text)
+      {
+        if (IsXmlSpace(c))
+        {
+          PendingSpace = !Result.empty();
+          continue;
+        }
+        if (PendingSpace)
+          Result += ' ';
+        PendingSpace = false;
+        Result += c;
+      }
+      return Result;
+    }
+
+    // Grows a list ahead of an insertion so that the insertion itself cannot fail.
+    template <typename T>
+    void MakeRoom(std::vector<T>& List)
+    {
+      if (List.size() == List.capacity())
+        List.reserve(2 * List.size() + 1);
+    }
+
+    bool SameName(const XML::TName& Left, const XML::TName& Right)
+    {
+      return static_cast<const std::string&>(Left) == static_cast<const std::string&>(Right);
+    }
+  }
+
+  TElementImpl::TElementImpl(XML::TElement* Owner) : MOwner(Owner), MParent(nullptr)
+  {
+    MAttributes.reserve(1);
+    MContents.reserve(1);
+    MElements.reserve(1);
+  }
+
+  void TElementImpl::InvalidOp(const std::string& Message)
+  {
+    throw XML::EElementError(VORLAIN_EXCEPTION_INFO(Message, "TElementImpl::InvalidOp"));
+  }
+
+  void TElementImpl::SetText(const TUnicode& Text)
+  {
+    const std::string& Bytes = Text;
+    if (Bytes.empty())
+      return;
+    std::unique_ptr<XML::TCharData> Node;
+    if (NeedsCdata(Bytes))
+      Node.reset(new XML::TCdataSection(Text));
+    else
+      Node.reset(new XML::TCharData(Text));
+    MOwner->AddContent(Node.get());
+    Node.release();
+  }
+
+  bool TElementImpl::NeedsCdata(const std::string& Text)
+  {
+    if (Text.empty())
+      return false;
+    if (IsXmlSpace(Text.front()) || IsXmlSpace(Text.back()))
+      return true;
+    bool PreviousIsSpace = false;
+    for (char c : Text)
+    {
+      const bool IsSpace = IsXmlSpace(c);
+      if (c == '\n' || c == '\t' || (IsSpace && PreviousIsSpace))
+        return true;
+      PreviousIsSpace = IsSpace;
+    }
+    return false;
+  }
+
+  int TElementImpl::FindElement(const XML::TName& Name) const
+  {
+    for (std::size_t i = 0; i < MElements.size(); ++i)
+      if (SameName(MElements[i]->GetName(), Name))
+        return static_cast<int>(i);
+    return -1;
+  }
+
+  XML::TElement* TElementImpl::Detach(int Index)
+  {
+    XML::TElement* Element = MElements[Index];
+    MElements.erase(MElements.begin() + Index);
+    for (auto It = MContents.begin(); It != MContents.end(); ++It)
+      if (*It == static_cast<XML::TElementContent*>(Element))
+      {
+        MContents.erase(It);
+        break;
+      }
+    Element->MImpl->MParent = nullptr;
+    return Element;
+  }
+
+  TMiscSequenceImpl::~TMiscSequenceImpl()
+  {
+    for (XML::TMisc* Misc : MMiscs)
+      delete Misc;
+  }
+
+  void TMiscSequenceImpl::InvalidOp(const std::string& Message)
+  {
+    throw XML::EMiscSequenceError(VORLAIN_EXCEPTION_INFO(Message, "TMiscSequenceImpl::InvalidOp"));
+  }
+
+  int TMiscSequenceImpl::Count() const
+  {
+    return static_cast<int>(MMiscs.size());
+  }
+
+  const XML::TMisc* TMiscSequenceImpl::GetMisc(int Index) const
+  {
+    if (static_cast<unsigned int>(Index) >= MMiscs.size())
+      InvalidOp("'Index' out of bounds");
+    return MMiscs[Index];
+  }
+
+  TDocumentImpl::~TDocumentImpl()
+  {
+    delete MRootElement;
+  }
+
+  void TDocumentImpl::InvalidOp(const std::string& Message)
+  {
+    throw XML::EDocumentError(VORLAIN_EXCEPTION_INFO(Message, "TDocumentImpl::InvalidOp"));
+  }
+}
+
+namespace XML
+{
+  bool operator==(const TName& Name, const char* Text)
+  {
+    const std::string& Bytes = Name;
+    const std::size_t Length = std::strlen(Text);
+    return Bytes.size() == Length && Bytes.compare(0, Length, Text, Length) == 0;
+  }
+
+  TNamedNode::TNamedNode(const TName& Name) : MNamedImpl(new XMLImpl::TNamedNodeImpl(Name))
+  {
+  }
+
+  TNamedNode::~TNamedNode() = default;
+
+  TName TNamedNode::GetName() const
+  {
+    return MNamedImpl->MName;
+  }
+
+  TAttribute::TAttribute(const TName& Name, const TAttributeValue& Value)
+    : TNamedNode(Name), MImpl(new XMLImpl::TAttributeImpl(this, Value))
+  {
+  }
+
+  TAttribute::~TAttribute() = default;
+
+  TAttributeValue TAttribute::GetValue() const
+  {
+    return MImpl->MValue;
+  }
+
+  TElement::TElement(const TName& Name) : TNamedNode(Name), MImpl(new XMLImpl::TElementImpl(this))
+  {
+  }
+
+  TElement::TElement(const TName& Name, const TUnicode& Text) : TElement(Name)
+  {
+    MImpl->SetText(Text);
+  }
+
+  TElement::~TElement()
+  {
+    for (TAttribute* Attribute : MImpl->MAttributes)
+      delete Attribute;
+    for (TElementContent* Content : MImpl->MContents)
+      delete Content;
+  }
+
+  void TElement::AddAttribute(const TName& Name, const TAttributeValue& Value)
+  {
+    if (HasAttribute(Name))
+      XMLImpl::TElementImpl::InvalidOp("'Attribute' already exist");
+    std::unique_ptr<TAttribute> Attribute(new TAttribute(Name, Value));
+    XMLImpl::MakeRoom(MImpl->MAttributes);
+    MImpl->MAttributes.push_back(Attribute.release());
+  }
+
+  void TElement::AddAttribute(TAttribute* Attribute)
+  {
+    if (Attribute == nullptr)
+      XMLImpl::TElementImpl::InvalidOp("Attribute==NULL");
+    if (HasAttribute(Attribute->GetName()))
+      XMLImpl::TElementImpl::InvalidOp("'Attribute' already exist");
+    MImpl->MAttributes.push_back(Attribute);
+  }
+
+  TAttribute* TElement::GetAttribute(const TName& Name)
+  {
+    return const_cast<TAttribute*>(static_cast<const TElement*>(this)->GetAttribute(Name));
+  }
+
+  const TAttribute* TElement::GetAttribute(const TName& Name) const
+  {
+    for (TAttribute* Attribute : MImpl->MAttributes)
+      if (XMLImpl::SameName(Attribute->GetName(), Name))
+        return Attribute;
+    XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
+  }
+
+  bool TElement::HasAttribute(const TName& Name) const
+  {
+    for (TAttribute* Attribute : MImpl->MAttributes)
+      if (XMLImpl::SameName(Attribute->GetName(), Name))
+        return true;
+    return false;
+  }
+
+  void TElement::AddContent(TElementContent* Content)
+  {
+    if (Content == nullptr)
+      XMLImpl::TElementImpl::InvalidOp("Content==NULL");
+    TElement* Element = dynamic_cast<TElement*>(Content);
+    if (Element != nullptr)
+    {
+      AddElement(Element);
+      return;
+    }
+    XMLImpl::MakeRoom(MImpl->MContents);
+    MImpl->MContents.push_back(Content);
+  }
+
+  TElement* TElement::AddElement(const TName& Name)
+  {
+    std::unique_ptr<TElement> Element(new TElement(Name));
+    AddElement(Element.get());
+    return Element.release();
+  }
+
+  TElement* TElement::AddElement(const TName& Name, const TUnicode& Text)
+  {
+    std::unique_ptr<TElement> Element(new TElement(Name, Text));
+    AddElement(Element.get());
+    return Element.release();
+  }
+
+  void TElement::AddElement(TElement* Element)
+  {
+    if (Element == nullptr)
+      XMLImpl::TElementImpl::InvalidOp("Element==NULL");
+    XMLImpl::MakeRoom(MImpl->MElements);
+    XMLImpl::MakeRoom(MImpl->MContents);
+    MImpl->MElements.push_back(Element);
+    MImpl->MContents.push_back(Element);
+    Element->MImpl->MParent = this;
+  }
+
+  TElement* TElement::RemoveElement(int Index)
+  {
+    if (static_cast<unsigned int>(Index) >= MImpl->MElements.size())
+      XMLImpl::TElementImpl::InvalidOp("'Index' out of bounds");
+    return MImpl->Detach(Index);
+  }
+
+  TElement* TElement::RemoveElement(const TName& Name)
+  {
+    const int Index = MImpl->FindElement(Name);
+    if (Index < 0)
+      XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
+    return MImpl->Detach(Index);
+  }
+
+  int TElement::ElementCount() const
+  {
+    return static_cast<int>(MImpl->MElements.size());
+  }
+
+  TElement* TElement::GetElement(int Index)
+  {
+    return const_cast<TElement*>(static_cast<const TElement*>(this)->GetElement(Index));
+  }
+
+  const TElement* TElement::GetElement(int Index) const
+  {
+    if (static_cast<unsigned int>(Index) >= MImpl->MElements.size())
+      XMLImpl::TElementImpl::InvalidOp("'Index' out of bounds");
+    return MImpl->MElements[Index];
+  }
+
+  TElement* TElement::GetElement(const TName& Name)
+  {
+    return const_cast<TElement*>(static_cast<const TElement*>(this)->GetElement(Name));
+  }
+
+  const TElement* TElement::GetElement(const TName& Name) const
+  {
+    const int Index = MImpl->FindElement(Name);
+    if (Index < 0)
+      XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
+    return MImpl->MElements[Index];
+  }
+
+  bool TElement::HasElement(const TName& Name) const
+  {
+    return MImpl->FindElement(Name) >= 0;
+  }
+
+  TElement* TElement::GetParent() const
+  {
+    return MImpl->MParent;
+  }
+
+  TUnicode TElement::GetText() const
+  {
+    std::string Text;
+    for (const TElementContent* Content : MImpl->MContents)
+      if (const TCharData* CharData = dynamic_cast<const TCharData*>(Content))
+        Text += static_cast<const std::string&>(CharData->GetText());
+    return TUnicode(Text);
+  }
+
+  TCharData::TCharData(const TUnicode& Text) : TCharData()
+  {
+    MImpl->MText = NormalizeText(Text);
+  }
+
+  TCharData::TCharData() : MImpl(new XMLImpl::TCharDataImpl(this))
+  {
+  }
+
+  TCharData::~TCharData() = default;
+
+  TUnicode TCharData::GetText() const
+  {
+    return MImpl->MText;
+  }
+
+  TUnicode TCharData::NormalizeText(const TUnicode& Text) const
+  {
+    return TUnicode(XMLImpl::NormalizeXmlWhiteSpace(Text));
+  }
+
+  void TCharData::SetStoredText(const TUnicode& Text)
+  {
+    MImpl->MText = Text;
+  }
+
+  TCdataSection::TCdataSection(const TUnicode& Text)
+  {
+    SetStoredText(NormalizeText(Text));
+  }
+
+  TCdataSection::~TCdataSection() = default;
+
+  TUnicode TCdataSection::NormalizeText(const TUnicode& Text) const
+  {
+    return Text;
+  }
+
+  TComment::TComment(const TUnicode& Text) : MImpl(new XMLImpl::TCommentImpl(Text))
+  {
+  }
+
+  TComment::~TComment() = default;
+
+  TProcessingInstruction::TProcessingInstruction(const TPITarget& Target, const TPIData& Data)
+    : MImpl(new XMLImpl::TProcessingInstructionImpl(Target, Data))
+  {
+  }
+
+  TProcessingInstruction::~TProcessingInstruction() = default;
+
+  TMiscSequence::TMiscSequence() : MImpl(new XMLImpl::TMiscSequenceImpl)
+  {
+  }
+
+  TMiscSequence::~TMiscSequence() = default;
+
+  void TMiscSequence::Add(TMisc* Misc)
+  {
+    if (Misc == nullptr)
+      XMLImpl::TMiscSequenceImpl::InvalidOp("Misc==NULL");
+    for (const TMisc* Present : MImpl->MMiscs)
+      if (Present == Misc)
+        XMLImpl::TMiscSequenceImpl::InvalidOp("'Misc' already exist");
+    XMLImpl::MakeRoom(MImpl->MMiscs);
+    MImpl->MMiscs.push_back(Misc);
+  }
+
+  TDocument::TDocument() : TDocument(nullptr)
+  {
+  }
+
+  TDocument::TDocument(TElement* Root) : MImpl(new XMLImpl::TDocumentImpl(Root))
+  {
+  }
+
+  TDocument::~TDocument() = default;
+
+  void TDocument::SetRootElement(TElement* Root)
+  {
+    if (Root == MImpl->MRootElement)
+      return;
+    delete MImpl->MRootElement;
+    MImpl->MRootElement = Root;
+  }
+
+  TElement* TDocument::ReleaseRootElement()
+  {
+    TElement* Root = MImpl->MRootElement;
+    MImpl->MRootElement = nullptr;
+    return Root;
+  }
+
+  TElement* TDocument::GetRootElement() const
+  {
+    return MImpl->MRootElement;
+  }
+
+  TMiscSequence& TDocument::GetMisc(int Index)
+  {
+    return const_cast<TMiscSequence&>(static_cast<const TDocument*>(this)->GetMisc(Index));
+  }
+
+  const TMiscSequence& TDocument::GetMisc(int Index) const
+  {
+    if (static_cast<unsigned int>(Index) >= 3)
+      XMLImpl::TDocumentImpl::InvalidOp("'Index' out of bounds");
+    return MImpl->MMisc[Index];
+  }
+}

@@ -1,0 +1,228 @@
+#ifndef VORLAIN_XML_XMLDOCUMENT_H
+#define VORLAIN_XML_XMLDOCUMENT_H
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "Errors/Exceptions.h"
+#include "Utils/CopyProtected.h"
+#include "Xml/XMLTypes.h"
+
+// The in-memory XML tree from which every XML text of the tool is written and into which
+// every XML text is read. Each public class keeps its data in a class of XMLImpl.
+namespace XMLImpl
+{
+  class TNamedNodeImpl;
+  class TElementImpl;
+  class TAttributeImpl;
+  class TCharDataImpl;
+  class TCommentImpl;
+  class TProcessingInstructionImpl;
+  class TMiscSequenceImpl;
+  class TDocumentImpl;
+}
+
+namespace XML
+{
+  VORLAIN_DECLARE_EXCEPTION(EElementError);
+  VORLAIN_DECLARE_EXCEPTION(EMiscSequenceError);
+  VORLAIN_DECLARE_EXCEPTION(EDocumentError);
+
+  // True when the name's bytes and the C string's bytes are the same; case-sensitive.
+  bool operator==(const TName& Name, const char* Text);
+
+  class TNode : public TCopyProtected
+  {
+  public:
+    TNode() = default;
+    ~TNode() override = default;
+  };
+
+  // Anything that can be written as XML text. Compact leaves out all indentation; with
+  // Compact, NewLines decides whether line ends are written between tags and nodes.
+  class TStreamableNode
+  {
+  public:
+    TStreamableNode() = default;
+    TStreamableNode(const TStreamableNode&) = delete;
+    TStreamableNode& operator=(const TStreamableNode&) = delete;
+    virtual ~TStreamableNode() = default;
+
+    virtual void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const = 0;
+  };
+
+  // Writes the node indented from column 0, not compact.
+  std::ostream& operator<<(std::ostream& Stream, const TStreamableNode& Node);
+
+  class TNamedNode : public TNode
+  {
+  public:
+    explicit TNamedNode(const TName& Name);
+    ~TNamedNode() override;
+
+    TName GetName() const;
+
+  private:
+    std::unique_ptr<XMLImpl::TNamedNodeImpl> MNamedImpl;
+  };
+
+  // Anything that may be content of an element.
+  class TElementContent : public TNode, public TStreamableNode
+  {
+  public:
+    ~TElementContent() override = default;
+  };
+
+  // Anything that may stand outside the root element.
+  class TMisc : public TNode, public TStreamableNode
+  {
+  public:
+    ~TMisc() override = default;
+  };
+
+  class TAttribute : public TNamedNode, public TStreamableNode
+  {
+  public:
+    TAttribute(const TName& Name, const TAttributeValue& Value);
+    ~TAttribute() override;
+
+    TAttributeValue GetValue() const;
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+
+  private:
+    std::unique_ptr<XMLImpl::TAttributeImpl> MImpl;
+  };
+
+  // An element owns its attributes and its content, child elements included.
+  class TElement : public TElementContent, public TNamedNode
+  {
+  public:
+    explicit TElement(const TName& Name);
+    TElement(const TName& Name, const TUnicode& Text);
+    ~TElement() override;
+
+    void AddAttribute(const TName& Name, const TAttributeValue& Value);
+    void AddAttribute(TAttribute* Attribute);
+    TAttribute* GetAttribute(const TName& Name);
+    const TAttribute* GetAttribute(const TName& Name) const;
+    bool HasAttribute(const TName& Name) const;
+
+    void AddContent(TElementContent* Content);
+    TElement* AddElement(const TName& Name);
+    TElement* AddElement(const TName& Name, const TUnicode& Text);
+    void AddElement(TElement* Element);
+    // The detached element belongs to the caller.
+    TElement* RemoveElement(int Index);
+    TElement* RemoveElement(const TName& Name);
+
+    int ElementCount() const;
+    TElement* GetElement(int Index);
+    const TElement* GetElement(int Index) const;
+    TElement* GetElement(const TName& Name);
+    const TElement* GetElement(const TName& Name) const;
+    bool HasElement(const TName& Name) const;
+    TElement* GetParent() const;
+    // The texts of all character-data children, joined in content order.
+    TUnicode GetText() const;
+
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+
+  private:
+    friend class XMLImpl::TElementImpl;
+    std::unique_ptr<XMLImpl::TElementImpl> MImpl;
+  };
+
+  // Character data; stores its text with white space normalised.
+  class TCharData : public TElementContent
+  {
+  public:
+    explicit TCharData(const TUnicode& Text);
+    ~TCharData() override;
+
+    TUnicode GetText() const;
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+    virtual TUnicode NormalizeText(const TUnicode& Text) const;
+
+  protected:
+    // Empty text; a derived constructor stores its own normalised text with SetStoredText.
+    TCharData();
+    void SetStoredText(const TUnicode& Text);
+
+  private:
+    std::unique_ptr<XMLImpl::TCharDataImpl> MImpl;
+  };
+
+  // Character data kept exactly as given and written as CDATA sections.
+  class TCdataSection : public TCharData
+  {
+  public:
+    explicit TCdataSection(const TUnicode& Text);
+    ~TCdataSection() override;
+
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+    TUnicode NormalizeText(const TUnicode& Text) const override;
+  };
+
+  class TComment : public TElementContent, public TMisc
+  {
+  public:
+    explicit TComment(const TUnicode& Text);
+    ~TComment() override;
+
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+
+  private:
+    std::unique_ptr<XMLImpl::TCommentImpl> MImpl;
+  };
+
+  class TProcessingInstruction : public TElementContent, public TMisc
+  {
+  public:
+    TProcessingInstruction(const TPITarget& Target, const TPIData& Data);
+    ~TProcessingInstruction() override;
+
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+
+  private:
+    std::unique_ptr<XMLImpl::TProcessingInstructionImpl> MImpl;
+  };
+
+  // An ordered list of the nodes outside the root element; owns them.
+  class TMiscSequence : public TNode, public TStreamableNode
+  {
+  public:
+    TMiscSequence();
+    ~TMiscSequence() override;
+
+    void Add(TMisc* Misc);
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+
+  private:
+    std::unique_ptr<XMLImpl::TMiscSequenceImpl> MImpl;
+  };
+
+  // A root element and three misc sequences: 0 and 1 stand before the root, 2 after it.
+  class TDocument : public TNode, public TStreamableNode
+  {
+  public:
+    TDocument();
+    explicit TDocument(TElement* Root);
+    ~TDocument() override;
+
+    // Deletes the current root unless it is Root itself.
+    void SetRootElement(TElement* Root);
+    // The root belongs to the caller afterwards.
+    TElement* ReleaseRootElement();
+    TElement* GetRootElement() const;
+    TMiscSequence& GetMisc(int Index);
+    const TMiscSequence& GetMisc(int Index) const;
+
+    void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
+
+  private:
+    std::unique_ptr<XMLImpl::TDocumentImpl> MImpl;
+  };
+}
+
+#endif

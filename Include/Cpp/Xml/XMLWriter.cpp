@@ -1,0 +1,225 @@
+#include <sstream>
+#include <string>
+
+#include "Xml/XMLDocument.h"
+#include "Xml/XMLDocumentImpl.h"
+
+// The text layout of every node class.
+namespace
+{
+  const char LINE_END = '\n';
+  const char* const INDENT_STEP = "  ";
+
+  // Line ends are written without indentation unless the layout is compact and one-line.
+  bool WritesLineEnds(bool Compact, bool NewLines)
+  {
+    return !Compact || NewLines;
+  }
+
+  void WriteIndent(std::ostream& Stream, const std::string& Indent, bool Compact)
+  {
+    if (!Compact)
+      Stream << Indent;
+  }
+
+  // Escapes into one buffer so the text reaches the stream in one piece.
+  std::string Escape(const std::string& Text, bool EscapeQuote, bool DropCR)
+  {
+    std::string Result;
+    Result.reserve(Text.size() + Text.size() / 8 + 1);
+    for (char c : Text)
+    {
+      switch (c)
+      {
+      case '&':
+        Result += "&amp;";
+        break;
+      case '<':
+        Result += "&lt;";
+        break;
+      case '>':
+        Result += "&gt;";
+        break;
+      case '"':
+        if (EscapeQuote)
+          Result += "&quot;";
+        else
+          Result += c;
+        break;
+      case '\r':
+        if (!DropCR)
+          Result += c;
+        break;
+      default:
+        Result += c;
+      }
+    }
+    return Result;
+  }
+
+  // An element has content unless every content node is character data with an empty text.
+  bool IsEmptyCharData(const XML::TElementContent* Content)
+  {
+    const XML::TCharData* CharData = dynamic_cast<const XML::TCharData*>(Content);
+    return CharData != nullptr && static_cast<const std::string&>(CharData->GetText()).empty();
+  }
+}
+
+namespace XML
+{
+  std::ostream& operator<<(std::ostream& Stream, const TStreamableNode& Node)
+  {
+    Node.Write(Stream, std::string(), false, true);
+    return Stream;
+  }
+
+  void TAttribute::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
+  {
+    WriteIndent(Stream, Indent, Compact);
+    Stream << static_cast<const std::string&>(GetName()) << "=\""
+           << Escape(static_cast<const std::string&>(MImpl->MValue), true, false) << '"';
+  }
+
+  void TElement::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
+  {
+    const TName NameValue = GetName();
+    const std::string& Name = NameValue;
+    WriteIndent(Stream, Indent, Compact);
+    Stream << '<' << Name;
+    for (const TAttribute* Attribute : MImpl->MAttributes)
+    {
+      Stream << ' ';
+      Attribute->Write(Stream, std::string(), false, true);
+    }
+
+    bool HasContent = false;
+    for (const TElementContent* Content : MImpl->MContents)
+      if (!IsEmptyCharData(Content))
+      {
+        HasContent = true;
+        break;
+      }
+    if (!HasContent)
+    {
+      Stream << "/>";
+      return;
+    }
+
+    Stream << '>';
+    if (WritesLineEnds(Compact, NewLines))
+      Stream << LINE_END;
+    const std::string ChildIndent = Compact ? Indent : Indent + INDENT_STEP;
+    for (const TElementContent* Content : MImpl->MContents)
+    {
+      if (IsEmptyCharData(Content))
+        continue;
+      Content->Write(Stream, ChildIndent, Compact, NewLines);
+      if (WritesLineEnds(Compact, NewLines))
+        Stream << LINE_END;
+    }
+    WriteIndent(Stream, Indent, Compact);
+    Stream << "</" << Name << '>';
+  }
+
+  void TCharData::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
+  {
+    WriteIndent(Stream, Indent, Compact);
+    Stream << Escape(MImpl->MText, false, true);
+  }
+
+  void TCdataSection::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
+  {
+    const TUnicode StoredValue = GetText();
+    const std::string& Stored = StoredValue;
+    std::string Text;
+    Text.reserve(Stored.size());
+    for (char c : Stored)
+      if (c != '\r')
+        Text += c;
+
+    // "]]>" cannot stand inside a section: the text is cut there and each occurrence is
+    // written as character data between the sections.
+    const bool LineEnds = WritesLineEnds(Compact, NewLines);
+    std::string::size_type Position = 0;
+    std::string Pending;
+    for (std::string::size_type End; (End = Text.find("]]>", Position)) != std::string::npos; Position = End + 3)
+    {
+      if (End > Position)
+      {
+        if (!Pending.empty())
+        {
+          WriteIndent(Stream, Indent, Compact);
+          Stream << Pending;
+          if (LineEnds)
+            Stream << LINE_END;
+          Pending.clear();
+        }
+        WriteIndent(Stream, Indent, Compact);
+        Stream << "<![CDATA[";
+        Stream.write(Text.data() + Position, End - Position);
+        Stream << "]]>";
+        if (LineEnds)
+          Stream << LINE_END;
+      }
+      Pending += "]]&gt;";
+    }
+    const bool RestRemains = Position < Text.size();
+    if (!Pending.empty())
+    {
+      WriteIndent(Stream, Indent, Compact);
+      Stream << Pending;
+      if (LineEnds && RestRemains)
+        Stream << LINE_END;
+    }
+    if (RestRemains)
+    {
+      WriteIndent(Stream, Indent, Compact);
+      Stream << "<![CDATA[";
+      Stream.write(Text.data() + Position, Text.size() - Position);
+      Stream << "]]>";
+    }
+  }
+
+  void TComment::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
+  {
+    WriteIndent(Stream, Indent, Compact);
+    Stream << "<!--" << static_cast<const std::string&>(MImpl->MText) << "-->";
+  }
+
+  void TProcessingInstruction::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
+  {
+    WriteIndent(Stream, Indent, Compact);
+    Stream << "<?" << static_cast<const std::string&>(MImpl->MTarget);
+    const std::string& Data = MImpl->MData;
+    if (!Data.empty())
+      Stream << ' ' << Data;
+    Stream << "?>";
+  }
+
+  void TMiscSequence::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
+  {
+    for (int i = 0; i < MImpl->Count(); ++i)
+    {
+      MImpl->GetMisc(i)->Write(Stream, Indent, Compact, NewLines);
+      if (WritesLineEnds(Compact, NewLines))
+        Stream << LINE_END;
+    }
+  }
+
+  // Composed in memory and handed to the stream in one write.
+  void TDocument::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
+  {
+    std::ostringstream Text;
+    Text << "<?xml version='1.0' encoding='UTF-8'?>";
+    if (WritesLineEnds(Compact, NewLines))
+      Text << LINE_END;
+    MImpl->MMisc[0].Write(Text, Indent, Compact, NewLines);
+    MImpl->MMisc[1].Write(Text, Indent, Compact, NewLines);
+    if (MImpl->MRootElement != nullptr)
+      MImpl->MRootElement->Write(Text, Indent, Compact, NewLines);
+    MImpl->MMisc[2].Write(Text, Indent, Compact, NewLines);
+    Text << LINE_END;
+    const std::string Composed = Text.str();
+    Stream.write(Composed.data(), static_cast<std::streamsize>(Composed.size()));
+  }
+}
