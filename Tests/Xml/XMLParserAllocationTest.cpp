@@ -1,0 +1,124 @@
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Xml/XMLDocument.h"
+#include "Xml/XMLParser.h"
+
+// Allocation failure on demand: while a countdown runs, the allocation that brings it to
+// zero throws std::bad_alloc. Every form of new and delete goes through malloc and free so
+// that the sanitizers see matching pairs.
+namespace
+{
+  long GAllocationsLeft = -1;
+
+  void* Allocate(std::size_t Size)
+  {
+    if (GAllocationsLeft == 0)
+      throw std::bad_alloc();
+    if (GAllocationsLeft > 0)
+      --GAllocationsLeft;
+    void* Memory = std::malloc(Size == 0 ? 1 : Size);
+    if (Memory == nullptr)
+      throw std::bad_alloc();
+    return Memory;
+  }
+
+  void* AllocateNoThrow(std::size_t Size) noexcept
+  {
+    try
+    {
+      return Allocate(Size);
+    }
+    catch (const std::bad_alloc&)
+    {
+      return nullptr;
+    }
+  }
+}
+
+void* operator new(std::size_t Size)
+{
+  return Allocate(Size);
+}
+
+void* operator new[](std::size_t Size)
+{
+  return Allocate(Size);
+}
+
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+{
+  return AllocateNoThrow(Size);
+}
+
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
+{
+  return AllocateNoThrow(Size);
+}
+
+void operator delete(void* Memory) noexcept
+{
+  std::free(Memory);
+}
+
+void operator delete[](void* Memory) noexcept
+{
+  std::free(Memory);
+}
+
+void operator delete(void* Memory, std::size_t) noexcept
+{
+  std::free(Memory);
+}
+
+void operator delete[](void* Memory, std::size_t) noexcept
+{
+  std::free(Memory);
+}
+
+void operator delete(void* Memory, const std::nothrow_t&) noexcept
+{
+  std::free(Memory);
+}
+
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept
+{
+  std::free(Memory);
+}
+
+// An allocation that fails anywhere inside a parse, callbacks included, comes out of the
+// parse as std::bad_alloc and leaves nothing behind; the sanitizers report any leak or
+// damage.
+TEST(XmlParserAllocation, FailureAtEveryAllocationPassesOut)
+{
+  const std::string Xml = "<?xml version='1.0'?><!--c--><Root a=\"1\" b=\"2\">text<![CDATA[x\ny]]>"
+                          "<Child>one &amp; two</Child><?pi data?><Empty/></Root><!--after-->";
+  bool Completed = false;
+  long Failing = 0;
+  for (; !Completed; ++Failing)
+  {
+    SCOPED_TRACE(Failing);
+    std::unique_ptr<XML::TParser> Parser(new XML::TParser);
+    try
+    {
+      GAllocationsLeft = Failing;
+      std::unique_ptr<XML::TDocument> Document(Parser->ParseString(Xml));
+      GAllocationsLeft = -1;
+      ASSERT_TRUE(Document);
+      EXPECT_EQ("textx\r\nyone & two", std::string(Document->GetRootElement()->GetText()) +
+                                         std::string(Document->GetRootElement()->GetElement(0)->GetText()));
+      Completed = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+      GAllocationsLeft = -1;
+    }
+    ASSERT_LT(Failing, 10000);
+  }
+  // Every node costs allocations, so failures were met inside the callbacks too.
+  EXPECT_GT(Failing, 30);
+}
