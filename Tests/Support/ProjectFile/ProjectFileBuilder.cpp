@@ -404,9 +404,8 @@ namespace Testing
       throw std::invalid_argument("a block holds at least one byte");
     if (ID == 0)
       ID = MLastID + 1;
-    for (const TBlock& Block : MBlocks)
-      if (Block.ID == ID)
-        throw std::invalid_argument("block ID used twice");
+    if (!MUsedIDs.insert(ID).second)
+      throw std::invalid_argument("block ID used twice");
     MBlocks.push_back({ID, Bytes, Deleted});
     MLastID = std::max(MLastID, ID);
     return ID;

@@ -2,6 +2,7 @@
 #define VORLAIN_TESTS_SUPPORT_PROJECTFILE_PROJECTFILEBUILDER_H
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,7 @@ namespace Testing
     int MImagesID;
     std::vector<int> MItems[3];
     std::vector<TBlock> MBlocks;
+    std::set<int> MUsedIDs;
     int MLastID;
   };
 }
