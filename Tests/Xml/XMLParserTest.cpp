@@ -1,3 +1,4 @@
+#include <fstream>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FileUtils/File.h"
+#include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "Xml/XMLDocument.h"
 #include "Xml/XMLParser.h"
@@ -265,4 +268,33 @@ TEST(XmlParser, ParseRoundTripsWriterOutput)
       // Writing the copy again gives the same text.
       EXPECT_EQ(Written(*Copy, Compact, NewLines), Written(Root, Compact, NewLines));
     }
+}
+
+TEST(XmlParser, ParseFile)
+{
+  Testing::TScratchFolder Folder;
+  const std::string Path = Folder.PathOf("Bugwisp.msg");
+  {
+    std::ofstream File(Path, std::ios::binary);
+    File << "<?xml version='1.0' encoding='UTF-8'?>\r\n<Bugwisp Version=\"1.03\">\r\n  <Trace>\r\n"
+            "      <![CDATA[a\r\n  b\r\n]]>\r\n  </Trace>\r\n</Bugwisp>\r\n";
+  }
+  TParser Parser;
+  std::unique_ptr<TDocument> Document(Parser.ParseFile(Path));
+  ASSERT_TRUE(Document);
+  EXPECT_EQ("1.03", std::string(Document->GetRootElement()->GetAttribute("Version")->GetValue()));
+  EXPECT_EQ("a\r\n  b\r\n", Text(Document->GetRootElement()->GetElement("Trace")->GetText()));
+
+  {
+    std::ofstream File(Path, std::ios::binary | std::ios::trunc);
+    File << "<a>\n<b>";
+  }
+  TParser Malformed;
+  EXPECT_EQ(nullptr, Malformed.ParseFile(Path));
+  EXPECT_EQ(2, Malformed.GetErrorPosition().Line);
+  EXPECT_EQ("no element found", Malformed.GetErrorMessage());
+
+  TParser Other;
+  EXPECT_ASSERTION(Other.ParseFile(Folder.PathOf("missing.msg")), "FileExists(FileName)");
+  EXPECT_THROW(Other.ParseFile(Folder.GetPath()), FileUtils::EFileError);
 }

@@ -8,6 +8,8 @@
 #include <expat.h>
 
 #include "Errors/Hooks.h"
+#include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
 
 namespace XMLImpl
 {
@@ -236,6 +238,17 @@ namespace XMLImpl
       }
     }
 
+    virtual XML::TDocument* ParseFile(const std::string& Path)
+    {
+      using FileUtils::FileExists;
+      using FileUtils::TFile;
+      const FileUtils::TFileName FileName(Path);
+      VORLAIN_ASSERT(FileExists(FileName));
+      // The file stays open, readable and writable by others, until its text is parsed.
+      TFile File(FileName, TFile::READ, TFile::SHARE_READ_WRITE);
+      return ParseString(File.ReadString(0, File.GetSize()));
+    }
+
     virtual XML::TDocument* ParseString(const std::string& Text)
     {
       Begin();
@@ -326,6 +339,11 @@ namespace XML
   TDocument* TParser::Parse(std::istream& Stream)
   {
     return MImpl->Parse(Stream);
+  }
+
+  TDocument* TParser::ParseFile(const std::string& FileName)
+  {
+    return MImpl->ParseFile(FileName);
   }
 
   TDocument* TParser::ParseString(const std::string& Text)
