@@ -1,0 +1,235 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "BugwispParams/EnvironmentVariable.h"
+#include "BugwispParams/ErrorReport.h"
+#include "BugwispParams/RunProgram.h"
+#include "Platform/Process.h"
+#include "Support/ScratchFolder.h"
+#include "Utils/Tracker.h"
+
+namespace ReportTests
+{
+  VORLAIN_DECLARE_EXCEPTION(ESampleError);
+
+  class ESilent : public std::exception
+  {
+  public:
+    const char* what() const noexcept override
+    {
+      return "";
+    }
+  };
+}
+
+namespace
+{
+  std::string Text(const TUnicode& Value)
+  {
+    return static_cast<const std::string&>(Value);
+  }
+
+  Bugwisp::TProgramInfo SampleProgramInfo()
+  {
+    Bugwisp::TProgramInfo Info;
+    Info.SetCompanyName(TUnicode("Vorlain"));
+    Info.SetProgramName(TUnicode("Vorlain Translation Tool v1.0"));
+    Info.SetBuildDate(TUnicode("2026-12-17"));
+    Info.SetEmail(TUnicode("bugs@example.org"));
+    Info.SetReportURL(TUnicode("https://example.org/report"));
+    return Info;
+  }
+
+  Exceptions::TExceptionInfo SampleExceptionInfo()
+  {
+    try
+    {
+      throw ReportTests::ESampleError(Exceptions::TExceptionInfo("M", "F", "P", 12, "D", "T"));
+    }
+    catch (const ReportTests::ESampleError& E)
+    {
+      return E.GetExceptionInfo();
+    }
+  }
+
+  // Set by the parent test in the environment of the copied test program; the children
+  // below do their work only when it is there.
+  const char* const CHILD_MARKER = "VORLAIN_REPORT_CHILD";
+  // Where the stand-in reporter writes the number of arguments it was started with.
+  const char* const REPORTER_MARKER = "VORLAIN_REPORTER_MARKER";
+
+  // A copy of this test program in a scratch folder beside a script named Bugwisp, so that
+  // the copy's own folder holds a reporter that only leaves a marker file.
+  class TReportSandbox
+  {
+  public:
+    TReportSandbox()
+    {
+      MProgram = MFolder.PathOf("BugwispParamsTests");
+      std::filesystem::copy_file(Platform::GetOwnExecutablePath(), MProgram);
+      Testing::WriteWholeFile(MFolder.PathOf("Bugwisp"), "#!/bin/sh\necho \"$#\" >> \"$" +
+                                                             std::string(REPORTER_MARKER) + "\"\n");
+      chmod(MFolder.PathOf("Bugwisp").c_str(), 0755);
+    }
+
+    // Runs the copy with one child test; returns its exit code.
+    int RunChild(const std::string& Test, const std::string& DataHome)
+    {
+      Testing::TEnvironmentVariable Child(CHILD_MARKER, "1");
+      Testing::TEnvironmentVariable Data("XDG_DATA_HOME", DataHome);
+      Testing::TEnvironmentVariable Marker(REPORTER_MARKER, MarkerPath());
+      return RunProgram("\"" + MProgram + "\" --gtest_also_run_disabled_tests --gtest_filter=ReportErrorChild." + Test,
+                        true, false);
+    }
+
+    std::string MarkerPath() const
+    {
+      return MFolder.PathOf("reporter-started");
+    }
+
+    // The marker's content once the reporter wrote it; the reporter is started without
+    // waiting, so it may come a little after the child ended.
+    std::string WaitForMarker() const
+    {
+      const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (std::chrono::steady_clock::now() < Deadline)
+      {
+        if (std::filesystem::exists(MarkerPath()))
+        {
+          usleep(100 * 1000);
+          return Testing::ReadWholeFile(MarkerPath());
+        }
+        usleep(20 * 1000);
+      }
+      return std::string();
+    }
+
+    const Testing::TScratchFolder& Folder() const
+    {
+      return MFolder;
+    }
+
+  private:
+    Testing::TScratchFolder MFolder;
+    std::string MProgram;
+  };
+}
+
+TEST(ReportText, LibraryExceptionGivesSixLines)
+{
+  EXPECT_EQ("Error: M\n"
+            "Exception name: ReportTests::ESampleError\n"
+            "Thrown from function: F\n"
+            "Thrown from file: P\n"
+            "Thrown from line: 12\n"
+            "File complied at: D T\n",
+            Bugwisp::ExceptionText(SampleExceptionInfo()));
+}
+
+TEST(ReportText, OtherExceptionsGiveMessageAndDynamicClassName)
+{
+  struct TCase
+  {
+    const char* Name;
+    const std::exception& E;
+    const char* Text;
+  };
+  const ReportTests::ESilent Silent;
+  const std::runtime_error Runtime("disk on fire");
+  const std::out_of_range Range("index 9");
+  const TCase Cases[] = {
+    {"without message", Silent, "Error: \nException name: ReportTests::ESilent\n"},
+    {"runtime error", Runtime, "Error: disk on fire\nException name: std::runtime_error\n"},
+    {"through a base reference", static_cast<const std::logic_error&>(Range),
+     "Error: index 9\nException name: std::out_of_range\n"},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(Case.Text, Bugwisp::ExceptionText(Case.E)) << Case.Name;
+}
+
+TEST(ReportParams, MessageTraceSystemAndIdentity)
+{
+  VORLAIN_TRACK("ReportParamsTestScope");
+  const Bugwisp::TParams Params =
+    Bugwisp::MakeReportParams(Bugwisp::ExceptionText(SampleExceptionInfo()), SampleProgramInfo());
+  EXPECT_EQ(Bugwisp::ExceptionText(SampleExceptionInfo()) + "\n", Text(Params.GetMessage()));
+  EXPECT_NE(std::string::npos, Text(Params.GetTrace()).find("ReportParamsTestScope("));
+  EXPECT_EQ("Vorlain", Text(Params.GetCompanyName()));
+  EXPECT_EQ("Vorlain Translation Tool v1.0", Text(Params.GetProgramName()));
+  EXPECT_EQ("2026-12-17", Text(Params.GetBuildDate()));
+  EXPECT_EQ("bugs@example.org", Text(Params.GetEmail()));
+  EXPECT_EQ("", Text(Params.GetLanguage()));
+  EXPECT_EQ("https://example.org/report", Text(Params.GetReportURL()));
+  EXPECT_NE(std::string::npos, Text(Params.GetOSVer()).find(" build "));
+  EXPECT_EQ(0u, Text(Params.GetMemStatusBefore()).find("Total Physical="));
+  EXPECT_EQ("", Text(Params.GetMemStatusAfter()));
+}
+
+TEST(ReportParams, BadBytesCostOneCharacterEach)
+{
+  const Bugwisp::TParams Params = Bugwisp::MakeReportParams("Caf\xE9 \x01" "crashed \xE2\x82\xAC", Bugwisp::TProgramInfo());
+  EXPECT_EQ("Caf? crashed \xE2\x82\xAC\n", Text(Params.GetMessage()));
+}
+
+TEST(ReporterFileName, IsBugwispInTheProgramsOwnFolder)
+{
+  const std::string Own = Platform::GetOwnExecutablePath();
+  const FileUtils::TFileName Reporter = Bugwisp::GetReporterFileName();
+  EXPECT_EQ(std::filesystem::path(Own).parent_path().string() + "/Bugwisp", Reporter.GetFullPath());
+}
+
+TEST(ReportError, WritesTheFileAndStartsTheReporterWithoutArguments)
+{
+  TReportSandbox Sandbox;
+  const std::string Data = Sandbox.Folder().PathOf("data");
+  EXPECT_EQ(0, Sandbox.RunChild("DISABLED_ReportsOnce", Data));
+  EXPECT_EQ("0\n", Sandbox.WaitForMarker());
+  const std::string Content = Testing::ReadWholeFile(Data + "/Vorlain/Bugwisp/Bugwisp.msg");
+  EXPECT_NE(std::string::npos, Content.find("      <![CDATA[Something broke\r\n\r\n]]>\r\n")) << Content;
+  EXPECT_NE(std::string::npos, Content.find("ProgramName=\"Vorlain Translation Tool v1.0\"")) << Content;
+  EXPECT_NE(std::string::npos, Content.find("ReportErrorChildScope(")) << Content;
+}
+
+TEST(ReportError, FileThatCannotBeWrittenStillStartsTheReporter)
+{
+  TReportSandbox Sandbox;
+  const std::string Data = Sandbox.Folder().PathOf("not-a-folder");
+  Testing::WriteWholeFile(Data, "x");
+  EXPECT_EQ(0, Sandbox.RunChild("DISABLED_ReportsOnce", Data));
+  EXPECT_EQ("0\n", Sandbox.WaitForMarker());
+}
+
+TEST(ReportError, SecondEntryEndsTheProcessWithExitCodeThree)
+{
+  TReportSandbox Sandbox;
+  const std::string Data = Sandbox.Folder().PathOf("data");
+  EXPECT_EQ(3, Sandbox.RunChild("DISABLED_ReportsTwice", Data));
+  EXPECT_EQ("0\n", Sandbox.WaitForMarker());
+  const std::string Content = Testing::ReadWholeFile(Data + "/Vorlain/Bugwisp/Bugwisp.msg");
+  EXPECT_NE(std::string::npos, Content.find("<![CDATA[first\r\n")) << Content;
+}
+
+TEST(ReportErrorChild, DISABLED_ReportsOnce)
+{
+  if (std::getenv(CHILD_MARKER) == nullptr)
+    GTEST_SKIP() << "runs only as the child of a ReportError test";
+  VORLAIN_TRACK("ReportErrorChildScope");
+  Bugwisp::ReportError("Something broke\n", SampleProgramInfo());
+}
+
+TEST(ReportErrorChild, DISABLED_ReportsTwice)
+{
+  if (std::getenv(CHILD_MARKER) == nullptr)
+    GTEST_SKIP() << "runs only as the child of a ReportError test";
+  Bugwisp::ReportError("first", SampleProgramInfo());
+  Bugwisp::ReportError("second", SampleProgramInfo());
+  ADD_FAILURE() << "the second report returned";
+}
