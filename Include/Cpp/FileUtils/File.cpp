@@ -26,6 +26,7 @@ namespace FileUtils
     const int WRITE_BUFFER_START_LIMIT = 8192;
     const int64 COPY_CHUNK_SIZE = 2097152;
     const int64 MAX_INT64 = std::numeric_limits<int64>::max();
+    const char CLOSED_MESSAGE[] = "The file object has been closed.";
 
     // Whether the closed range [First, Last] overlaps the closed window [Start, End].
     bool Touches(int64 First, int64 Last, int64 Start, int64 End)
@@ -74,6 +75,7 @@ namespace FileUtils
 
     void ReadTest() const
     {
+      VORLAIN_INVARIANT(Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFileImpl::ReadTest");
       if (LockKey != 0)
         InvalidOp("The file object cannot be read from because it is locked.");
       if (Mode == TFile::WRITE)
@@ -82,6 +84,7 @@ namespace FileUtils
 
     void WriteTest() const
     {
+      VORLAIN_INVARIANT(Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFileImpl::WriteTest");
       if (LockKey != 0)
         InvalidOp("The file object cannot be written to because it is locked.");
       if (ReadOnly)

@@ -42,8 +42,8 @@ namespace FileUtils
     ~TFile() override;
 
     // Writes out the write-behind buffer and closes the file, raising EFileError when the
-    // system reports an error; the object can do nothing more afterwards. Closing twice does
-    // nothing.
+    // system reports an error. Closing twice does nothing; reading or writing through a closed
+    // object fails the invariant test.
     void Close();
     // Writes out the write-behind buffer and brings the file's data to stable storage.
     void Sync();
