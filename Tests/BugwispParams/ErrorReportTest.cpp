@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BugwispParams/EnvironmentVariable.h"
 #include "BugwispParams/ErrorReport.h"
 #include "BugwispParams/RunProgram.h"
 #include "Platform/Process.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Utils/Tracker.h"
 
@@ -83,9 +83,9 @@ namespace
     // Runs the copy with one child test; returns its exit code.
     int RunChild(const std::string& Test, const std::string& DataHome)
     {
-      Testing::TEnvironmentVariable Child(CHILD_MARKER, "1");
-      Testing::TEnvironmentVariable Data("XDG_DATA_HOME", DataHome);
-      Testing::TEnvironmentVariable Marker(REPORTER_MARKER, MarkerPath());
+      Testing::TScopedEnvironment Child(CHILD_MARKER, "1");
+      Testing::TScopedEnvironment Data("XDG_DATA_HOME", DataHome);
+      Testing::TScopedEnvironment Marker(REPORTER_MARKER, MarkerPath());
       return RunProgram("\"" + MProgram + "\" --gtest_also_run_disabled_tests --gtest_filter=ReportErrorChild." + Test,
                         true, false);
     }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BugwispParams/EnvironmentVariable.h"
 #include "BugwispParams/ParamsIO.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
 namespace
@@ -230,7 +230,7 @@ TEST(ParamsFileName, LiesBelowTheLocalApplicationDataFolderWhichIsCreated)
   for (const char* Base : {"data", "deeper/still/data"})
   {
     const std::string Data = Folder.PathOf(Base);
-    Testing::TEnvironmentVariable XdgDataHome("XDG_DATA_HOME", Data);
+    Testing::TScopedEnvironment XdgDataHome("XDG_DATA_HOME", Data);
     const FileUtils::TFileName FileName = Bugwisp::GetParamsFileName();
     EXPECT_EQ(Data + "/Vorlain/Bugwisp/Bugwisp.msg", FileName.GetFullPath());
     EXPECT_TRUE(std::filesystem::is_directory(Data + "/Vorlain/Bugwisp"));
@@ -246,7 +246,7 @@ TEST(ParamsFileName, UnusableLocalApplicationDataFolderGivesNoFileAndNoFatalErro
 {
   Testing::TScratchFolder Folder;
   Testing::WriteWholeFile(Folder.PathOf("plain-file"), "x");
-  Testing::TEnvironmentVariable XdgDataHome("XDG_DATA_HOME", Folder.PathOf("plain-file"));
+  Testing::TScopedEnvironment XdgDataHome("XDG_DATA_HOME", Folder.PathOf("plain-file"));
   EXPECT_TRUE(Bugwisp::GetParamsFileName().IsEmpty());
   EXPECT_FALSE(Bugwisp::SaveParams(GoldenParams()));
 }
