@@ -1,0 +1,113 @@
+#include "FileUtils/CopyFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+#include "Platform/File.h"
+#include "Platform/LastError.h"
+#include "Utils/Tracker.h"
+
+namespace FileUtils
+{
+  namespace
+  {
+    const std::int64_t ChunkSize = 2097152;
+    // Reading and writing each count twice the bytes they move, on top of the bytes given
+    // their room at the start.
+    const std::int64_t TicksPerByte = 5;
+
+    // Creates the destination exclusively, so that a file that appeared after the existence
+    // test is never taken over (nor deleted when the copy fails), then opens it.
+    std::unique_ptr<TFile> CreateDestination(const TFileName& Dest)
+    {
+      const Platform::TFileHandle Created =
+        Platform::OpenFile(Dest.GetFullPath(), Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
+      if (Created == Platform::INVALID_FILE_HANDLE)
+      {
+        if (Platform::GetLastError() == EEXIST)
+          InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
+        // Any other refusal is reported by the file object's own open below, which meets it
+        // again, in the form of every other file error.
+        return std::unique_ptr<TFile>(new TFile(Dest, TFile::READ_WRITE, TFile::SHARE_NONE));
+      }
+      Platform::CloseFile(Created);
+      try
+      {
+        return std::unique_ptr<TFile>(new TFile(Dest, TFile::READ_WRITE, TFile::SHARE_NONE));
+      }
+      catch (const EFileError&)
+      {
+        DeleteFile(Dest);
+        throw;
+      }
+    }
+
+    // False when the disk is full; the errors of the files pass on.
+    bool CopyContent(TFile& Source, TFile& Target, std::int64_t Size, Progress::TProgress& Progress)
+    {
+      if (!Target.SetSize(Size))
+        return false;
+      Progress.Step(Size);
+      Source.SetPosition(0);
+      const std::unique_ptr<char[]> Buffer(new char[ChunkSize]);
+      for (std::int64_t Done = 0; Done < Size;)
+      {
+        const std::int64_t Length = Size - Done < ChunkSize ? Size - Done : ChunkSize;
+        Source.Read(Buffer.get(), Length);
+        Progress.Step(2 * Length);
+        if (!Target.Write(Buffer.get(), Length))
+          return false;
+        Progress.Step(2 * Length);
+        Done += Length;
+      }
+      return true;
+    }
+
+    void Discard(std::unique_ptr<TFile>& Target, const TFileName& Dest)
+    {
+      Target.reset();
+      DeleteFile(Dest);
+    }
+  }
+
+  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
+  {
+    VORLAIN_TRACK("CopyFile");
+    if (FileExists(Dest))
+      InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
+    if (!PathExists(Dest))
+      InvalidOp("The path \"" + Dest.GetDirectory() + "\" doesn't exists.");
+    std::unique_ptr<TFile> Target = CreateDestination(Dest);
+    unsigned Level = 0;
+    bool Copied = false;
+    try
+    {
+      const std::int64_t Size = Source.GetSize();
+      Level = Progress->BeginLevel(TicksPerByte * Size, "Copying file");
+      Copied = CopyContent(Source, *Target, Size, *Progress);
+      if (Copied)
+        Target->Close();
+    }
+    catch (...)
+    {
+      Discard(Target, Dest);
+      if (Level != 0)
+        Progress->EndLevel(Level);
+      throw;
+    }
+    if (!Copied)
+      Discard(Target, Dest);
+    Progress->EndLevel(Level);
+    return Copied;
+  }
+
+  bool CopyFile(const TFileName& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
+  {
+    VORLAIN_TRACK("FileUtils::CopyFile");
+    if (!FileExists(Source))
+      InvalidOp("The file \"" + Source.GetFullPath() + "\" does not exist.");
+    TFile SourceFile(Source, TFile::READ, TFile::SHARE_READ);
+    return CopyFile(SourceFile, Dest, Progress);
+  }
+}

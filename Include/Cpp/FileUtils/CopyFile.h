@@ -1,0 +1,25 @@
+#ifndef VORLAIN_FILEUTILS_COPYFILE_H
+#define VORLAIN_FILEUTILS_COPYFILE_H
+
+#include "FileUtils/File.h"
+#include "FileUtils/FileName.h"
+#include "FileUtils/FileUtils.h"
+#include "Utils/Progress.h"
+#include "Utils/Shared.h"
+
+namespace FileUtils
+{
+  // Copies the whole content of Source into a new file at Dest, in 2 MiB chunks, on a progress
+  // level of 5 ticks per byte titled "Copying file", which is closed again on every way out.
+  // Raises EFileUtilsError when a file exists at Dest or its folder does not; true when the
+  // copy is complete and closed; false when the disk is full. When the copy fails, by a full
+  // disk or an error that passes on, the new file is deleted: no partial destination is left.
+  // The copy is not forced to stable storage; a save that needs that syncs the result itself.
+  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
+
+  // The same from the file at Source, opened for reading with shared reading; raises
+  // EFileUtilsError when it does not exist.
+  bool CopyFile(const TFileName& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
+}
+
+#endif
