@@ -1,0 +1,145 @@
+// FileUtils::CopyFile against a plain 1 MiB read/write loop, copying the same 256 MiB file
+// in the same run. Both read the source from the page cache after the first pass and write a
+// new file that is deleted, untimed, after each copy.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Errors/Hooks.h"
+#include "FileUtils/CopyFile.h"
+#include "Platform/FileSystem.h"
+#include "Utils/Progress.h"
+
+namespace
+{
+  const std::int64_t FILE_SIZE = 256 * 1024 * 1024;
+  const std::size_t BASELINE_CHUNK = 1024 * 1024;
+
+  // A folder below the temporary folder with the source file, removed at exit.
+  class TCopyFiles
+  {
+  public:
+    TCopyFiles()
+    {
+      std::string Template = Platform::GetTemporaryFolder() + "/vorlain-bench-XXXXXX";
+      if (mkdtemp(&Template[0]) == nullptr)
+        std::abort();
+      Folder = Template;
+      Source = Folder + "/source.vtrf";
+      Dest = Folder + "/copy.vtrf";
+      const int Handle = open(Source.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (Handle < 0)
+        std::abort();
+      std::vector<char> Block(BASELINE_CHUNK);
+      std::uint32_t State = 1;
+      for (std::int64_t Written = 0; Written < FILE_SIZE; Written += static_cast<std::int64_t>(Block.size()))
+      {
+        for (char& Byte : Block)
+        {
+          State = State * 1103515245u + 12345u;
+          Byte = static_cast<char>(State >> 16);
+        }
+        if (write(Handle, Block.data(), Block.size()) != static_cast<ssize_t>(Block.size()))
+          std::abort();
+      }
+      close(Handle);
+    }
+
+    ~TCopyFiles()
+    {
+      unlink(Dest.c_str());
+      unlink(Source.c_str());
+      rmdir(Folder.c_str());
+    }
+
+    std::string Folder;
+    std::string Source;
+    std::string Dest;
+  };
+
+  TCopyFiles& Files()
+  {
+    static TCopyFiles Instance;
+    return Instance;
+  }
+
+  bool BaselineCopy(const std::string& From, const std::string& To)
+  {
+    const int Source = open(From.c_str(), O_RDONLY | O_CLOEXEC);
+    const int Target = open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool Ok = Source >= 0 && Target >= 0;
+    std::vector<char> Buffer(BASELINE_CHUNK);
+    while (Ok)
+    {
+      const ssize_t Read = read(Source, Buffer.data(), Buffer.size());
+      if (Read <= 0)
+      {
+        Ok = Read == 0;
+        break;
+      }
+      Ok = write(Target, Buffer.data(), static_cast<std::size_t>(Read)) == Read;
+    }
+    if (Source >= 0)
+      close(Source);
+    if (Target >= 0 && close(Target) != 0)
+      Ok = false;
+    return Ok;
+  }
+
+  void BM_CopyBaseline(benchmark::State& State)
+  {
+    const TCopyFiles& Copy = Files();
+    for (auto _ : State)
+    {
+      if (!BaselineCopy(Copy.Source, Copy.Dest))
+        State.SkipWithError("baseline copy failed");
+      State.PauseTiming();
+      unlink(Copy.Dest.c_str());
+      State.ResumeTiming();
+    }
+    State.SetBytesProcessed(State.iterations() * FILE_SIZE);
+  }
+
+  void BM_CopyFile(benchmark::State& State)
+  {
+    const TCopyFiles& Copy = Files();
+    const FileUtils::TFileName Source(Copy.Source);
+    const FileUtils::TFileName Dest(Copy.Dest);
+    Memory::TShared<Progress::TProgress> Progress(new Progress::TProgress());
+    for (auto _ : State)
+    {
+      if (!FileUtils::CopyFile(Source, Dest, Progress))
+        State.SkipWithError("CopyFile failed");
+      State.PauseTiming();
+      unlink(Copy.Dest.c_str());
+      State.ResumeTiming();
+    }
+    State.SetBytesProcessed(State.iterations() * FILE_SIZE);
+  }
+}
+
+// Every program defines the fatal hooks; here a broken check ends the run with the usual code.
+void _assert(const char* Expression, const char* File, int Line)
+{
+  std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
+  std::_Exit(3);
+}
+
+void InvariantTest(const std::string& Condition, const std::string& Message, const std::string& Function,
+                   const std::string& File, int Line)
+{
+  std::fprintf(stderr, "%s\n", Exceptions::ComposeInvariantText(Condition, Message, Function, File, Line).c_str());
+  std::_Exit(3);
+}
+
+BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
