@@ -76,7 +76,8 @@ namespace FileUtils
     TFileName GetFileName() const;
     std::int64_t GetSize() const;
 
-    // Reads n bytes at the position into Buffer and advances the position.
+    // Reads n bytes at the position into Buffer and advances the position. A read that the
+    // file cannot satisfy raises before Buffer is touched.
     void Read(void* Buffer, std::int64_t n);
     // The same at Position, which is taken without the bounds test of SetPosition.
     void Read(std::int64_t Position, void* Buffer, std::int64_t n);
