@@ -1,15 +1,14 @@
 #include "FileUtils/File.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <vector>
 
 #include "FileUtils/FileUtils.h"
 #include "Platform/File.h"
 #include "Platform/LastError.h"
+#include "StringUtils/StringUtils.h"
 
 namespace FileUtils
 {
@@ -38,17 +37,6 @@ namespace FileUtils
     bool FitsAfter(int64 Position, int64 n)
     {
       return Position >= 0 && n <= MAX_INT64 - Position;
-    }
-
-    int DrawKey()
-    {
-      static bool Seeded = false;
-      if (!Seeded)
-      {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
-        Seeded = true;
-      }
-      return std::rand() % 32768;
     }
   }
 
@@ -338,7 +326,7 @@ namespace FileUtils
         InvalidOp("The file is already locked.");
       int Key;
       do
-        Key = DrawKey();
+        Key = Random();
       while (Key == 0);
       LockKey = Key;
       return Key;
