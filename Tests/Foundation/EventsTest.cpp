@@ -180,3 +180,14 @@ TEST(Events, ClearDetachesEveryEvent)
   EXPECT_THROW(E1.RemoveEventHandler(&Handler), Events::EUnrecognizedEventHandler);
   EXPECT_THROW(E2.RemoveEventHandler(&Handler), Events::EUnrecognizedEventHandler);
 }
+
+TEST(Events, HandlerOutlivingItsEntryInTheEventIsDestroyedQuietly)
+{
+  std::vector<std::string> Log;
+  TRecordingEvent Event("E", Log);
+  auto Handler = std::make_unique<THandler>();
+  Events::Attach(*Handler, Event);
+  Event.RemoveEventHandler(Handler.get());
+  Handler.reset();
+  EXPECT_THROW(Event.RemoveEventHandler(nullptr), Events::EUnrecognizedEventHandler);
+}

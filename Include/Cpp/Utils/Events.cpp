@@ -42,7 +42,16 @@ namespace Events
     // it is being walked here.
     MDetaching = true;
     for (AEventHandler* Handler : MEventHandlers)
-      Handler->RemoveEvent(this);
+    {
+      try
+      {
+        Handler->RemoveEvent(this);
+      }
+      catch (const EUnrecognizedEvent&)
+      {
+        // The handler had already dropped this event; a throw here would end the program.
+      }
+    }
   }
 
   bool AEvent::IsEnabled() const

@@ -83,9 +83,20 @@ namespace Events
   class TEventMultiHandler : public AEventHandler
   {
   public:
+    // Detaches every attached event, as Clear does. An event that was told directly to drop
+    // this handler no longer lists it; that is no error here, where a throw would end the program.
     ~TEventMultiHandler() override
     {
-      Clear();
+      for (T* Event : MEvents)
+      {
+        try
+        {
+          DetachFromEvent(Event);
+        }
+        catch (const EUnrecognizedEventHandler&)
+        {
+        }
+      }
     }
 
     bool HasEvents() const override
