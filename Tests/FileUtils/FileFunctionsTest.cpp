@@ -9,14 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
-#include "Platform/File.h"
 #include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "Utils/Tracker.h"
 
+using FileUtils::TFile;
 using FileUtils::TFileName;
 
 namespace
@@ -116,30 +117,30 @@ TEST_F(FileFunctionsTest, FileAndPathExistence)
 TEST_F(FileFunctionsTest, CanOpenFileNeverCreatesAndHonoursReadOnly)
 {
   const std::string Missing = Scratch.PathOf("missing.bin");
-  for (int Mode : {Platform::ACCESS_READ, Platform::ACCESS_WRITE, Platform::ACCESS_READ_WRITE})
-    EXPECT_FALSE(FileUtils::CanOpenFile(Missing, Mode, Platform::SHARE_READ_WRITE));
+  for (int Mode : {TFile::READ, TFile::WRITE, TFile::READ_WRITE})
+    EXPECT_FALSE(FileUtils::CanOpenFile(Missing, Mode, TFile::SHARE_READ_WRITE));
   EXPECT_FALSE(Platform::Exists(Missing));
 
   const std::string Writable = MakeFile("writable.bin");
   const std::string ReadOnly = MakeFile("readonly.bin", 0444);
-  for (int Mode : {Platform::ACCESS_READ, Platform::ACCESS_WRITE, Platform::ACCESS_READ_WRITE})
+  for (int Mode : {TFile::READ, TFile::WRITE, TFile::READ_WRITE})
   {
-    EXPECT_TRUE(FileUtils::CanOpenFile(Writable, Mode, Platform::SHARE_NONE)) << Mode;
-    EXPECT_EQ(Mode == Platform::ACCESS_READ, FileUtils::CanOpenFile(ReadOnly, Mode, Platform::SHARE_NONE)) << Mode;
+    EXPECT_TRUE(FileUtils::CanOpenFile(Writable, Mode, TFile::SHARE_NONE)) << Mode;
+    EXPECT_EQ(Mode == TFile::READ, FileUtils::CanOpenFile(ReadOnly, Mode, TFile::SHARE_NONE)) << Mode;
   }
-  EXPECT_FALSE(FileUtils::CanOpenFile(Scratch.GetPath(), Platform::ACCESS_READ, Platform::SHARE_READ));
+  EXPECT_FALSE(FileUtils::CanOpenFile(Scratch.GetPath(), TFile::READ, TFile::SHARE_READ));
 }
 
 TEST_F(FileFunctionsTest, AFileHeldWithoutSharingCannotBeOpenedOrOverwritten)
 {
   const std::string File = MakeFile("held.vtrf");
-  const Platform::TFileHandle Holder =
-    Platform::OpenFile(File, Platform::ACCESS_READ, Platform::SHARE_NONE, Platform::OPEN_EXISTING);
-  ASSERT_NE(Platform::INVALID_FILE_HANDLE, Holder);
-  EXPECT_FALSE(FileUtils::CanOpenFile(File, Platform::ACCESS_READ, Platform::SHARE_READ_WRITE));
-  EXPECT_FALSE(FileUtils::CanOpenFile(File, Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE));
-  EXPECT_FALSE(FileUtils::CanOverwriteFile(File));
-  Platform::CloseFile(Holder);
+  {
+    // The way the main window holds the user's file while a project is open.
+    const TFile Holder(File, TFile::READ, TFile::SHARE_NONE);
+    EXPECT_FALSE(FileUtils::CanOpenFile(File, TFile::READ, TFile::SHARE_READ_WRITE));
+    EXPECT_FALSE(FileUtils::CanOpenFile(File, TFile::READ_WRITE, TFile::SHARE_NONE));
+    EXPECT_FALSE(FileUtils::CanOverwriteFile(File));
+  }
   EXPECT_TRUE(FileUtils::CanOverwriteFile(File));
   EXPECT_TRUE(FileUtils::CanOverwriteFile(Scratch.PathOf("missing.vtrf")));
 }
@@ -147,14 +148,11 @@ TEST_F(FileFunctionsTest, AFileHeldWithoutSharingCannotBeOpenedOrOverwritten)
 TEST_F(FileFunctionsTest, ProbingAFileKeepsTheLockOfItsHolder)
 {
   const std::string File = MakeFile("shared.vtrf");
-  const Platform::TFileHandle Holder =
-    Platform::OpenFile(File, Platform::ACCESS_READ, Platform::SHARE_READ, Platform::OPEN_EXISTING);
-  ASSERT_NE(Platform::INVALID_FILE_HANDLE, Holder);
+  const TFile Holder(File, TFile::READ, TFile::SHARE_READ);
   // The probe opens and closes its own descriptor of the same file; that close must not drop
   // the holder's lock.
-  EXPECT_TRUE(FileUtils::CanOpenFile(File, Platform::ACCESS_READ, Platform::SHARE_READ));
-  EXPECT_FALSE(FileUtils::CanOpenFile(File, Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE));
-  Platform::CloseFile(Holder);
+  EXPECT_TRUE(FileUtils::CanOpenFile(File, TFile::READ, TFile::SHARE_READ));
+  EXPECT_FALSE(FileUtils::CanOpenFile(File, TFile::READ_WRITE, TFile::SHARE_NONE));
 }
 
 TEST_F(FileFunctionsTest, AttributeFunctionsNeedAnExistingFile)
