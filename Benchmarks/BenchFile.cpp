@@ -1,0 +1,132 @@
+// Reads of 4 KiB at random positions of a 64 MiB file through TFile, against the same reads
+// made with pread on a plain descriptor, in the same run. The file stays in the page cache,
+// so the figures compare the cost that TFile adds to each system read.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Errors/Hooks.h"
+#include "FileUtils/File.h"
+#include "Platform/FileSystem.h"
+
+namespace
+{
+  const std::int64_t FILE_SIZE = 64 * 1024 * 1024;
+  const std::int64_t READ_SIZE = 4096;
+  const std::size_t POSITION_COUNT = 1 << 16;
+
+  // A folder below the temporary folder with the file to read, removed at exit.
+  class TReadFile
+  {
+  public:
+    TReadFile()
+    {
+      std::string Template = Platform::GetTemporaryFolder() + "/vorlain-bench-XXXXXX";
+      if (mkdtemp(&Template[0]) == nullptr)
+        std::abort();
+      Folder = Template;
+      Path = Folder + "/random.bin";
+      const int Handle = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (Handle < 0)
+        std::abort();
+      std::vector<char> Block(1024 * 1024);
+      std::uint32_t State = 1;
+      for (std::int64_t Written = 0; Written < FILE_SIZE; Written += static_cast<std::int64_t>(Block.size()))
+      {
+        for (char& Byte : Block)
+        {
+          State = State * 1103515245u + 12345u;
+          Byte = static_cast<char>(State >> 16);
+        }
+        if (write(Handle, Block.data(), Block.size()) != static_cast<ssize_t>(Block.size()))
+          std::abort();
+      }
+      close(Handle);
+      // The same positions for both readers.
+      std::mt19937_64 Random(42);
+      std::uniform_int_distribution<std::int64_t> Position(0, FILE_SIZE - READ_SIZE);
+      for (std::size_t i = 0; i < POSITION_COUNT; ++i)
+        Positions.push_back(Position(Random));
+    }
+
+    ~TReadFile()
+    {
+      unlink(Path.c_str());
+      rmdir(Folder.c_str());
+    }
+
+    std::string Folder;
+    std::string Path;
+    std::vector<std::int64_t> Positions;
+  };
+
+  TReadFile& File()
+  {
+    static TReadFile Instance;
+    return Instance;
+  }
+
+  void BM_FileRandomRead(benchmark::State& State)
+  {
+    const TReadFile& Source = File();
+    FileUtils::TFile Reader(FileUtils::TFileName(Source.Path), FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
+    std::vector<char> Buffer(READ_SIZE);
+    std::size_t Next = 0;
+    for (auto _ : State)
+    {
+      Reader.Read(Source.Positions[Next], Buffer.data(), READ_SIZE);
+      benchmark::DoNotOptimize(Buffer.data());
+      Next = (Next + 1) % POSITION_COUNT;
+    }
+    State.SetBytesProcessed(State.iterations() * READ_SIZE);
+  }
+
+  void BM_PreadRandomRead(benchmark::State& State)
+  {
+    const TReadFile& Source = File();
+    const int Handle = open(Source.Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Handle < 0)
+    {
+      State.SkipWithError("cannot open the file");
+      return;
+    }
+    std::vector<char> Buffer(READ_SIZE);
+    std::size_t Next = 0;
+    for (auto _ : State)
+    {
+      if (pread(Handle, Buffer.data(), READ_SIZE, Source.Positions[Next]) != READ_SIZE)
+        State.SkipWithError("short read");
+      benchmark::DoNotOptimize(Buffer.data());
+      Next = (Next + 1) % POSITION_COUNT;
+    }
+    close(Handle);
+    State.SetBytesProcessed(State.iterations() * READ_SIZE);
+  }
+}
+
+// Every program defines the fatal hooks; here a broken check ends the run with the usual code.
+void _assert(const char* Expression, const char* File, int Line)
+{
+  std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
+  std::_Exit(3);
+}
+
+void InvariantTest(const std::string& Condition, const std::string& Message, const std::string& Function,
+                   const std::string& File, int Line)
+{
+  std::fprintf(stderr, "%s\n", Exceptions::ComposeInvariantText(Condition, Message, Function, File, Line).c_str());
+  std::_Exit(3);
+}
+
+BENCHMARK(BM_PreadRandomRead);
+BENCHMARK(BM_FileRandomRead);
+
+BENCHMARK_MAIN();
