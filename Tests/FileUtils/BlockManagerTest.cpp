@@ -155,7 +155,8 @@ TEST(BlockManager, CallerErrorsGoToTheAssertionHook)
   Deleted->front().SetDeleted();
   EXPECT_ASSERTION(TBlockManager(File.Get(), Deleted, false, false), "!BlockInfo.IsDeleted()");
   delete Deleted;
-  EXPECT_ASSERTION(TBlockManager(nullptr, MakeTable({}), false, false), "File!=NULL");
+  const std::unique_ptr<FileUtils::TBlockInfoTable> Kept(MakeTable({}));
+  EXPECT_ASSERTION(TBlockManager(nullptr, Kept.get(), false, false), "File!=NULL");
   EXPECT_ASSERTION(TBlockManager(File.Get(), nullptr, false, false), "BlockInfoTable!=NULL");
 
   TBlockManager Manager(File.Get(), MakeTable({{0, 90, 10}, {1, 0, 10}, {2, 10, 10}}), true, false);
