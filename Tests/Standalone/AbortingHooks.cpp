@@ -3,8 +3,8 @@
 
 #include "Errors/Hooks.h"
 
-// A fatal hook reached from fuzzed input is a finding: report it and abort so the fuzzer
-// keeps the input.
+// Hook definitions for the fuzz targets and benchmarks: a fatal hook reached there is a
+// finding, so report it and abort (a fuzzer then keeps the input).
 void _assert(const char* Expression, const char* File, int Line)
 {
   std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
