@@ -10,12 +10,13 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of a form; it owns its implementation.
+  // Public handle of a form over its implementation.
   class TForm : public TCopyProtected
   {
   public:
+    // Made by the project's reader over a new implementation.
     explicit TForm(TranslationImpl::TFormImpl* Impl);
-    ~TForm() override;
+    ~TForm() override = default;
 
     TranslationImpl::TFormImpl* GetImpl() const
     {

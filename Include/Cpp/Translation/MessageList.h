@@ -10,12 +10,13 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of a message list; it owns its implementation.
+  // Public handle of a message list over its implementation.
   class TMessageList : public TCopyProtected
   {
   public:
+    // Made by the project's reader over a new implementation.
     explicit TMessageList(TranslationImpl::TMessageListImpl* Impl);
-    ~TMessageList() override;
+    ~TMessageList() override = default;
 
     TranslationImpl::TMessageListImpl* GetImpl() const
     {

@@ -10,12 +10,13 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of a text list; it owns its implementation.
+  // Public handle of a text list over its implementation.
   class TTextList : public TCopyProtected
   {
   public:
+    // Made by the project's reader over a new implementation.
     explicit TTextList(TranslationImpl::TTextListImpl* Impl);
-    ~TTextList() override;
+    ~TTextList() override = default;
 
     TranslationImpl::TTextListImpl* GetImpl() const
     {
