@@ -161,11 +161,12 @@ TEST_F(PlatformFileTest, LockLastsUntilItsOwnHandleCloses)
   EXPECT_NE(INVALID_FILE_HANDLE, Later.Get());
 }
 
-TEST_F(PlatformFileTest, HandlesAreNotInheritedByStartedPrograms)
+TEST_F(PlatformFileTest, HandlesAreNotInheritedAndBlockAsUsual)
 {
   THandle Handle(OpenFile(MakeFile("private", "x"), ACCESS_READ, SHARE_NONE, OPEN_EXISTING));
   ASSERT_NE(INVALID_FILE_HANDLE, Handle.Get());
   EXPECT_NE(0, fcntl(Handle.Get(), F_GETFD) & FD_CLOEXEC);
+  EXPECT_EQ(0, fcntl(Handle.Get(), F_GETFL) & O_NONBLOCK) << "non-blocking only while opening";
 }
 
 TEST_F(PlatformFileTest, PositionalTransfersReadWhatWasWritten)

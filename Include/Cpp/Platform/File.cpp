@@ -95,6 +95,14 @@ namespace Platform
       Abandon(Descriptor);
       return INVALID_FILE_HANDLE;
     }
+    // Non-blocking was only for the open; reads and writes of a regular file wait as usual.
+    const int StatusFlags = fcntl(Descriptor, F_GETFL);
+    if (StatusFlags < 0 || fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK) != 0)
+    {
+      CaptureLastError();
+      Abandon(Descriptor);
+      return INVALID_FILE_HANDLE;
+    }
 
     const bool Shared = Access == ACCESS_READ && (Share & SHARE_READ) != 0;
     int Result;
