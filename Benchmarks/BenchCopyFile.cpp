@@ -5,14 +5,12 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "Errors/Hooks.h"
 #include "FileUtils/CopyFile.h"
 #include "Platform/FileSystem.h"
 #include "Utils/Progress.h"
@@ -49,6 +47,9 @@ namespace
         if (write(Handle, Block.data(), Block.size()) != static_cast<ssize_t>(Block.size()))
           std::abort();
       }
+      // Written back before any timing starts, so that neither copy pays for it.
+      if (fsync(Handle) != 0)
+        std::abort();
       close(Handle);
     }
 
@@ -123,20 +124,6 @@ namespace
     }
     State.SetBytesProcessed(State.iterations() * FILE_SIZE);
   }
-}
-
-// Every program defines the fatal hooks; here a broken check ends the run with the usual code.
-void _assert(const char* Expression, const char* File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
-  std::_Exit(3);
-}
-
-void InvariantTest(const std::string& Condition, const std::string& Message, const std::string& Function,
-                   const std::string& File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeInvariantText(Condition, Message, Function, File, Line).c_str());
-  std::_Exit(3);
 }
 
 BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
