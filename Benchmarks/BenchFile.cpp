@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -13,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Errors/Hooks.h"
 #include "FileUtils/File.h"
 #include "Platform/FileSystem.h"
 
@@ -110,20 +108,6 @@ namespace
     close(Handle);
     State.SetBytesProcessed(State.iterations() * READ_SIZE);
   }
-}
-
-// Every program defines the fatal hooks; here a broken check ends the run with the usual code.
-void _assert(const char* Expression, const char* File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
-  std::_Exit(3);
-}
-
-void InvariantTest(const std::string& Condition, const std::string& Message, const std::string& Function,
-                   const std::string& File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeInvariantText(Condition, Message, Function, File, Line).c_str());
-  std::_Exit(3);
 }
 
 BENCHMARK(BM_PreadRandomRead);
