@@ -103,7 +103,13 @@ namespace Platform
       void Reserve(std::size_t Needed)
       {
         if (Left() < Needed)
-          MBuffer.resize(MBuffer.size() * 2 + Needed);
+          Grow();
+      }
+
+      // Always enlarges, so a conversion that reported a full buffer makes progress.
+      void Grow()
+      {
+        MBuffer.resize(MBuffer.size() * 2 + 64);
       }
 
       void Append(char Byte)
@@ -159,7 +165,7 @@ namespace Platform
         SetLastError(Error);
         return false;
       }
-      Output.Reserve(16);
+      Output.Grow();
     }
     const std::string& Bytes = Output.Finish();
     Result.resize(Bytes.size() / sizeof(char16_t));
@@ -186,7 +192,7 @@ namespace Platform
         break;
       if (Error == E2BIG)
       {
-        Output.Reserve(16);
+        Output.Grow();
         continue;
       }
       // The character at In cannot be represented (EILSEQ) or is a surrogate without its pair
