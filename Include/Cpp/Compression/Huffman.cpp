@@ -264,15 +264,26 @@ namespace Compression
       {
       }
 
-      void Put(const TTranslator& Code)
+      // Appends the codes of Data[Begin, End). The state stays in locals during the loop,
+      // since the stores through the output pointer could otherwise alias it.
+      void Put(const unsigned char* Data, int Begin, int End, const TTranslationTable& Table)
       {
-        if (Code.BitCount <= 56)
-          PutShort(Code.Bits, Code.BitCount);
-        else
+        const TTranslator* Codes = Table.data();
+        TState State{MOut, MBuffer, MCount};
+        for (int i = Begin; i < End; ++i)
         {
-          PutShort(Code.Bits & 0xFFFFFFFFu, 32);
-          PutShort(Code.Bits >> 32, Code.BitCount - 32);
+          const TTranslator& Code = Codes[Data[i]];
+          if (Code.BitCount <= 56)
+            PutShort(State, Code.Bits, Code.BitCount);
+          else
+          {
+            PutShort(State, Code.Bits & 0xFFFFFFFFu, 32);
+            PutShort(State, Code.Bits >> 32, Code.BitCount - 32);
+          }
         }
+        MOut = State.Out;
+        MBuffer = State.Buffer;
+        MCount = State.Count;
       }
 
       void Finish()
@@ -286,29 +297,36 @@ namespace Compression
       }
 
     private:
-      // Count is at most 56, and fewer than 8 bits are pending, so the word never overflows.
-      void PutShort(std::uint64_t Bits, int Count)
+      struct TState
       {
-        MBuffer |= Bits << MCount;
-        MCount += Count;
-        if (MEnd - MOut >= 8)
+        unsigned char* Out;
+        std::uint64_t Buffer;
+        int Count;
+      };
+
+      // Count is at most 56, and fewer than 8 bits are pending, so the word never overflows.
+      void PutShort(TState& State, std::uint64_t Bits, int Count) const
+      {
+        State.Buffer |= Bits << State.Count;
+        State.Count += Count;
+        if (MEnd - State.Out >= 8)
         {
-          StoreLittleEndian64(MOut, MBuffer);
-          MOut += MCount >> 3;
-          MBuffer >>= MCount & 56;
-          MCount &= 7;
+          StoreLittleEndian64(State.Out, State.Buffer);
+          State.Out += State.Count >> 3;
+          State.Buffer >>= State.Count & 56;
+          State.Count &= 7;
         }
         else
-          while (MCount >= 8)
+          while (State.Count >= 8)
           {
-            *MOut++ = static_cast<unsigned char>(MBuffer);
-            MBuffer >>= 8;
-            MCount -= 8;
+            *State.Out++ = static_cast<unsigned char>(State.Buffer);
+            State.Buffer >>= 8;
+            State.Count -= 8;
           }
       }
 
       unsigned char* MOut;
-      unsigned char* MEnd;
+      unsigned char* const MEnd;
       std::uint64_t MBuffer = 0;
       int MCount = 0;
     };
@@ -339,17 +357,21 @@ namespace Compression
       void Decode(std::uint64_t BitPosition, unsigned char* Out, std::uint32_t Count)
       {
         std::uint32_t Done = 0;
+        // Locals, since the stores through Out could otherwise alias the members.
+        const TDecodeEntry* const Table = MTable.data();
+        const unsigned char* const Data = MData;
+        const std::uint64_t Size = static_cast<std::uint64_t>(MSize);
         const std::uint64_t Mask = (std::uint64_t(1) << MTableBits) - 1;
         // A word loaded at a byte holds at least 57 bits that lie inside the block.
         const unsigned LastStart = 57 - MTableBits;
-        while (Done < Count && (BitPosition >> 3) + 8 <= std::uint64_t(MSize))
+        while (Done < Count && (BitPosition >> 3) + 8 <= Size)
         {
-          std::uint64_t Word = LoadLittleEndian64(MData + (BitPosition >> 3)) >> (BitPosition & 7);
+          std::uint64_t Word = LoadLittleEndian64(Data + (BitPosition >> 3)) >> (BitPosition & 7);
           unsigned Used = 0;
           const TDecodeEntry* Entry;
           for (;;)
           {
-            Entry = &MTable[Word & Mask];
+            Entry = &Table[Word & Mask];
             if (Entry->Length == 0)
               break;
             Out[Done++] = Entry->Value;
@@ -446,10 +468,7 @@ namespace Compression
 
     const TTranslationTable Table = CreateTranslationTable(Tree);
     TBitWriter Writer(p, Block.get() + Layout.Size);
-    ForEachTicked(Size, Progress, [&](int Begin, int End) {
-      for (int i = Begin; i < End; ++i)
-        Writer.Put(Table[Data[i]]);
-    });
+    ForEachTicked(Size, Progress, [&](int Begin, int End) { Writer.Put(Data, Begin, End, Table); });
     Writer.Finish();
 
     // Only the level opened here ends: the caller's own levels stay open.
