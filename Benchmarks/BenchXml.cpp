@@ -1,7 +1,5 @@
 // The XML parser building the document model against bare expat with empty handlers, on
 // the same 16 MiB of record-like XML, and writing that document in the compact layout.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -10,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include "Errors/Hooks.h"
 #include "Xml/XMLDocument.h"
 #include "Xml/XMLParser.h"
 
@@ -152,20 +149,6 @@ namespace
     }
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Written));
   }
-}
-
-// Every program defines the fatal hooks; here a broken check ends the run with the usual code.
-void _assert(const char* Expression, const char* File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
-  std::_Exit(3);
-}
-
-void InvariantTest(const std::string& Condition, const std::string& Message, const std::string& Function,
-                   const std::string& File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeInvariantText(Condition, Message, Function, File, Line).c_str());
-  std::_Exit(3);
 }
 
 BENCHMARK(BM_XmlParse)->Unit(benchmark::kMillisecond);

@@ -119,6 +119,7 @@ TEST(XmlParserAllocation, FailureAtEveryAllocationPassesOut)
     }
     ASSERT_LT(Failing, 10000);
   }
-  // Every node costs allocations, so failures were met inside the callbacks too.
-  EXPECT_GT(Failing, 30);
+  // The document has twelve nodes, each allocated inside a callback, so failures were met
+  // inside the callbacks too.
+  EXPECT_GT(Failing, 12);
 }

@@ -50,9 +50,6 @@ namespace XMLImpl
 
   TElementImpl::TElementImpl(XML::TElement* Owner) : MOwner(Owner), MParent(nullptr)
   {
-    MAttributes.reserve(1);
-    MContents.reserve(1);
-    MElements.reserve(1);
   }
 
   void TElementImpl::InvalidOp(const std::string& Message)
@@ -109,7 +106,7 @@ namespace XMLImpl
         MContents.erase(It);
         break;
       }
-    Element->MImpl->MParent = nullptr;
+    Element->MImpl.MParent = nullptr;
     return Element;
   }
 
@@ -156,7 +153,7 @@ namespace XML
     return Bytes.size() == Length && Bytes.compare(0, Length, Text, Length) == 0;
   }
 
-  TNamedNode::TNamedNode(const TName& Name) : MNamedImpl(new XMLImpl::TNamedNodeImpl(Name))
+  TNamedNode::TNamedNode(const TName& Name) : MName(Name)
   {
   }
 
@@ -164,11 +161,11 @@ namespace XML
 
   TName TNamedNode::GetName() const
   {
-    return MNamedImpl->MName;
+    return MName;
   }
 
   TAttribute::TAttribute(const TName& Name, const TAttributeValue& Value)
-    : TNamedNode(Name), MImpl(new XMLImpl::TAttributeImpl(this, Value))
+    : TNamedNode(Name), MValue(Value)
   {
   }
 
@@ -176,23 +173,23 @@ namespace XML
 
   TAttributeValue TAttribute::GetValue() const
   {
-    return MImpl->MValue;
+    return MValue;
   }
 
-  TElement::TElement(const TName& Name) : TNamedNode(Name), MImpl(new XMLImpl::TElementImpl(this))
+  TElement::TElement(const TName& Name) : TNamedNode(Name), MImpl(this)
   {
   }
 
   TElement::TElement(const TName& Name, const TUnicode& Text) : TElement(Name)
   {
-    MImpl->SetText(Text);
+    MImpl.SetText(Text);
   }
 
   TElement::~TElement()
   {
-    for (TAttribute* Attribute : MImpl->MAttributes)
+    for (TAttribute* Attribute : MImpl.MAttributes)
       delete Attribute;
-    for (TElementContent* Content : MImpl->MContents)
+    for (TElementContent* Content : MImpl.MContents)
       delete Content;
   }
 
@@ -201,8 +198,8 @@ namespace XML
     if (HasAttribute(Name))
       XMLImpl::TElementImpl::InvalidOp("'Attribute' already exist");
     std::unique_ptr<TAttribute> Attribute(new TAttribute(Name, Value));
-    XMLImpl::MakeRoom(MImpl->MAttributes);
-    MImpl->MAttributes.push_back(Attribute.release());
+    XMLImpl::MakeRoom(MImpl.MAttributes);
+    MImpl.MAttributes.push_back(Attribute.release());
   }
 
   void TElement::AddAttribute(TAttribute* Attribute)
@@ -211,7 +208,7 @@ namespace XML
       XMLImpl::TElementImpl::InvalidOp("Attribute==NULL");
     if (HasAttribute(Attribute->GetName()))
       XMLImpl::TElementImpl::InvalidOp("'Attribute' already exist");
-    MImpl->MAttributes.push_back(Attribute);
+    MImpl.MAttributes.push_back(Attribute);
   }
 
   TAttribute* TElement::GetAttribute(const TName& Name)
@@ -221,7 +218,7 @@ namespace XML
 
   const TAttribute* TElement::GetAttribute(const TName& Name) const
   {
-    for (TAttribute* Attribute : MImpl->MAttributes)
+    for (TAttribute* Attribute : MImpl.MAttributes)
       if (XMLImpl::SameName(Attribute->GetName(), Name))
         return Attribute;
     XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
@@ -229,7 +226,7 @@ namespace XML
 
   bool TElement::HasAttribute(const TName& Name) const
   {
-    for (TAttribute* Attribute : MImpl->MAttributes)
+    for (TAttribute* Attribute : MImpl.MAttributes)
       if (XMLImpl::SameName(Attribute->GetName(), Name))
         return true;
     return false;
@@ -245,8 +242,8 @@ namespace XML
       AddElement(Element);
       return;
     }
-    XMLImpl::MakeRoom(MImpl->MContents);
-    MImpl->MContents.push_back(Content);
+    XMLImpl::MakeRoom(MImpl.MContents);
+    MImpl.MContents.push_back(Content);
   }
 
   TElement* TElement::AddElement(const TName& Name)
@@ -267,31 +264,31 @@ namespace XML
   {
     if (Element == nullptr)
       XMLImpl::TElementImpl::InvalidOp("Element==NULL");
-    XMLImpl::MakeRoom(MImpl->MElements);
-    XMLImpl::MakeRoom(MImpl->MContents);
-    MImpl->MElements.push_back(Element);
-    MImpl->MContents.push_back(Element);
-    Element->MImpl->MParent = this;
+    XMLImpl::MakeRoom(MImpl.MElements);
+    XMLImpl::MakeRoom(MImpl.MContents);
+    MImpl.MElements.push_back(Element);
+    MImpl.MContents.push_back(Element);
+    Element->MImpl.MParent = this;
   }
 
   TElement* TElement::RemoveElement(int Index)
   {
-    if (static_cast<unsigned int>(Index) >= MImpl->MElements.size())
+    if (static_cast<unsigned int>(Index) >= MImpl.MElements.size())
       XMLImpl::TElementImpl::InvalidOp("'Index' out of bounds");
-    return MImpl->Detach(Index);
+    return MImpl.Detach(Index);
   }
 
   TElement* TElement::RemoveElement(const TName& Name)
   {
-    const int Index = MImpl->FindElement(Name);
+    const int Index = MImpl.FindElement(Name);
     if (Index < 0)
       XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
-    return MImpl->Detach(Index);
+    return MImpl.Detach(Index);
   }
 
   int TElement::ElementCount() const
   {
-    return static_cast<int>(MImpl->MElements.size());
+    return static_cast<int>(MImpl.MElements.size());
   }
 
   TElement* TElement::GetElement(int Index)
@@ -301,9 +298,9 @@ namespace XML
 
   const TElement* TElement::GetElement(int Index) const
   {
-    if (static_cast<unsigned int>(Index) >= MImpl->MElements.size())
+    if (static_cast<unsigned int>(Index) >= MImpl.MElements.size())
       XMLImpl::TElementImpl::InvalidOp("'Index' out of bounds");
-    return MImpl->MElements[Index];
+    return MImpl.MElements[Index];
   }
 
   TElement* TElement::GetElement(const TName& Name)
@@ -313,45 +310,42 @@ namespace XML
 
   const TElement* TElement::GetElement(const TName& Name) const
   {
-    const int Index = MImpl->FindElement(Name);
+    const int Index = MImpl.FindElement(Name);
     if (Index < 0)
       XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
-    return MImpl->MElements[Index];
+    return MImpl.MElements[Index];
   }
 
   bool TElement::HasElement(const TName& Name) const
   {
-    return MImpl->FindElement(Name) >= 0;
+    return MImpl.FindElement(Name) >= 0;
   }
 
   TElement* TElement::GetParent() const
   {
-    return MImpl->MParent;
+    return MImpl.MParent;
   }
 
   TUnicode TElement::GetText() const
   {
     std::string Text;
-    for (const TElementContent* Content : MImpl->MContents)
+    for (const TElementContent* Content : MImpl.MContents)
       if (const TCharData* CharData = dynamic_cast<const TCharData*>(Content))
         Text += static_cast<const std::string&>(CharData->GetText());
     return TUnicode(Text);
   }
 
-  TCharData::TCharData(const TUnicode& Text) : TCharData()
+  TCharData::TCharData(const TUnicode& Text) : MText(NormalizeText(Text))
   {
-    MImpl->MText = NormalizeText(Text);
   }
 
-  TCharData::TCharData() : MImpl(new XMLImpl::TCharDataImpl(this))
-  {
-  }
+  TCharData::TCharData() = default;
 
   TCharData::~TCharData() = default;
 
   TUnicode TCharData::GetText() const
   {
-    return MImpl->MText;
+    return MText;
   }
 
   TUnicode TCharData::NormalizeText(const TUnicode& Text) const
@@ -361,7 +355,7 @@ namespace XML
 
   void TCharData::SetStoredText(const TUnicode& Text)
   {
-    MImpl->MText = Text;
+    MText = Text;
   }
 
   TCdataSection::TCdataSection(const TUnicode& Text)
@@ -376,14 +370,14 @@ namespace XML
     return Text;
   }
 
-  TComment::TComment(const TUnicode& Text) : MImpl(new XMLImpl::TCommentImpl(Text))
+  TComment::TComment(const TUnicode& Text) : MText(Text)
   {
   }
 
   TComment::~TComment() = default;
 
   TProcessingInstruction::TProcessingInstruction(const TPITarget& Target, const TPIData& Data)
-    : MImpl(new XMLImpl::TProcessingInstructionImpl(Target, Data))
+    : MTarget(Target), MData(Data)
   {
   }
 

@@ -4,23 +4,51 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Errors/Exceptions.h"
 #include "Utils/CopyProtected.h"
 #include "Xml/XMLTypes.h"
 
 // The in-memory XML tree from which every XML text of the tool is written and into which
-// every XML text is read. Each public class keeps its data in a class of XMLImpl.
+// every XML text is read. Misc sequences and documents keep their data in a class of XMLImpl
+// on the heap; elements hold theirs by value and the small nodes theirs directly, as a
+// parsed document has millions of nodes.
+namespace XML
+{
+  class TElement;
+  class TAttribute;
+  class TElementContent;
+}
+
 namespace XMLImpl
 {
-  class TNamedNodeImpl;
-  class TElementImpl;
-  class TAttributeImpl;
-  class TCharDataImpl;
-  class TCommentImpl;
-  class TProcessingInstructionImpl;
   class TMiscSequenceImpl;
   class TDocumentImpl;
+
+  // Held by value in its element: a parsed document has an element for every few dozen bytes.
+  class TElementImpl
+  {
+  public:
+    explicit TElementImpl(XML::TElement* Owner);
+
+    [[noreturn]] static void InvalidOp(const std::string& Message);
+
+    // Appends a character-data or CDATA node for a non-empty text.
+    void SetText(const TUnicode& Text);
+    // A text with a line feed, a tab, two white-space characters in a row, or white space
+    // at either end is kept verbatim, since character data would lose that white space.
+    static bool NeedsCdata(const std::string& Text);
+    // Position among the element children of the first one named Name, or -1.
+    int FindElement(const XML::TName& Name) const;
+    XML::TElement* Detach(int Index);
+
+    XML::TElement* MOwner;
+    XML::TElement* MParent;
+    std::vector<XML::TAttribute*> MAttributes;
+    std::vector<XML::TElementContent*> MContents;
+    std::vector<XML::TElement*> MElements;
+  };
 }
 
 namespace XML
@@ -63,8 +91,8 @@ namespace XML
 
     TName GetName() const;
 
-  private:
-    std::unique_ptr<XMLImpl::TNamedNodeImpl> MNamedImpl;
+  protected:
+    TName MName;
   };
 
   // Anything that may be content of an element.
@@ -91,7 +119,7 @@ namespace XML
     void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
 
   private:
-    std::unique_ptr<XMLImpl::TAttributeImpl> MImpl;
+    TAttributeValue MValue;
   };
 
   // An element owns its attributes and its content, child elements included.
@@ -130,7 +158,7 @@ namespace XML
 
   private:
     friend class XMLImpl::TElementImpl;
-    std::unique_ptr<XMLImpl::TElementImpl> MImpl;
+    XMLImpl::TElementImpl MImpl;
   };
 
   // Character data; stores its text with white space normalised.
@@ -150,7 +178,8 @@ namespace XML
     void SetStoredText(const TUnicode& Text);
 
   private:
-    std::unique_ptr<XMLImpl::TCharDataImpl> MImpl;
+    // Already normalised.
+    TUnicode MText;
   };
 
   // Character data kept exactly as given and written as CDATA sections.
@@ -173,7 +202,7 @@ namespace XML
     void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
 
   private:
-    std::unique_ptr<XMLImpl::TCommentImpl> MImpl;
+    TUnicode MText;
   };
 
   class TProcessingInstruction : public TElementContent, public TMisc
@@ -185,7 +214,8 @@ namespace XML
     void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
 
   private:
-    std::unique_ptr<XMLImpl::TProcessingInstructionImpl> MImpl;
+    TPITarget MTarget;
+    TPIData MData;
   };
 
   // An ordered list of the nodes outside the root element; owns them.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <new>
-#include <vector>
 
 #include <expat.h>
 
@@ -28,8 +27,10 @@ namespace XMLImpl
       // The innermost element whose end tag has not been seen; NULL outside the root.
       XML::TElement* Element = nullptr;
       bool InCdata = false;
-      // Character data since the last flush, in arrival order.
-      std::vector<std::string> PendingText;
+      // Character data since the last flush, the pieces joined in arrival order; the buffer
+      // keeps its room from one text node to the next.
+      std::string PendingText;
+      bool HasPendingText = false;
       int Depth = 0;
       // Set when a callback stopped the parse; expat may still deliver a few callbacks.
       bool Stopped = false;
@@ -61,20 +62,6 @@ namespace XMLImpl
       }
     }
 
-    std::string JoinPending(const std::vector<std::string>& Pieces)
-    {
-      if (Pieces.size() == 1)
-        return Pieces.front();
-      std::size_t Length = 0;
-      for (const std::string& Piece : Pieces)
-        Length += Piece.size();
-      std::string Text;
-      Text.reserve(Length);
-      for (const std::string& Piece : Pieces)
-        Text += Piece;
-      return Text;
-    }
-
     // Expat has made every line end LF; text kept in a CDATA section holds CR LF.
     std::string CdataLineEnds(const std::string& Text)
     {
@@ -93,10 +80,10 @@ namespace XMLImpl
 
     void Flush(TParserState* ParserState)
     {
-      if (ParserState->PendingText.empty())
+      if (!ParserState->HasPendingText)
         return;
       VORLAIN_ASSERT(ParserState->Element!=NULL);
-      const std::string Text = JoinPending(ParserState->PendingText);
+      const std::string& Text = ParserState->PendingText;
       std::unique_ptr<XML::TCharData> Node;
       if (ParserState->InCdata)
         Node.reset(new XML::TCdataSection(TUnicode(CdataLineEnds(Text))));
@@ -105,6 +92,7 @@ namespace XMLImpl
       ParserState->Element->AddContent(Node.get());
       Node.release();
       ParserState->PendingText.clear();
+      ParserState->HasPendingText = false;
     }
 
     // Comments and processing instructions go into the current element, else after or
@@ -153,7 +141,8 @@ namespace XMLImpl
     void XMLCALL CharacterData(void* UserData, const XML_Char* Text, int Length)
     {
       Guarded(UserData, [Text, Length](TParserState* ParserState) {
-        ParserState->PendingText.emplace_back(Text, static_cast<std::size_t>(Length));
+        ParserState->PendingText.append(Text, static_cast<std::size_t>(Length));
+        ParserState->HasPendingText = true;
       });
     }
 
@@ -289,6 +278,7 @@ namespace XMLImpl
       MState.Element = nullptr;
       MState.InCdata = false;
       MState.PendingText.clear();
+      MState.HasPendingText = false;
       MState.Depth = 0;
       MState.Stopped = false;
       MState.Error = nullptr;

@@ -76,24 +76,23 @@ namespace XML
   void TAttribute::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
   {
     WriteIndent(Stream, Indent, Compact);
-    Stream << static_cast<const std::string&>(GetName()) << "=\""
-           << Escape(static_cast<const std::string&>(MImpl->MValue), true, false) << '"';
+    Stream << static_cast<const std::string&>(MName) << "=\""
+           << Escape(MValue, true, false) << '"';
   }
 
   void TElement::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
   {
-    const TName NameValue = GetName();
-    const std::string& Name = NameValue;
+    const std::string& Name = MName;
     WriteIndent(Stream, Indent, Compact);
     Stream << '<' << Name;
-    for (const TAttribute* Attribute : MImpl->MAttributes)
+    for (const TAttribute* Attribute : MImpl.MAttributes)
     {
       Stream << ' ';
       Attribute->Write(Stream, std::string(), false, true);
     }
 
     bool HasContent = false;
-    for (const TElementContent* Content : MImpl->MContents)
+    for (const TElementContent* Content : MImpl.MContents)
       if (!IsEmptyCharData(Content))
       {
         HasContent = true;
@@ -109,7 +108,7 @@ namespace XML
     if (WritesLineEnds(Compact, NewLines))
       Stream << LINE_END;
     const std::string ChildIndent = Compact ? Indent : Indent + INDENT_STEP;
-    for (const TElementContent* Content : MImpl->MContents)
+    for (const TElementContent* Content : MImpl.MContents)
     {
       if (IsEmptyCharData(Content))
         continue;
@@ -124,7 +123,7 @@ namespace XML
   void TCharData::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
   {
     WriteIndent(Stream, Indent, Compact);
-    Stream << Escape(MImpl->MText, false, true);
+    Stream << Escape(MText, false, true);
   }
 
   void TCdataSection::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
@@ -183,14 +182,14 @@ namespace XML
   void TComment::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
   {
     WriteIndent(Stream, Indent, Compact);
-    Stream << "<!--" << static_cast<const std::string&>(MImpl->MText) << "-->";
+    Stream << "<!--" << static_cast<const std::string&>(MText) << "-->";
   }
 
   void TProcessingInstruction::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
   {
     WriteIndent(Stream, Indent, Compact);
-    Stream << "<?" << static_cast<const std::string&>(MImpl->MTarget);
-    const std::string& Data = MImpl->MData;
+    Stream << "<?" << static_cast<const std::string&>(MTarget);
+    const std::string& Data = MData;
     if (!Data.empty())
       Stream << ' ' << Data;
     Stream << "?>";
