@@ -2,38 +2,13 @@
 
 #include <cstring>
 
+#include "StringUtils/StringUtils.h"
 #include "Xml/XMLDocumentImpl.h"
 
 namespace XMLImpl
 {
   namespace
   {
-    bool IsXmlSpace(char c)
-    {
-      return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-    }
-
-    // White space trimmed at both ends and every inner run of it made one blank.
-    std::string NormalizeXmlWhiteSpace(const std::string& Text)
-    {
-      std::string Result;
-      Result.reserve(Text.size());
-      bool PendingSpace = false;
-      for (char c : Text)
-      {
-        if (IsXmlSpace(c))
-        {
-          PendingSpace = !Result.empty();
-          continue;
-        }
-        if (PendingSpace)
-          Result += ' ';
-        PendingSpace = false;
-        Result += c;
-      }
-      return Result;
-    }
-
     // Grows a list ahead of an insertion so that the insertion itself cannot fail.
     template <typename T>
     void MakeRoom(std::vector<T>& List)
@@ -75,12 +50,12 @@ namespace XMLImpl
   {
     if (Text.empty())
       return false;
-    if (IsXmlSpace(Text.front()) || IsXmlSpace(Text.back()))
+    if (IsXMLWhiteSpace(Text.front()) || IsXMLWhiteSpace(Text.back()))
       return true;
     bool PreviousIsSpace = false;
     for (char c : Text)
     {
-      const bool IsSpace = IsXmlSpace(c);
+      const bool IsSpace = IsXMLWhiteSpace(c);
       if (c == '\n' || c == '\t' || (IsSpace && PreviousIsSpace))
         return true;
       PreviousIsSpace = IsSpace;
@@ -350,7 +325,7 @@ namespace XML
 
   TUnicode TCharData::NormalizeText(const TUnicode& Text) const
   {
-    return TUnicode(XMLImpl::NormalizeXmlWhiteSpace(Text));
+    return TUnicode(NormalizeWhiteSpace(Text));
   }
 
   void TCharData::SetStoredText(const TUnicode& Text)
