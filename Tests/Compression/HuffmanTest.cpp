@@ -394,3 +394,23 @@ TEST(Huffman, StringFormsKeepEveryByteAndFreeThroughTheInterface)
   EXPECT_EQ(Input, Compressor->Decompress(Block.get(), Size, Progress));
   EXPECT_THROW(Compressor->Decompress(std::string("\x01", 1)), Compression::ECorruptDataError);
 }
+
+// Long run, not part of the regular tests (about 1 GiB of memory): CompressionTests
+// --gtest_also_run_disabled_tests --gtest_filter='Huffman.DISABLED_*'
+TEST(Huffman, DISABLED_BitCountsBeyondTheIntRangeRoundTrip)
+{
+  // 320 MiB of all 256 values equally often: 8-bit codes, 2.7 * 10^9 code bits.
+  const int Size = 320 * 1024 * 1024;
+  std::vector<unsigned char> Input(Size);
+  for (int i = 0; i < Size; ++i)
+    Input[i] = static_cast<unsigned char>(i * 167 + (i >> 8));
+  Compression::THuffman Huffman;
+  Progress::TProgress Progress;
+  int BlockSize = 0;
+  const std::unique_ptr<unsigned char[]> Block(Huffman.Compress(Input.data(), Size, &BlockSize, Progress));
+  ASSERT_EQ(6 + 5 * 256 + Size, BlockSize);
+  int DecodedSize = 0;
+  const std::unique_ptr<unsigned char[]> Decoded(Huffman.Decompress(Block.get(), BlockSize, &DecodedSize, Progress));
+  ASSERT_EQ(Size, DecodedSize);
+  EXPECT_TRUE(std::equal(Input.begin(), Input.end(), Decoded.get()));
+}
