@@ -208,19 +208,19 @@ namespace Compression
       AddTranslations(Tree, Tree.GetNode(Node->Right), Code.AddDirection(true), Table);
     }
 
-    TTranslationTable CreateTranslationTable(const THuffmanTree& Tree)
+    TTranslationTable CreateTranslationTable(const THuffmanTree& HuffmanTree)
     {
-      const THuffmanNode* Root = Tree.GetNode(Tree.Root);
-      VORLAIN_ASSERT(Root!=NULL);
+      const THuffmanNode* Tree = HuffmanTree.GetNode(HuffmanTree.Root);
+      VORLAIN_ASSERT(Tree!=NULL);
       TTranslationTable Table(256);
-      if (Root->Left == NO_NODE)
+      if (Tree->Left == NO_NODE)
       {
         // A single value still costs one bit per byte.
-        Table[Root->Value].BitCount = 1;
+        Table[Tree->Value].BitCount = 1;
         return Table;
       }
-      AddTranslations(Tree, Tree.GetNode(Root->Left), TTranslator().AddDirection(false), Table);
-      AddTranslations(Tree, Tree.GetNode(Root->Right), TTranslator().AddDirection(true), Table);
+      AddTranslations(HuffmanTree, HuffmanTree.GetNode(Tree->Left), TTranslator().AddDirection(false), Table);
+      AddTranslations(HuffmanTree, HuffmanTree.GetNode(Tree->Right), TTranslator().AddDirection(true), Table);
       return Table;
     }
 
