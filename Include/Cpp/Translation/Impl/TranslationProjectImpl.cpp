@@ -46,11 +46,8 @@ namespace TranslationImpl
   }
 
   TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
-    : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
-      MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
-      MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
-      MIDRefRequired(true), MLastIDRef(0), MModified(false), MUnsaved(false), MInvalidCounter(0),
-      MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+    : MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MTextListsChanged(false),
+      MMessageListsChanged(false), MIDRefRequired(true), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);

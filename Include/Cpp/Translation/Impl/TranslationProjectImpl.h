@@ -103,7 +103,6 @@ namespace TranslationImpl
     void Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion);
     void Load();
 
-    Translation::TTranslationProject* MOwner;
     std::string MIdentifier;
     std::uint32_t MVersion;
     std::uint32_t MBackVersion;
@@ -115,27 +114,12 @@ namespace TranslationImpl
     std::vector<std::string> MLanguages;
     std::set<std::string> MDeselectedLanguages;
     TUnicode MTestFile;
-    int MFormListID;
-    int MPendingFormListID;
     std::vector<TFormInfo> MForms;
-    bool MFormsChanged;
-    int MTextListListID;
-    int MPendingTextListListID;
     std::vector<TTextListInfo> MTextLists;
     bool MTextListsChanged;
-    std::set<std::string> MTextIDs;
-    int MMessageListListID;
-    int MPendingMessageListListID;
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
-    std::set<std::string> MMessageIDs;
     bool MIDRefRequired;
-    int MLastIDRef;
-    std::set<int> MUsedIDRefs;
-    bool MModified;
-    bool MUnsaved;
-    int MInvalidCounter;
-    FileUtils::TFileName MFileName;
     std::unique_ptr<FileUtils::TFile> MFile;
     std::unique_ptr<FileUtils::TDataBuffer> MHeader;
     std::unique_ptr<TAddressTable> MAddressTable;
