@@ -298,3 +298,25 @@ TEST(XmlParser, ParseFile)
   EXPECT_ASSERTION(Other.ParseFile(Folder.PathOf("missing.msg")), "FileExists(FileName)");
   EXPECT_THROW(Other.ParseFile(Folder.GetPath()), FileUtils::EFileError);
 }
+
+// Many attributes on one element and many comments outside the root are all kept, in
+// document order.
+TEST(XmlParser, ManyAttributesAndComments)
+{
+  const int Count = 20000;
+  std::string Xml = "<!--first-->";
+  for (int i = 1; i < Count; ++i)
+    Xml += "<!--" + std::to_string(i) + "-->";
+  Xml += "<a";
+  for (int i = 0; i < Count; ++i)
+    Xml += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+  Xml += "/>";
+  std::unique_ptr<TDocument> Document = ParseText(Xml);
+  ASSERT_TRUE(Document);
+  const TElement* Root = Document->GetRootElement();
+  for (int i : {0, 1, Count / 2, Count - 1})
+    EXPECT_EQ(std::to_string(i), std::string(Root->GetAttribute(("a" + std::to_string(i)).c_str())->GetValue()));
+  const std::string Comments = Written(Document->GetMisc(0), true, false);
+  EXPECT_EQ(0u, Comments.find("<!--first--><!--1--><!--2-->"));
+  EXPECT_EQ(Comments.size() - std::string("<!--19999-->").size(), Comments.rfind("<!--19999-->"));
+}

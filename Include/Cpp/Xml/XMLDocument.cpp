@@ -16,11 +16,6 @@ namespace XMLImpl
       if (List.size() == List.capacity())
         List.reserve(2 * List.size() + 1);
     }
-
-    bool SameName(const XML::TName& Left, const XML::TName& Right)
-    {
-      return static_cast<const std::string&>(Left) == static_cast<const std::string&>(Right);
-    }
   }
 
   TElementImpl::TElementImpl(XML::TElement* Owner) : MOwner(Owner), MParent(nullptr)
@@ -65,10 +60,26 @@ namespace XMLImpl
 
   int TElementImpl::FindElement(const XML::TName& Name) const
   {
+    const std::string& Wanted = Name;
     for (std::size_t i = 0; i < MElements.size(); ++i)
-      if (SameName(MElements[i]->GetName(), Name))
+      if (static_cast<const std::string&>(MElements[i]->MName) == Wanted)
         return static_cast<int>(i);
     return -1;
+  }
+
+  XML::TAttribute* TElementImpl::FindAttribute(const XML::TName& Name) const
+  {
+    const std::string& Wanted = Name;
+    for (XML::TAttribute* Attribute : MAttributes)
+      if (static_cast<const std::string&>(Attribute->MName) == Wanted)
+        return Attribute;
+    return nullptr;
+  }
+
+  void TElementImpl::AppendParsedAttribute(XML::TElement* Element, XML::TAttribute* Attribute)
+  {
+    MakeRoom(Element->MImpl.MAttributes);
+    Element->MImpl.MAttributes.push_back(Attribute);
   }
 
   XML::TElement* TElementImpl::Detach(int Index)
@@ -106,6 +117,12 @@ namespace XMLImpl
     if (static_cast<unsigned int>(Index) >= MMiscs.size())
       InvalidOp("'Index' out of bounds");
     return MMiscs[Index];
+  }
+
+  void TMiscSequenceImpl::AppendParsedMisc(XML::TMiscSequence& Sequence, XML::TMisc* Misc)
+  {
+    MakeRoom(Sequence.MImpl->MMiscs);
+    Sequence.MImpl->MMiscs.push_back(Misc);
   }
 
   TDocumentImpl::~TDocumentImpl()
@@ -193,18 +210,14 @@ namespace XML
 
   const TAttribute* TElement::GetAttribute(const TName& Name) const
   {
-    for (TAttribute* Attribute : MImpl.MAttributes)
-      if (XMLImpl::SameName(Attribute->GetName(), Name))
-        return Attribute;
+    if (const TAttribute* Attribute = MImpl.FindAttribute(Name))
+      return Attribute;
     XMLImpl::TElementImpl::InvalidOp("'" + static_cast<const std::string&>(Name) + "' doesn't exist");
   }
 
   bool TElement::HasAttribute(const TName& Name) const
   {
-    for (TAttribute* Attribute : MImpl.MAttributes)
-      if (XMLImpl::SameName(Attribute->GetName(), Name))
-        return true;
-    return false;
+    return MImpl.FindAttribute(Name) != nullptr;
   }
 
   void TElement::AddContent(TElementContent* Content)

@@ -41,6 +41,11 @@ namespace XMLImpl
     static bool NeedsCdata(const std::string& Text);
     // Position among the element children of the first one named Name, or -1.
     int FindElement(const XML::TName& Name) const;
+    // The attribute named Name, or NULL.
+    XML::TAttribute* FindAttribute(const XML::TName& Name) const;
+    // For the parser: expat has refused duplicate attributes already, and the check of
+    // AddAttribute would make an element with many attributes take quadratic time.
+    static void AppendParsedAttribute(XML::TElement* Element, XML::TAttribute* Attribute);
     XML::TElement* Detach(int Index);
 
     XML::TElement* MOwner;
@@ -92,6 +97,7 @@ namespace XML
     TName GetName() const;
 
   protected:
+    friend class XMLImpl::TElementImpl;
     TName MName;
   };
 
@@ -229,6 +235,7 @@ namespace XML
     void Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const override;
 
   private:
+    friend class XMLImpl::TMiscSequenceImpl;
     std::unique_ptr<XMLImpl::TMiscSequenceImpl> MImpl;
   };
 

@@ -21,6 +21,9 @@ namespace XMLImpl
 
     int Count() const;
     const XML::TMisc* GetMisc(int Index) const;
+    // For the parser: a node it has just made cannot be in the sequence yet, and the check of
+    // Add would make many comments outside the root take quadratic time.
+    static void AppendParsedMisc(XML::TMiscSequence& Sequence, XML::TMisc* Misc);
 
     std::vector<XML::TMisc*> MMiscs;
   };

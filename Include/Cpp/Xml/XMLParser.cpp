@@ -9,6 +9,7 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
+#include "Xml/XMLDocumentImpl.h"
 
 namespace XMLImpl
 {
@@ -103,9 +104,9 @@ namespace XMLImpl
       if (ParserState->Element != nullptr)
         ParserState->Element->AddContent(Node.get());
       else if (ParserState->Document->GetRootElement() != nullptr)
-        ParserState->Document->GetMisc(2).Add(Node.get());
+        TMiscSequenceImpl::AppendParsedMisc(ParserState->Document->GetMisc(2), Node.get());
       else
-        ParserState->Document->GetMisc(0).Add(Node.get());
+        TMiscSequenceImpl::AppendParsedMisc(ParserState->Document->GetMisc(0), Node.get());
       Node.release();
     }
 
@@ -120,7 +121,12 @@ namespace XMLImpl
         }
         std::unique_ptr<XML::TElement> Element(new XML::TElement(XML::TName(Name)));
         for (const XML_Char** Pair = Attributes; *Pair != nullptr; Pair += 2)
-          Element->AddAttribute(XML::TName(Pair[0]), XML::TAttributeValue(Pair[1]));
+        {
+          std::unique_ptr<XML::TAttribute> Attribute(
+            new XML::TAttribute(XML::TName(Pair[0]), XML::TAttributeValue(Pair[1])));
+          TElementImpl::AppendParsedAttribute(Element.get(), Attribute.get());
+          Attribute.release();
+        }
         if (ParserState->Element != nullptr)
           ParserState->Element->AddElement(Element.get());
         else
