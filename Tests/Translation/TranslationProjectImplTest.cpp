@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FileUtils/File.h"
+#include "Platform/FaultInjection.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -382,4 +383,77 @@ TEST_F(TranslationProjectTest, ReadRecordReturnsTheRootElementOfAnyRecord)
   EXPECT_TRUE(Form->GetName() == "Form");
   EXPECT_EQ(nullptr, Form->GetParent());
   EXPECT_EQ("Hello", static_cast<const std::string&>(Form->GetElement(XML::TName("Caption"))->GetText()));
+}
+
+TEST_F(TranslationProjectTest, OpeningWritesNothingUnlessTheHeaderMustBeWidened)
+{
+  for (const int Format : {200603, 200602})
+  {
+    const TProjectFileImage Image = TProjectFileBuilder(Format).Build().SetStatus(3);
+    Open(Image).reset();
+    EXPECT_TRUE(Image.GetBytes() == Testing::ReadWholeFile(Path)) << Format;
+  }
+}
+
+TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
+{
+  TProjectFileBuilder Builder(200601);
+  Builder.SetProjectInfo(ProjectInfoElement("en", {"de"}, "Old"));
+  const int Picture = Builder.AddPicture("picture bytes");
+  const TProjectFileImage Old = Builder.Build().SetStatus(1);
+  Open(Old).reset();
+
+  const std::string Bytes = Testing::ReadWholeFile(Path);
+  ASSERT_EQ(Old.GetBytes().size() + 127, Bytes.size());
+  const std::int64_t TablePosition = Old.GetTablePosition() + 127;
+  std::vector<Testing::TTableEntry> Entries = Old.GetEntries();
+  for (Testing::TTableEntry& Entry : Entries)
+    Entry.Position += 127;
+  const TProjectFileImage New(Bytes, 256, TablePosition, Entries);
+
+  EXPECT_EQ(200602u, New.GetField(10, 4));
+  EXPECT_EQ(Bytes.size(), New.GetField(14, 6));
+  EXPECT_EQ(0u, New.GetField(20, 8));
+  EXPECT_EQ(0u, New.GetField(102, 1)) << "status after the write";
+  EXPECT_EQ(std::uint64_t(TablePosition), New.GetField(103, 6));
+  EXPECT_EQ(Old.GetBytes().substr(28, 102 - 28), Bytes.substr(28, 102 - 28));
+  EXPECT_EQ(Old.GetBytes().substr(109, 129 - 109), Bytes.substr(109, 129 - 109));
+  EXPECT_EQ(std::string(127, '\0'), Bytes.substr(129, 127));
+  EXPECT_EQ(Old.GetBytes().substr(std::size_t(Old.GetTablePosition()), 4), Bytes.substr(std::size_t(TablePosition), 4));
+  for (const Testing::TTableEntry& Entry : Entries)
+  {
+    EXPECT_EQ(Old.GetBlock(int(Entry.ID)), New.GetBlock(int(Entry.ID))) << Entry.ID;
+    EXPECT_EQ(std::uint64_t(Entry.Position), New.GetField(TablePosition + 4 + 15 * (&Entry - Entries.data()) + 4, 6));
+  }
+  EXPECT_EQ("picture bytes", New.GetBlock(Picture));
+
+  // The widened file opens as a 200602 file.
+  EXPECT_EQ("Old", static_cast<const std::string&>(Open(New)->GetLabel()));
+}
+
+TEST_F(TranslationProjectTest, A200601HeaderThatCannotGrowLeavesTheFileAsItWas)
+{
+  const TProjectFileImage Old = TProjectFileBuilder(200601).Build();
+  Old.Write(Path);
+  {
+    Platform::TFaultInjection Faults;
+    Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
+    EXPECT_THROW(TTranslationProjectImpl(&Owner, Path), Translation::EOutOfDiskSpace);
+    EXPECT_LT(0, Faults.GetFailureCount());
+  }
+  EXPECT_TRUE(Old.GetBytes() == Testing::ReadWholeFile(Path));
+  EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
+}
+
+TEST_F(TranslationProjectTest, UpdatesAreFramedByStatusWrites)
+{
+  const std::unique_ptr<TTranslationProjectImpl> Project = Open(TProjectFileBuilder().Build().SetStatus(3));
+  Project->BeginUpdate();
+  EXPECT_TRUE(Project->IsUpdating());
+  EXPECT_EQ('\x02', Testing::ReadWholeFile(Path)[102]);
+  EXPECT_INVARIANT(Project->BeginUpdate(), "!IsUpdating()", "Is already in update mode.",
+                   "TTranslationProjectImpl::BeginUpdate");
+  Project->CancelUpdate();
+  EXPECT_FALSE(Project->IsUpdating());
+  EXPECT_EQ('\x00', Testing::ReadWholeFile(Path)[102]);
 }

@@ -47,7 +47,7 @@ namespace TranslationImpl
 
   TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
     : MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MTextListsChanged(false),
-      MMessageListsChanged(false), MIDRefRequired(true), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+      MMessageListsChanged(false), MIDRefRequired(true), MModified(false), MUnsaved(false), MInvalidCounter(0), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -111,10 +111,27 @@ namespace TranslationImpl
     MHeader.reset(new FileUtils::TDataBuffer(MFile.get(), 0, HeaderSize));
     MAddressTable.reset(
       new TAddressTable(MFile.get(), MHeader->Read_uint48(Translation::HEADER_ADDRESS_TABLE), HeaderSize));
+    if (FormatVersion == Translation::FORMAT_VERSION_200601)
+      WidenHeader();
     // Items of the older formats carry no IDRefs; they are given new ones while they are read.
     if (FormatVersion != Translation::FORMAT_VERSION_200603)
       MIDRefRequired = false;
     Load();
+  }
+
+  void TTranslationProjectImpl::WidenHeader()
+  {
+    BeginUpdate();
+    if (!MAddressTable->ExpandFileHeader(Translation::FILE_HEADER_SIZE))
+    {
+      CancelUpdate();
+      Translation::OutOfDiskSpace();
+    }
+    // The new bytes read as no message lists. The file is a consistent 200602 file from here
+    // on; only the upgrade, once the items carry their IDRefs, may call it 200603.
+    MHeader->SetSize(Translation::FILE_HEADER_SIZE);
+    MHeader->Write_uint32(Translation::HEADER_FORMAT_VERSION, Translation::FORMAT_VERSION_200602);
+    EndUpdate();
   }
 
   void TTranslationProjectImpl::Load()
@@ -233,6 +250,71 @@ namespace TranslationImpl
   FileUtils::TFile* TTranslationProjectImpl::GetFile() const
   {
     return MFile.get();
+  }
+
+  void TTranslationProjectImpl::BeginUpdate()
+  {
+    VORLAIN_INVARIANT(!IsUpdating(), "Is already in update mode.", "TTranslationProjectImpl::BeginUpdate");
+    // The status is written before the table's update locks the file.
+    IncInvalid();
+    MAddressTable->BeginUpdate();
+  }
+
+  void TTranslationProjectImpl::EndUpdate()
+  {
+    MAddressTable->EndUpdate();
+    MHeader->Write_uint48(Translation::HEADER_ADDRESS_TABLE, MAddressTable->GetBlockInfo(0).GetPosition());
+    MHeader->Write_uint48(Translation::HEADER_FILE_SIZE, MFile->GetSize());
+    WriteHeader();
+    DecInvalid();
+  }
+
+  void TTranslationProjectImpl::CancelUpdate()
+  {
+    MAddressTable->CancelUpdate();
+    DecInvalid();
+  }
+
+  bool TTranslationProjectImpl::IsUpdating() const
+  {
+    return MAddressTable->IsUpdating();
+  }
+
+  void TTranslationProjectImpl::WriteHeader()
+  {
+    if (!MHeader->WriteToFile(MFile.get(), 0))
+      Translation::OutOfDiskSpace();
+  }
+
+  void TTranslationProjectImpl::WriteStatus()
+  {
+    TTranslationProject::TFileStatus Status = TTranslationProject::UNMODIFIED;
+    if (MInvalidCounter >= 1)
+      Status = TTranslationProject::INVALID;
+    else if (MUnsaved)
+      Status = TTranslationProject::UNSAVED;
+    else if (MModified)
+      Status = TTranslationProject::MODIFIED;
+    MHeader->Write_uint8(Translation::HEADER_STATUS, Status);
+    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
+    MCheckSum = 0;
+    // The status reaches the disk before anything else is written.
+    WriteHeader();
+    MFile->Flush();
+  }
+
+  void TTranslationProjectImpl::IncInvalid()
+  {
+    if (++MInvalidCounter == 1)
+      WriteStatus();
+  }
+
+  void TTranslationProjectImpl::DecInvalid()
+  {
+    VORLAIN_INVARIANT(MInvalidCounter>0, "Tried to call DecInvalid without matching call to IncInvalid.",
+                      "TTranslationProjectImpl::DecInvalid");
+    if (--MInvalidCounter == 0)
+      WriteStatus();
   }
 
   TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl()

@@ -99,9 +99,21 @@ namespace TranslationImpl
     FileUtils::TBlockInfo GetBlockInfo(int ID) const;
     FileUtils::TFile* GetFile() const;
 
+    // One update of the address table, framed by status writes: the file says INVALID while
+    // blocks move. EndUpdate stores the table's position and the file's size in the header.
+    void BeginUpdate();
+    void EndUpdate();
+    void CancelUpdate();
+    bool IsUpdating() const;
+
   private:
     void Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion);
+    void WidenHeader();
     void Load();
+    void WriteHeader();
+    void WriteStatus();
+    void IncInvalid();
+    void DecInvalid();
 
     std::string MIdentifier;
     std::uint32_t MVersion;
@@ -120,6 +132,9 @@ namespace TranslationImpl
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
     bool MIDRefRequired;
+    bool MModified;
+    bool MUnsaved;
+    int MInvalidCounter;
     std::unique_ptr<FileUtils::TFile> MFile;
     std::unique_ptr<FileUtils::TDataBuffer> MHeader;
     std::unique_ptr<TAddressTable> MAddressTable;
