@@ -457,3 +457,32 @@ TEST_F(TranslationProjectTest, UpdatesAreFramedByStatusWrites)
   EXPECT_FALSE(Project->IsUpdating());
   EXPECT_EQ('\x00', Testing::ReadWholeFile(Path)[102]);
 }
+
+TEST_F(TranslationProjectTest, BlockServicesKeepHeaderAndTableInStep)
+{
+  TProjectFileBuilder Builder;
+  const int Flagged = Builder.AddDeletedBlock("flagged");
+  const int Picture = Builder.AddPicture("picture");
+  const TProjectFileImage Image = Builder.Build();
+  {
+    const std::unique_ptr<TTranslationProjectImpl> Project = Open(Image);
+    Project->BeginUpdate();
+    const int ID = Project->AllocateDataBlock(5);
+    EXPECT_EQ(Picture + 1, ID);
+    EXPECT_TRUE(Project->ChangeBlockSize(Picture, 3));
+    Project->EndUpdate();
+    EXPECT_EQ(Image.GetTablePosition() - 4, Project->GetBlockInfo(ID).GetPosition());
+    Project->GetFile()->Write(Project->GetBlockInfo(ID).GetPosition(), std::string("fresh"));
+
+    // Erased in an update of its own.
+    Project->EraseDeletedBlocks();
+    EXPECT_FALSE(Project->IsUpdating());
+    EXPECT_THROW(Project->GetBlockInfo(Flagged), FileUtils::EBlockManagerError);
+  }
+  const std::unique_ptr<TTranslationProjectImpl> Reopened = Open(TProjectFileImage(Testing::ReadWholeFile(Path), 256, 0, {}), "copy.vtrf");
+  EXPECT_EQ("pic", Reopened->GetFile()->ReadString(Reopened->GetBlockInfo(Picture).GetPosition(), 3));
+  EXPECT_EQ("fresh", Reopened->GetFile()->ReadString(Reopened->GetBlockInfo(Picture + 1).GetPosition(), 5));
+  EXPECT_THROW(Reopened->GetBlockInfo(Flagged), FileUtils::EBlockManagerError);
+  EXPECT_EQ(0, Reopened->GetBlockInfo(0).GetPosition() + Reopened->GetBlockInfo(0).GetSize() -
+                 Reopened->GetFile()->GetSize());
+}

@@ -247,6 +247,38 @@ namespace TranslationImpl
     return MAddressTable->GetBlockInfo(ID);
   }
 
+  int TTranslationProjectImpl::AllocateDataBlock(int Size)
+  {
+    return MAddressTable->InsertDataBlock(0, Size);
+  }
+
+  int TTranslationProjectImpl::InsertDataBlock(int BeforeID, int Size)
+  {
+    return MAddressTable->InsertDataBlock(BeforeID, Size);
+  }
+
+  void TTranslationProjectImpl::EraseDataBlock(int ID)
+  {
+    MAddressTable->EraseDataBlock(ID);
+  }
+
+  bool TTranslationProjectImpl::ChangeBlockSize(int ID, int Size)
+  {
+    return MAddressTable->ChangeBlockSize(ID, Size);
+  }
+
+  void TTranslationProjectImpl::EraseDeletedBlocks()
+  {
+    if (IsUpdating())
+    {
+      MAddressTable->EraseDeletedBlocks();
+      return;
+    }
+    BeginUpdate();
+    MAddressTable->EraseDeletedBlocks();
+    EndUpdate();
+  }
+
   FileUtils::TFile* TTranslationProjectImpl::GetFile() const
   {
     return MFile.get();

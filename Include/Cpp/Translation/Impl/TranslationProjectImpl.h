@@ -96,7 +96,16 @@ namespace TranslationImpl
     // after the checks of its count and block; empty when Count and ListID are both 0.
     std::vector<int> ReadListRecord(const std::string& Kind, int Count, int ListID);
 
+    // Block services of the records; the data operations need an open update.
     FileUtils::TBlockInfo GetBlockInfo(int ID) const;
+    // A new block just before the address table; < 1 when the file cannot grow.
+    int AllocateDataBlock(int Size);
+    int InsertDataBlock(int BeforeID, int Size);
+    void EraseDataBlock(int ID);
+    bool ChangeBlockSize(int ID, int Size);
+    // Erases the blocks that the table as read flagged as deleted, in an update of its own
+    // unless one is open.
+    void EraseDeletedBlocks();
     FileUtils::TFile* GetFile() const;
 
     // One update of the address table, framed by status writes: the file says INVALID while
