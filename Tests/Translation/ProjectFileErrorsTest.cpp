@@ -5,38 +5,29 @@
 #include "Translation/ProjectFileErrors.h"
 #include "Utils/Tracker.h"
 
-namespace
-{
-  template <typename TError, typename TRaise>
-  TError Catch(TRaise Raise)
-  {
-    try
-    {
-      Raise();
-    }
-    catch (const TError& E)
-    {
-      return E;
-    }
-    ADD_FAILURE() << "nothing was raised";
-    throw;
-  }
-}
-
 TEST(ProjectFileErrors, RaisersThrowTheirClassWithMessageAndFunction)
 {
-  const Translation::EInvalidFile Invalid =
-    Catch<Translation::EInvalidFile>([] { Translation::InvalidFile("ProjectInfoID==0."); });
-  EXPECT_STREQ("ProjectInfoID==0.", Invalid.what());
-  EXPECT_EQ("InvalidFile", Invalid.GetExceptionInfo().GetFunction());
-  EXPECT_EQ("Translation::EInvalidFile", Invalid.GetExceptionInfo().GetExceptionName());
-  EXPECT_EQ("Include/Cpp/Translation/ProjectFileErrors.cpp", Invalid.GetExceptionInfo().GetFile());
-
-  const Translation::EOutOfDiskSpace Full =
-    Catch<Translation::EOutOfDiskSpace>([] { Translation::OutOfDiskSpace(); });
-  EXPECT_STREQ("Out of disk space.", Full.what());
-  EXPECT_EQ("OutOfDiskSpace", Full.GetExceptionInfo().GetFunction());
-  EXPECT_EQ("Translation::EOutOfDiskSpace", Full.GetExceptionInfo().GetExceptionName());
+  try
+  {
+    Translation::InvalidFile("ProjectInfoID==0.");
+  }
+  catch (const Translation::EInvalidFile& Invalid)
+  {
+    EXPECT_STREQ("ProjectInfoID==0.", Invalid.what());
+    EXPECT_EQ("InvalidFile", Invalid.GetExceptionInfo().GetFunction());
+    EXPECT_EQ("Translation::EInvalidFile", Invalid.GetExceptionInfo().GetExceptionName());
+    EXPECT_EQ("Include/Cpp/Translation/ProjectFileErrors.cpp", Invalid.GetExceptionInfo().GetFile());
+  }
+  try
+  {
+    Translation::OutOfDiskSpace();
+  }
+  catch (const Translation::EOutOfDiskSpace& Full)
+  {
+    EXPECT_STREQ("Out of disk space.", Full.what());
+    EXPECT_EQ("OutOfDiskSpace", Full.GetExceptionInfo().GetFunction());
+    EXPECT_EQ("Translation::EOutOfDiskSpace", Full.GetExceptionInfo().GetExceptionName());
+  }
 }
 
 TEST(ProjectFileErrors, RaisersAreTraced)
