@@ -3,7 +3,6 @@
 #include <new>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +68,7 @@ TEST(XmlParser, CdataSectionsBecomeTheirOwnNodes)
   ASSERT_TRUE(Document);
   const TElement* A = Document->GetRootElement();
   EXPECT_EQ("xl1\r\nl2yp\r\nq\r\nr", Text(A->GetText()));
-  // Three character-data runs around the sections: x, the first section, y, the last section.
+  // x, the first section and y are separate nodes; the empty section adds none.
   EXPECT_EQ("<a>x<![CDATA[l1\nl2]]>y<![CDATA[p\nq\nr]]></a>", Written(*A, true, false));
   EXPECT_EQ("<a>\nx\n<![CDATA[l1\nl2]]>\ny\n<![CDATA[p\nq\nr]]>\n</a>", Written(*A, true, true));
 }
