@@ -10,6 +10,7 @@
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "Translation/ProjectFile.h"
+#include "Utils/Tracker.h"
 
 using FileUtils::TFile;
 using Translation::TTranslationProject;
@@ -167,6 +168,9 @@ TEST_F(ProjectFileTest, CheckSumOverSeveralChunksMatchesTheWholeFileSum)
     TFile File(FileWith(Bytes), TFile::READ, TFile::SHARE_READ);
     EXPECT_EQ(Testing::ProjectCheckSum(Bytes), Translation::CalculateCheckSum(File, 28)) << After;
   }
+  const std::string Trace = Tracker::GetTrace();
+  EXPECT_NE(std::string::npos, Trace.find("CalculateCheckSum(Include/Cpp/Translation/ProjectFile.cpp@"));
+  EXPECT_NE(std::string::npos, Trace.find("Exit CalculateCheckSum"));
 }
 
 TEST_F(ProjectFileTest, CheckSumRefusesANegativeOffset)

@@ -15,6 +15,7 @@
 #include "Translation/MessageList.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/TextList.h"
+#include "Utils/Tracker.h"
 
 using Testing::ProjectInfoElement;
 using Testing::TProjectFileBuilder;
@@ -99,6 +100,9 @@ TEST_F(TranslationProjectTest, OpensFilesOfAllThreeFormats)
 TEST_F(TranslationProjectTest, KeepsTheFileOpenExclusivelyUntilDestroyed)
 {
   std::unique_ptr<TTranslationProjectImpl> Project = Open(TProjectFileBuilder().Build());
+  EXPECT_NE(std::string::npos,
+            Tracker::GetTrace().find(std::string(CONSTRUCTOR) + "(Include/Cpp/Translation/Impl/TranslationProjectImpl.cpp@"));
+  EXPECT_NE(std::string::npos, Tracker::GetTrace().find(") " + Path + "\n"));
   EXPECT_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ_WRITE), FileUtils::EFileError);
   Project.reset();
   EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
