@@ -2,14 +2,11 @@
 // do, against the same loop without progress; and the UTF-8 / UTF-16 conversions that every
 // text crossing to and from a window goes through.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "Errors/Hooks.h"
 #include "StringUtils/Unicode.h"
 #include "Utils/Progress.h"
 
@@ -92,20 +89,6 @@ namespace
       benchmark::DoNotOptimize(Unicode::ANSIToUTF8(Unicode::UTF8ToANSI(Text)));
     State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
   }
-}
-
-// Every program defines the fatal hooks; here a broken check ends the run with the usual code.
-void _assert(const char* Expression, const char* File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeAssertText(Expression, File, Line).c_str());
-  std::_Exit(3);
-}
-
-void InvariantTest(const std::string& Condition, const std::string& Message, const std::string& Function,
-                   const std::string& File, int Line)
-{
-  std::fprintf(stderr, "%s\n", Exceptions::ComposeInvariantText(Condition, Message, Function, File, Line).c_str());
-  std::_Exit(3);
 }
 
 BENCHMARK(BM_PassWithoutProgress)->Unit(benchmark::kMillisecond);
