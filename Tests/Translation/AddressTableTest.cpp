@@ -357,3 +357,15 @@ TEST_F(AddressTableTest, TablePositionInsideTheHeaderIsRefused)
   EXPECT_EQ("The address table position(-1) lies inside the file header.",
             Message([&] { TAddressTable(File.get(), -1, 256); }));
 }
+
+TEST_F(AddressTableTest, ErasingNothingOnlyRewritesTheTable)
+{
+  const Testing::TProjectFileImage Image = FourBlocks();
+  Open(Image);
+  File->Write(Image.GetTablePosition() + 4, std::string(15 * 4, '\0'));
+  Table->BeginUpdate();
+  Table->EraseDataBlocks({});
+  Table->EndUpdate();
+  EXPECT_TRUE(Image.GetBytes() == FileBytes());
+  EXPECT_TRUE(Table->IsDeletedBlock(3));
+}
