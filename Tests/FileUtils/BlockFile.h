@@ -44,17 +44,17 @@ namespace Testing
     std::unique_ptr<FileUtils::TFile> MFile;
   };
 
-  struct TBlockSpec
+  struct TBlockEntry
   {
     int ID;
     std::int64_t Position;
     std::int64_t Size;
   };
 
-  inline FileUtils::TBlockInfoTable* MakeTable(const std::vector<TBlockSpec>& Blocks)
+  inline FileUtils::TBlockInfoTable* MakeTable(const std::vector<TBlockEntry>& Blocks)
   {
     FileUtils::TBlockInfoTable* Table = new FileUtils::TBlockInfoTable;
-    for (const TBlockSpec& Block : Blocks)
+    for (const TBlockEntry& Block : Blocks)
       Table->push_back(FileUtils::TBlockInfo(Block.ID, Block.Position, Block.Size));
     return Table;
   }

@@ -117,7 +117,7 @@ TEST(BlockManager, InvalidTablesAreRefusedAndLeftToTheCaller)
   const struct
   {
     const char* Name;
-    std::vector<Testing::TBlockSpec> Blocks;
+    std::vector<Testing::TBlockEntry> Blocks;
     bool FixedLastBlock;
     std::string Message;
   } Cases[] = {
@@ -343,7 +343,7 @@ TEST(BlockManager, NewIDsStayBelowTheEndEntryAndInsideTheIntRange)
   const struct
   {
     const char* Name;
-    std::vector<Testing::TBlockSpec> Blocks;
+    std::vector<Testing::TBlockEntry> Blocks;
     int BeforeID;
   } Cases[] = {
     {"next ID would be the end entry's", {{5, 0, 10}, {END_ID - 1, 10, 10}, {END_ID, 20, 10}}, 5},
