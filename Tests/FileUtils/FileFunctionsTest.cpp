@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -13,6 +12,7 @@
 #include "FileUtils/FileUtils.h"
 #include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "Utils/Tracker.h"
@@ -40,36 +40,6 @@ namespace
     }                                                                                              \
     EXPECT_TRUE(Raised_) << "EFileUtilsError was not raised";                                      \
   } while (0)
-
-  // Sets or unsets an environment variable for the life of the object.
-  class TScopedVariable
-  {
-  public:
-    TScopedVariable(const char* Name, const char* Value) : MName(Name)
-    {
-      const char* Old = std::getenv(Name);
-      MHadValue = Old != nullptr;
-      if (MHadValue)
-        MOldValue = Old;
-      if (Value == nullptr)
-        unsetenv(Name);
-      else
-        setenv(Name, Value, 1);
-    }
-
-    ~TScopedVariable()
-    {
-      if (MHadValue)
-        setenv(MName.c_str(), MOldValue.c_str(), 1);
-      else
-        unsetenv(MName.c_str());
-    }
-
-  private:
-    std::string MName;
-    bool MHadValue;
-    std::string MOldValue;
-  };
 
   class FileFunctionsTest : public ::testing::Test
   {
@@ -248,7 +218,7 @@ TEST(FileFunctions, ParentDirectoryRule)
 TEST_F(FileFunctionsTest, LocalAppDataFolderHonoursXdgAndIsCreated)
 {
   const std::string Data = Scratch.PathOf("xdg/data");
-  TScopedVariable DataHome("XDG_DATA_HOME", Data.c_str());
+  Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Data);
   for (const TFileName& Folder : {FileUtils::GetLocalAppDataFolder(), FileUtils::FindLocalAppDataFolder()})
   {
     EXPECT_EQ(Data + "/", Folder.GetDirectory());
@@ -261,8 +231,8 @@ TEST_F(FileFunctionsTest, LocalAppDataFolderHonoursXdgAndIsCreated)
 TEST_F(FileFunctionsTest, SpecialFolderFailureIsFatalExceptOnTheReportPath)
 {
   const std::string Blocker = MakeFile("blocker");
-  TScopedVariable DataHome("XDG_DATA_HOME", (Blocker + "/data").c_str());
-  TScopedVariable Documents("XDG_DOCUMENTS_DIR", (Blocker + "/docs").c_str());
+  Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Blocker + "/data");
+  Testing::TScopedEnvironment Documents("XDG_DOCUMENTS_DIR", Blocker + "/docs");
   EXPECT_TRUE(FileUtils::FindLocalAppDataFolder().IsEmpty());
   EXPECT_INVARIANT(FileUtils::GetLocalAppDataFolder(), "false", Platform::ErrorText(ENOTDIR),
                    "GetLocalAppDataFolder");
@@ -272,7 +242,7 @@ TEST_F(FileFunctionsTest, SpecialFolderFailureIsFatalExceptOnTheReportPath)
 TEST_F(FileFunctionsTest, AnAppDataPathThatNoFileNameCanHoldIsRefused)
 {
   const std::string Odd = Scratch.PathOf("odd*data");
-  TScopedVariable DataHome("XDG_DATA_HOME", Odd.c_str());
+  Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Odd);
   EXPECT_TRUE(FileUtils::FindLocalAppDataFolder().IsEmpty());
   EXPECT_THROW(FileUtils::GetLocalAppDataFolder(), FileUtils::EInvalidFileName);
 }
@@ -280,7 +250,7 @@ TEST_F(FileFunctionsTest, AnAppDataPathThatNoFileNameCanHoldIsRefused)
 TEST_F(FileFunctionsTest, DocumentsFolderHonoursXdgAndIsCreated)
 {
   const std::string Documents = Scratch.PathOf("papers");
-  TScopedVariable DocumentsDir("XDG_DOCUMENTS_DIR", Documents.c_str());
+  Testing::TScopedEnvironment DocumentsDir("XDG_DOCUMENTS_DIR", Documents);
   const TFileName Folder = FileUtils::GetMyDocumentsFolder();
   EXPECT_EQ(Documents + "/", Folder.GetFullPath());
   EXPECT_TRUE(Platform::IsFolder(Documents));

@@ -1,48 +1,9 @@
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Platform/SystemInfo.h"
-
-namespace
-{
-  // Sets or clears the three locale variables for one scope and puts the old values back.
-  class TLocaleEnvironment
-  {
-  public:
-    TLocaleEnvironment(const char* All, const char* Messages, const char* Lang)
-    {
-      for (int i = 0; i < 3; ++i)
-      {
-        const char* Old = std::getenv(NAMES[i]);
-        MHad[i] = Old != nullptr;
-        MOld[i] = Old != nullptr ? Old : "";
-      }
-      Set(0, All);
-      Set(1, Messages);
-      Set(2, Lang);
-    }
-    ~TLocaleEnvironment()
-    {
-      for (int i = 0; i < 3; ++i)
-        Set(i, MHad[i] ? MOld[i].c_str() : nullptr);
-    }
-
-  private:
-    static void Set(int Index, const char* Value)
-    {
-      if (Value == nullptr)
-        unsetenv(NAMES[Index]);
-      else
-        setenv(NAMES[Index], Value, 1);
-    }
-
-    static constexpr const char* NAMES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    bool MHad[3];
-    std::string MOld[3];
-  };
-}
+#include "Support/ScopedEnvironment.h"
 
 TEST(SystemInfo, KernelReleaseGivesTheVersionNumbers)
 {
@@ -127,7 +88,8 @@ TEST(SystemInfo, LanguageComesFromTheFirstSetLocaleVariable)
   };
   for (const TCase& Case : Cases)
   {
-    TLocaleEnvironment Environment(Case.All, Case.Messages, Case.Lang);
+    const Testing::TScopedEnvironment All("LC_ALL", Case.All), Messages("LC_MESSAGES", Case.Messages),
+      Lang("LANG", Case.Lang);
     EXPECT_EQ(Case.Id, Platform::GetSystemDefaultLCID());
   }
 }

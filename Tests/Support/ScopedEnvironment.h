@@ -6,17 +6,25 @@
 
 namespace Testing
 {
-  // Sets an environment variable for one scope and restores its earlier state afterwards.
+  // Sets an environment variable for one scope, or unsets it when Value is null, and restores
+  // its earlier state afterwards.
   class TScopedEnvironment
   {
   public:
-    TScopedEnvironment(const std::string& Name, const std::string& Value) : MName(Name)
+    TScopedEnvironment(const std::string& Name, const char* Value) : MName(Name)
     {
       const char* Old = std::getenv(Name.c_str());
       MHadValue = Old != nullptr;
       if (MHadValue)
         MOldValue = Old;
-      setenv(Name.c_str(), Value.c_str(), 1);
+      if (Value == nullptr)
+        unsetenv(Name.c_str());
+      else
+        setenv(Name.c_str(), Value, 1);
+    }
+
+    TScopedEnvironment(const std::string& Name, const std::string& Value) : TScopedEnvironment(Name, Value.c_str())
+    {
     }
 
     TScopedEnvironment(const TScopedEnvironment&) = delete;
