@@ -5,50 +5,24 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
 
 namespace
 {
-  // A fresh folder below the system's temporary folder, removed with its content afterwards.
   class FileSystemTest : public ::testing::Test
   {
   protected:
-    void SetUp() override
-    {
-      char Template[] = "/tmp/vorlain-fs-XXXXXX";
-      ASSERT_NE(nullptr, mkdtemp(Template));
-      Root = Template;
-      for (const char* Name : {"HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "TMP", "TEMP", "TMPDIR"})
-      {
-        const char* Value = std::getenv(Name);
-        if (Value != nullptr)
-          SavedEnvironment[Name] = Value;
-        unsetenv(Name);
-      }
-    }
-
-    void TearDown() override
-    {
-      for (const char* Name : {"HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "TMP", "TEMP", "TMPDIR"})
-        unsetenv(Name);
-      for (const auto& Entry : SavedEnvironment)
-        setenv(Entry.first.c_str(), Entry.second.c_str(), 1);
-      std::error_code Ignored;
-      std::filesystem::permissions(Root, std::filesystem::perms::owner_all, Ignored);
-      std::filesystem::remove_all(Root, Ignored);
-    }
-
     std::string MakeFile(const std::string& Name, mode_t Mode = 0644)
     {
       const std::string Path = Root + "/" + Name;
-      std::ofstream(Path) << "content";
+      Testing::WriteWholeFile(Path, "content");
       chmod(Path.c_str(), Mode);
       return Path;
     }
@@ -60,8 +34,13 @@ namespace
       return Status.st_mode & 07777;
     }
 
-    std::string Root;
-    std::map<std::string, std::string> SavedEnvironment;
+    Testing::TScratchFolder Scratch;
+    // The scratch folder without its trailing '/', as the platform functions give folders.
+    const std::string Root = Scratch.GetPath().substr(0, Scratch.GetPath().size() - 1);
+    // Each test starts with none of the variables that choose these folders set.
+    const Testing::TScopedEnvironment Unset[6] = {{"HOME", nullptr}, {"XDG_DATA_HOME", nullptr},
+                                                  {"XDG_DOCUMENTS_DIR", nullptr}, {"TMP", nullptr},
+                                                  {"TEMP", nullptr}, {"TMPDIR", nullptr}};
   };
 }
 
