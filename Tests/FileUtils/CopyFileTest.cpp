@@ -12,6 +12,7 @@
 #include "FileUtils/CopyFile.h"
 #include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
+#include "Support/ExpectRaised.h"
 #include "Support/ScratchFolder.h"
 #include "Utils/Tracker.h"
 
@@ -22,22 +23,8 @@ namespace
 {
   const std::int64_t MiB = 1024 * 1024;
 
-#define EXPECT_FILE_UTILS_ERROR(Statement, ExpectedMessage)                                        \
-  do                                                                                               \
-  {                                                                                                \
-    bool Raised_ = false;                                                                          \
-    try                                                                                            \
-    {                                                                                              \
-      Statement;                                                                                   \
-    }                                                                                              \
-    catch (const FileUtils::EFileUtilsError& Error_)                                               \
-    {                                                                                              \
-      Raised_ = true;                                                                              \
-      EXPECT_EQ(std::string(ExpectedMessage), Error_.what());                                      \
-      EXPECT_EQ("InvalidOp", Error_.GetExceptionInfo().GetFunction());                             \
-    }                                                                                              \
-    EXPECT_TRUE(Raised_) << "EFileUtilsError was not raised";                                      \
-  } while (0)
+#define EXPECT_FILE_UTILS_ERROR(Statement, ExpectedMessage) \
+  EXPECT_RAISED(Statement, FileUtils::EFileUtilsError, ExpectedMessage, "InvalidOp")
 
   // Records what the copy's progress level announced: its ticks and title when it began, and
   // its percents.

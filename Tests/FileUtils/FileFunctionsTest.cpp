@@ -12,6 +12,7 @@
 #include "FileUtils/FileUtils.h"
 #include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
+#include "Support/ExpectRaised.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -23,23 +24,8 @@ using FileUtils::TFileName;
 namespace
 {
   // Runs Statement, expects EFileUtilsError with Message raised through FileUtils::InvalidOp.
-#define EXPECT_FILE_UTILS_ERROR(Statement, ExpectedMessage)                                        \
-  do                                                                                               \
-  {                                                                                                \
-    bool Raised_ = false;                                                                          \
-    try                                                                                            \
-    {                                                                                              \
-      Statement;                                                                                   \
-    }                                                                                              \
-    catch (const FileUtils::EFileUtilsError& Error_)                                               \
-    {                                                                                              \
-      Raised_ = true;                                                                              \
-      EXPECT_EQ(std::string(ExpectedMessage), Error_.what());                                      \
-      EXPECT_EQ("InvalidOp", Error_.GetExceptionInfo().GetFunction());                             \
-      EXPECT_EQ("FileUtils::EFileUtilsError", Error_.GetExceptionInfo().GetExceptionName());       \
-    }                                                                                              \
-    EXPECT_TRUE(Raised_) << "EFileUtilsError was not raised";                                      \
-  } while (0)
+#define EXPECT_FILE_UTILS_ERROR(Statement, ExpectedMessage) \
+  EXPECT_RAISED(Statement, FileUtils::EFileUtilsError, ExpectedMessage, "InvalidOp")
 
   class FileFunctionsTest : public ::testing::Test
   {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FileUtils/FileName.h"
+#include "Support/ExpectRaised.h"
 
 using FileUtils::TFileName;
 
@@ -12,23 +13,8 @@ namespace
   const char ForbiddenMessage[] = "A filename cannot contain any of the following characters: *?\"<>|";
 
   // Runs Statement, expects EInvalidFileName with Message raised by the file-name unit.
-#define EXPECT_INVALID_FILE_NAME(Statement, ExpectedMessage)                                       \
-  do                                                                                               \
-  {                                                                                                \
-    bool Raised_ = false;                                                                          \
-    try                                                                                            \
-    {                                                                                              \
-      Statement;                                                                                   \
-    }                                                                                              \
-    catch (const FileUtils::EInvalidFileName& Error_)                                              \
-    {                                                                                              \
-      Raised_ = true;                                                                              \
-      EXPECT_EQ(std::string(ExpectedMessage), Error_.what());                                      \
-      EXPECT_EQ("TFileNameImpl::InvalidOp", Error_.GetExceptionInfo().GetFunction());              \
-      EXPECT_EQ("FileUtils::EInvalidFileName", Error_.GetExceptionInfo().GetExceptionName());      \
-    }                                                                                              \
-    EXPECT_TRUE(Raised_) << "EInvalidFileName was not raised";                                     \
-  } while (0)
+#define EXPECT_INVALID_FILE_NAME(Statement, ExpectedMessage) \
+  EXPECT_RAISED(Statement, FileUtils::EInvalidFileName, ExpectedMessage, "TFileNameImpl::InvalidOp")
 
   void ExpectParts(const TFileName& Name, const std::string& Directory, const std::string& Base,
                    const std::string& Extension, const std::string& FullPath)

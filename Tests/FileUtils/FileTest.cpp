@@ -11,6 +11,7 @@
 
 #include "FileUtils/File.h"
 #include "Platform/FaultInjection.h"
+#include "Support/ExpectRaised.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 
@@ -22,41 +23,13 @@ namespace
 {
   // Runs Statement and expects EFileError whose message is the prefix for Path and then Text.
 #define EXPECT_FILE_ERROR(Statement, Path, Text)                                                   \
-  do                                                                                               \
-  {                                                                                                \
-    bool Raised_ = false;                                                                          \
-    try                                                                                            \
-    {                                                                                              \
-      Statement;                                                                                   \
-    }                                                                                              \
-    catch (const FileUtils::EFileError& Error_)                                                    \
-    {                                                                                              \
-      Raised_ = true;                                                                              \
-      EXPECT_EQ("Error occured using the file \"" + std::string(Path) + "\". " + std::string(Text), \
-                Error_.what());                                                                    \
-      EXPECT_EQ("TFileImpl::InvalidOp", Error_.GetExceptionInfo().GetFunction());                  \
-      EXPECT_EQ("FileUtils::EFileError", Error_.GetExceptionInfo().GetExceptionName());            \
-    }                                                                                              \
-    EXPECT_TRUE(Raised_) << "EFileError was not raised";                                           \
-  } while (0)
+  EXPECT_RAISED(Statement, FileUtils::EFileError,                                                  \
+                "Error occured using the file \"" + std::string(Path) + "\". " + std::string(Text), \
+                "TFileImpl::InvalidOp")
 
-#define EXPECT_READ_ONLY_ERROR(Statement)                                                          \
-  do                                                                                               \
-  {                                                                                                \
-    bool Raised_ = false;                                                                          \
-    try                                                                                            \
-    {                                                                                              \
-      Statement;                                                                                   \
-    }                                                                                              \
-    catch (const FileUtils::EReadOnlyError& Error_)                                                \
-    {                                                                                              \
-      Raised_ = true;                                                                              \
-      EXPECT_STREQ("Cannot write to a read-only file.", Error_.what());                            \
-      EXPECT_EQ("TFileImpl::ReadOnlyError", Error_.GetExceptionInfo().GetFunction());              \
-      EXPECT_EQ("FileUtils::EReadOnlyError", Error_.GetExceptionInfo().GetExceptionName());        \
-    }                                                                                              \
-    EXPECT_TRUE(Raised_) << "EReadOnlyError was not raised";                                       \
-  } while (0)
+  // Runs Statement and expects the EReadOnlyError of a write to a file opened for reading.
+#define EXPECT_READ_ONLY_ERROR(Statement) \
+  EXPECT_RAISED(Statement, FileUtils::EReadOnlyError, "Cannot write to a read-only file.", "TFileImpl::ReadOnlyError")
 
   const std::int64_t MiB = 1024 * 1024;
   const std::int64_t Chunk = 2 * MiB;

@@ -1,0 +1,28 @@
+#ifndef VORLAIN_TESTS_SUPPORT_EXPECTRAISED_H
+#define VORLAIN_TESTS_SUPPORT_EXPECTRAISED_H
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Runs Statement and expects it to raise ExceptionClass with the given message from the given
+// raiser. ExceptionClass is written with its namespace, as the exception's record names it.
+#define EXPECT_RAISED(Statement, ExceptionClass, ExpectedMessage, ExpectedFunction)              \
+  do                                                                                               \
+  {                                                                                                \
+    bool Raised_ = false;                                                                          \
+    try                                                                                            \
+    {                                                                                              \
+      Statement;                                                                                   \
+    }                                                                                              \
+    catch (const ExceptionClass& Error_)                                                           \
+    {                                                                                              \
+      Raised_ = true;                                                                              \
+      EXPECT_EQ(std::string(ExpectedMessage), Error_.what());                                      \
+      EXPECT_EQ(std::string(ExpectedFunction), Error_.GetExceptionInfo().GetFunction());           \
+      EXPECT_EQ(std::string(#ExceptionClass), Error_.GetExceptionInfo().GetExceptionName());       \
+    }                                                                                              \
+    EXPECT_TRUE(Raised_) << #ExceptionClass " was not raised";                                     \
+  } while (0)
+
+#endif
