@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
 #include "FileUtils/CopyFile.h"
-#include "Platform/FileSystem.h"
 #include "Utils/Progress.h"
 
 namespace
@@ -24,43 +23,13 @@ namespace
   class TCopyFiles
   {
   public:
-    TCopyFiles()
+    TCopyFiles() : Source(Folder.PathOf("source.vtrf")), Dest(Folder.PathOf("copy.vtrf"))
     {
-      std::string Template = Platform::GetTemporaryFolder() + "/vorlain-bench-XXXXXX";
-      if (mkdtemp(&Template[0]) == nullptr)
-        std::abort();
-      Folder = Template;
-      Source = Folder + "/source.vtrf";
-      Dest = Folder + "/copy.vtrf";
-      const int Handle = open(Source.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (Handle < 0)
-        std::abort();
-      std::vector<char> Block(BASELINE_CHUNK);
-      std::uint32_t State = 1;
-      for (std::int64_t Written = 0; Written < FILE_SIZE; Written += static_cast<std::int64_t>(Block.size()))
-      {
-        for (char& Byte : Block)
-        {
-          State = State * 1103515245u + 12345u;
-          Byte = static_cast<char>(State >> 16);
-        }
-        if (write(Handle, Block.data(), Block.size()) != static_cast<ssize_t>(Block.size()))
-          std::abort();
-      }
       // Written back before any timing starts, so that neither copy pays for it.
-      if (fsync(Handle) != 0)
-        std::abort();
-      close(Handle);
+      Bench::WritePatternFile(Source, FILE_SIZE, true);
     }
 
-    ~TCopyFiles()
-    {
-      unlink(Dest.c_str());
-      unlink(Source.c_str());
-      rmdir(Folder.c_str());
-    }
-
-    std::string Folder;
+    Bench::TBenchFolder Folder;
     std::string Source;
     std::string Dest;
   };

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
 #include "FileUtils/File.h"
-#include "Platform/FileSystem.h"
 
 namespace
 {
@@ -25,29 +24,9 @@ namespace
   class TReadFile
   {
   public:
-    TReadFile()
+    TReadFile() : Path(Folder.PathOf("random.bin"))
     {
-      std::string Template = Platform::GetTemporaryFolder() + "/vorlain-bench-XXXXXX";
-      if (mkdtemp(&Template[0]) == nullptr)
-        std::abort();
-      Folder = Template;
-      Path = Folder + "/random.bin";
-      const int Handle = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (Handle < 0)
-        std::abort();
-      std::vector<char> Block(1024 * 1024);
-      std::uint32_t State = 1;
-      for (std::int64_t Written = 0; Written < FILE_SIZE; Written += static_cast<std::int64_t>(Block.size()))
-      {
-        for (char& Byte : Block)
-        {
-          State = State * 1103515245u + 12345u;
-          Byte = static_cast<char>(State >> 16);
-        }
-        if (write(Handle, Block.data(), Block.size()) != static_cast<ssize_t>(Block.size()))
-          std::abort();
-      }
-      close(Handle);
+      Bench::WritePatternFile(Path, FILE_SIZE, false);
       // The same positions for both readers.
       std::mt19937_64 Random(42);
       std::uniform_int_distribution<std::int64_t> Position(0, FILE_SIZE - READ_SIZE);
@@ -55,13 +34,7 @@ namespace
         Positions.push_back(Position(Random));
     }
 
-    ~TReadFile()
-    {
-      unlink(Path.c_str());
-      rmdir(Folder.c_str());
-    }
-
-    std::string Folder;
+    Bench::TBenchFolder Folder;
     std::string Path;
     std::vector<std::int64_t> Positions;
   };
