@@ -1,34 +1,15 @@
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../../Fuzz/UnicodeFuzzEntry.h"
+#include "Support/FuzzCorpus.h"
 
 // Every committed fuzz input goes through the fuzzer's own entry point, under the sanitizers
-// of the test build; each input sits in a buffer of exactly its size.
+// of the test build.
 TEST(UnicodeFuzzCorpus, EveryInputKeepsTheTextPromises)
 {
-  const std::filesystem::path Folder = std::filesystem::path(VORLAIN_SOURCE_DIR) / "Fuzz/Corpus/FuzzUnicode";
-  std::vector<std::filesystem::path> Files;
-  for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(Folder))
-    Files.push_back(Entry.path());
-  std::sort(Files.begin(), Files.end());
-  ASSERT_FALSE(Files.empty()) << Folder;
-  for (const std::filesystem::path& File : Files)
-  {
-    SCOPED_TRACE(File.filename().string());
-    std::ifstream Stream(File, std::ios::binary);
-    const std::vector<char> Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
-    const std::unique_ptr<std::uint8_t[]> Exact(new std::uint8_t[Bytes.size()]);
-    std::copy(Bytes.begin(), Bytes.end(), Exact.get());
-    EXPECT_TRUE(UnicodeFuzzEntry(Exact.get(), Bytes.size()));
-  }
+  Testing::RunFuzzCorpus(std::string(VORLAIN_SOURCE_DIR) + "/Fuzz/Corpus/FuzzUnicode", UnicodeFuzzEntry);
 }
 
 TEST(UnicodeFuzzCorpus, StrictValidityCheck)
