@@ -10,9 +10,9 @@
 #include <string>
 
 #include "FileUtils/File.h"
-#include "Translation/Impl/TranslationProjectImpl.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
+#include "Translation/TranslationProject.h"
 
 namespace Fuzzing
 {
@@ -39,8 +39,7 @@ namespace Fuzzing
       }
       if (Testable)
       {
-        Translation::TTranslationProject Owner;
-        TranslationImpl::TTranslationProjectImpl Project(&Owner, Path);
+        Translation::TTranslationProject Project(Path);
         for (int i = 0; i < Project.LanguageCount(); ++i)
           Project.IsLanguageSelected(i);
         Project.GetTranslationLanguage();

@@ -12,6 +12,7 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
+#include "ProjectOwner.h"
 #include "Translation/ImageData.h"
 #include "Translation/Impl/AddressTable.h"
 #include "Translation/Impl/Images.h"
@@ -52,7 +53,7 @@ namespace
       ImagesRecord = Builder.AddRecord("<Images><Image ID=\"4\" DataID=\"" + std::to_string(SmallPicture) +
                                        "\" Label=\"Main window\"/></Images>");
       File = Builder.Write(Path);
-      Project.reset(new TTranslationProjectImpl(&Owner, Path));
+      Project.reset(new TTranslationProjectImpl(Owner.Get(), Path));
     }
 
     static XML::TElement* Parse(const std::string& Text)
@@ -92,7 +93,7 @@ namespace
 
     Testing::TScratchFolder Folder;
     const std::string Path = Folder.PathOf("project.vtrf");
-    Translation::TTranslationProject Owner;
+    Testing::TProjectOwner Owner;
     int LargePicture = 0;
     int SmallPicture = 0;
     int OtherPicture = 0;

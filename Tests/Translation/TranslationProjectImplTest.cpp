@@ -10,6 +10,7 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
+#include "ProjectOwner.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
 #include "Translation/MessageList.h"
@@ -34,7 +35,7 @@ namespace
     {
       const std::string FilePath = Name.empty() ? Path : Folder.PathOf(Name);
       Image.Write(FilePath);
-      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(&Owner, FilePath));
+      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), FilePath));
     }
 
     // The message of the EInvalidFile that opening Image raises; the test fails on any other
@@ -64,7 +65,7 @@ namespace
 
     Testing::TScratchFolder Folder;
     const std::string Path = Folder.PathOf("project.vtrf");
-    Translation::TTranslationProject Owner;
+    Testing::TProjectOwner Owner;
   };
 }
 
@@ -196,22 +197,22 @@ TEST_F(TranslationProjectTest, ConstructorPreconditions)
 {
   const std::string Missing = Folder.PathOf("missing.vtrf");
   EXPECT_INVARIANT(TTranslationProjectImpl(nullptr, Path), "Owner!=NULL", "Invalid parameter.", CONSTRUCTOR);
-  EXPECT_INVARIANT(TTranslationProjectImpl(&Owner, Missing), "FileExists(FileName)",
+  EXPECT_INVARIANT(TTranslationProjectImpl(Owner.Get(), Missing), "FileExists(FileName)",
                    "The file \"" + Missing + "\" does not exists.", CONSTRUCTOR);
 
   TProjectFileBuilder().Write(Path);
   {
     FileUtils::TFile Holder(Path, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
-    EXPECT_INVARIANT(TTranslationProjectImpl(&Owner, Path), "!IsTranslationProjectOpen(FileName)",
+    EXPECT_INVARIANT(TTranslationProjectImpl(Owner.Get(), Path), "!IsTranslationProjectOpen(FileName)",
                      "The file \"" + Path + "\" is open in another program.", CONSTRUCTOR);
   }
   Testing::WriteWholeFile(Path, std::string(300, 'x'));
-  EXPECT_INVARIANT(TTranslationProjectImpl(&Owner, Path), "IsTranslationProject(*File)",
+  EXPECT_INVARIANT(TTranslationProjectImpl(Owner.Get(), Path), "IsTranslationProject(*File)",
                    "The file \"" + Path + "\" is not a translation project.", CONSTRUCTOR);
   for (const std::uint32_t Version : {200600u, 200604u})
   {
     TProjectFileBuilder().Build().SetFormatVersion(Version).Write(Path);
-    EXPECT_INVARIANT(TTranslationProjectImpl(&Owner, Path), "CompatibleTranslationProjectVersion(*File)",
+    EXPECT_INVARIANT(TTranslationProjectImpl(Owner.Get(), Path), "CompatibleTranslationProjectVersion(*File)",
                      "Incompatible version of translation project file format \"" + Path + "\". Version=" +
                        std::to_string(Version) + ".",
                      CONSTRUCTOR);
@@ -442,7 +443,7 @@ TEST_F(TranslationProjectTest, A200601HeaderThatCannotGrowLeavesTheFileAsItWas)
   {
     Platform::TFaultInjection Faults;
     Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
-    EXPECT_THROW(TTranslationProjectImpl(&Owner, Path), Translation::EOutOfDiskSpace);
+    EXPECT_THROW(TTranslationProjectImpl(Owner.Get(), Path), Translation::EOutOfDiskSpace);
     EXPECT_LT(0, Faults.GetFailureCount());
   }
   EXPECT_TRUE(Old.GetBytes() == Testing::ReadWholeFile(Path));

@@ -1,6 +1,8 @@
 #ifndef VORLAIN_TRANSLATION_FORM_H
 #define VORLAIN_TRANSLATION_FORM_H
 
+#include <string>
+
 #include "Utils/CopyProtected.h"
 
 namespace TranslationImpl
@@ -10,18 +12,21 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of a form over its implementation.
+  // Public handle of a form over its implementation, which it owns.
   class TForm : public TCopyProtected
   {
   public:
-    // Made by the project's reader over a new implementation.
     explicit TForm(TranslationImpl::TFormImpl* Impl);
-    ~TForm() override = default;
+    ~TForm() override;
 
     TranslationImpl::TFormImpl* GetImpl() const
     {
       return MImpl;
     }
+
+    int GetIDRef() const;
+    // Trimmed when it was read.
+    std::string GetID() const;
 
   private:
     TranslationImpl::TFormImpl* MImpl;

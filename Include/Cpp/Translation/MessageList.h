@@ -10,18 +10,19 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of a message list over its implementation.
+  // Public handle of a message list over its implementation, which it owns.
   class TMessageList : public TCopyProtected
   {
   public:
-    // Made by the project's reader over a new implementation.
     explicit TMessageList(TranslationImpl::TMessageListImpl* Impl);
-    ~TMessageList() override = default;
+    ~TMessageList() override;
 
     TranslationImpl::TMessageListImpl* GetImpl() const
     {
       return MImpl;
     }
+
+    int GetIDRef() const;
 
   private:
     TranslationImpl::TMessageListImpl* MImpl;

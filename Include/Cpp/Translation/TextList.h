@@ -10,18 +10,19 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of a text list over its implementation.
+  // Public handle of a text list over its implementation, which it owns.
   class TTextList : public TCopyProtected
   {
   public:
-    // Made by the project's reader over a new implementation.
     explicit TTextList(TranslationImpl::TTextListImpl* Impl);
-    ~TTextList() override = default;
+    ~TTextList() override;
 
     TranslationImpl::TTextListImpl* GetImpl() const
     {
       return MImpl;
     }
+
+    int GetIDRef() const;
 
   private:
     TranslationImpl::TTextListImpl* MImpl;

@@ -1,12 +1,24 @@
 #ifndef VORLAIN_TRANSLATION_TRANSLATIONPROJECT_H
 #define VORLAIN_TRANSLATION_TRANSLATIONPROJECT_H
 
+#include <cstdint>
+#include <string>
+
+#include "FileUtils/FileName.h"
+#include "StringUtils/Unicode.h"
+#include "Translation/ItemPointers.h"
 #include "Utils/CopyProtected.h"
+
+namespace TranslationImpl
+{
+  class TTranslationProjectImpl;
+}
 
 namespace Translation
 {
-  // The public project class. It hosts the kind and status values of the project file's
-  // header (bytes 101 and 102).
+  // The public project: one open project file, through which the rest of the system reads
+  // and saves a project. It forwards every call to its implementation. It also hosts the kind
+  // and status values of the project file's header (bytes 101 and 102).
   class TTranslationProject : public TCopyProtected
   {
   public:
@@ -23,6 +35,62 @@ namespace Translation
       INVALID = 2,
       UNSAVED = 3
     };
+
+    // Opens, checks and loads the existing project file FileName; what opening raises passes
+    // through and no object comes into being.
+    explicit TTranslationProject(const FileUtils::TFileName& FileName);
+    // Saves what is still pending, swallowing a failure, and closes the file. Call Close
+    // first to learn whether the changes reached the file.
+    ~TTranslationProject() override;
+
+    // Saves the pending changes; EOutOfDiskSpace when there is no room for them.
+    void Close();
+
+    std::string GetIdentifier() const;
+    TUnicode GetLabel() const;
+    TUnicode GetComment() const;
+    std::uint32_t GetVersion() const;
+    std::uint32_t GetBackVersion() const;
+    TUnicode GetTestFile() const;
+    std::string GetDefaultLanguage() const;
+    std::string GetTranslationLanguage() const;
+    int LanguageCount() const;
+    std::string GetLanguage(int Index) const;
+    bool IsLanguageSelected(int Index) const;
+
+    int FormCount() const;
+    TFormPointer GetForm(int Index);
+    TConstFormPointer GetForm(int Index) const;
+    int TextListCount() const;
+    TTextListPointer GetTextList(int Index);
+    TConstTextListPointer GetTextList(int Index) const;
+    int MessageListCount() const;
+    TMessageListPointer GetMessageList(int Index);
+    TConstMessageListPointer GetMessageList(int Index) const;
+
+    TFormPointer GetFormFromIDRef(int IDRef);
+    TTextListPointer GetTextListFromIDRef(int IDRef);
+    TMessageListPointer GetMessageListFromIDRef(int IDRef);
+    TComponentPointer GetComponentFromIDRef(int IDRef);
+    TConstComponentPointer GetComponentFromIDRef(int IDRef) const;
+    TTextPointer GetTextFromIDRef(int IDRef);
+    TConstTextPointer GetTextFromIDRef(int IDRef) const;
+    TMessagePointer GetMessageFromIDRef(int IDRef);
+    TConstMessagePointer GetMessageFromIDRef(int IDRef) const;
+
+    // The name the project is known by (the user's file while a working copy is open).
+    void SetFileName(const FileUtils::TFileName& FileName);
+    FileUtils::TFileName GetFileName() const;
+    // The name of the file actually open.
+    FileUtils::TFileName GetOpenFileName() const;
+    bool IsModified() const;
+    void ClearModified();
+    // Saves, stamps the check sum and copies the file to FileName, which must not exist yet;
+    // false when there is no room.
+    bool Copy(const FileUtils::TFileName& FileName);
+
+  private:
+    TranslationImpl::TTranslationProjectImpl* MImpl;
   };
 }
 

@@ -1,5 +1,6 @@
 #include "Translation/Impl/TranslationProjectImpl.h"
 
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -9,6 +10,11 @@
 #include "FileUtils/BlockManager.h"
 #include "FileUtils/FileUtils.h"
 #include "StringUtils/StringUtils.h"
+#include "Translation/Form.h"
+#include "Translation/Impl/FormImpl.h"
+#include "Translation/Impl/MessageListImpl.h"
+#include "Translation/Impl/Records.h"
+#include "Translation/Impl/TextListImpl.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Utils/Tracker.h"
@@ -17,6 +23,7 @@
 namespace TranslationImpl
 {
   using FileUtils::FileExists;
+  using FileUtils::PathExists;
   using Translation::CompatibleTranslationProjectVersion;
   using Translation::InvalidFile;
   using Translation::IsTranslationProject;
@@ -43,11 +50,61 @@ namespace TranslationImpl
       if (Code.size() != 2)
         InvalidFile("'" + Code + "' is an invalid language code.");
     }
+
+    std::string IDRefText(int IDRef)
+    {
+      return "'" + ToString<int>(IDRef) + "'";
+    }
+
+    // Copies of a file are made through one buffer of this size.
+    const std::int64_t COPY_CHUNK_SIZE = 2097152;
+
+    // The first phase of a save for one changed record: its block (the record's own, or a new
+    // one when it has none yet) gets the size of the new bytes. False when the file cannot grow.
+    bool PrepareRecord(TTranslationProjectImpl& Project, int& PendingID, const std::string& Data)
+    {
+      if (Data.size() > std::size_t(std::numeric_limits<int>::max()))
+        return false;
+      if (PendingID > 0)
+        return Project.ChangeBlockSize(PendingID, int(Data.size()));
+      PendingID = Project.AllocateDataBlock(int(Data.size()));
+      return PendingID >= 1;
+    }
+
+    // The first phase of a save for the changed records of one kind. GetImpl gives the item's
+    // implementation from its info.
+    template <typename TInfo, typename TGetImpl>
+    bool PrepareRecords(TTranslationProjectImpl& Project, std::vector<TInfo>& Infos, TGetImpl GetImpl)
+    {
+      for (TInfo& Info : Infos)
+      {
+        if (!Info.Changed)
+          continue;
+        Info.PendingID = Info.ID;
+        Info.PendingData = CompressElement(*GetImpl(Info)->GetElement());
+        if (!PrepareRecord(Project, Info.PendingID, Info.PendingData))
+          return false;
+      }
+      return true;
+    }
+
+    template <typename TInfo>
+    std::vector<int> RecordIDs(const std::vector<TInfo>& Infos)
+    {
+      std::vector<int> IDs;
+      IDs.reserve(Infos.size());
+      for (const TInfo& Info : Infos)
+        IDs.push_back(Info.ID);
+      return IDs;
+    }
   }
 
   TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
-    : MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MTextListsChanged(false),
-      MMessageListsChanged(false), MIDRefRequired(true), MModified(false), MUnsaved(false), MInvalidCounter(0), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+    : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
+      MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
+      MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
+      MImagesID(0), MIDRefRequired(true), MLastIDRef(0), MModified(false), MUnsaved(false), MInvalidCounter(0),
+      MLoading(false), MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -67,40 +124,88 @@ namespace TranslationImpl
                         "\". Version=" + ToString<int>(Version) + ".",
                       CONSTRUCTOR);
 
-    // From here on every fault of the file's bytes, whichever part of the library meets it,
-    // refuses the file instead of ending the program.
     try
     {
-      Open(std::move(File), Version);
+      // From here on every fault of the file's bytes, whichever part of the library meets it,
+      // refuses the file instead of ending the program.
+      try
+      {
+        Open(std::move(File), Version);
+      }
+      catch (const FileUtils::EBlockManagerError& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const Compression::ECorruptDataError& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const FileUtils::EFileError& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const std::bad_alloc& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const std::length_error& Error)
+      {
+        InvalidFile(Error.what());
+      }
     }
-    catch (const FileUtils::EBlockManagerError& Error)
+    catch (...)
     {
-      InvalidFile(Error.what());
-    }
-    catch (const Compression::ECorruptDataError& Error)
-    {
-      InvalidFile(Error.what());
-    }
-    catch (const FileUtils::EFileError& Error)
-    {
-      InvalidFile(Error.what());
-    }
-    catch (const std::bad_alloc& Error)
-    {
-      InvalidFile(Error.what());
-    }
-    catch (const std::length_error& Error)
-    {
-      InvalidFile(Error.what());
+      // No destructor runs for a constructor that fails: the items loaded so far unregister
+      // and go while the registries, the header and the file still exist.
+      MDestroying = true;
+      ReleaseItems();
+      throw;
     }
   }
 
   TTranslationProjectImpl::~TTranslationProjectImpl()
   {
     VORLAIN_TRACK("TTranslationProjectImpl::~TTranslationProjectImpl");
+    // Close reports a failed save; here it can only be swallowed. A file whose write broke off
+    // keeps its INVALID status and is not written again.
+    if (MUnsaved && MInvalidCounter == 0)
+    {
+      try
+      {
+        Save();
+      }
+      catch (const Exceptions::EException&)
+      {
+      }
+      catch (const std::exception&)
+      {
+      }
+    }
+    MDestroying = true;
+    ReleaseItems();
+    MImageCatalogue.reset();
     MAddressTable.reset();
     MHeader.reset();
     MFile.reset();
+  }
+
+  void TTranslationProjectImpl::Close()
+  {
+    if (!Save())
+      Translation::OutOfDiskSpace();
+  }
+
+  void TTranslationProjectImpl::ReleaseItems()
+  {
+    for (TFormInfo& Info : MForms)
+      delete Info.Form;
+    MForms.clear();
+    for (TTextListInfo& Info : MTextLists)
+      delete Info.TextList;
+    MTextLists.clear();
+    for (TMessageListInfo& Info : MMessageLists)
+      delete Info.MessageList;
+    MMessageLists.clear();
   }
 
   void TTranslationProjectImpl::Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion)
@@ -116,7 +221,9 @@ namespace TranslationImpl
     // Items of the older formats carry no IDRefs; they are given new ones while they are read.
     if (FormatVersion != Translation::FORMAT_VERSION_200603)
       MIDRefRequired = false;
+    MLoading = true;
     Load();
+    MLoading = false;
   }
 
   void TTranslationProjectImpl::WidenHeader()
@@ -152,6 +259,101 @@ namespace TranslationImpl
       InvalidFile("The file is of an unknown type(" + ToString<int>(FileType) + ").");
     MCheckSum = MHeader->Read_uint64(Translation::HEADER_CHECK_SUM);
     ReadProjectInfo();
+    ReadImages();
+    ReadForms();
+    ReadTextLists();
+    ReadMessageLists();
+    CheckRecordsUsedOnce();
+  }
+
+  void TTranslationProjectImpl::ReadImages()
+  {
+    MImagesID = int(MHeader->Read_uint32(Translation::HEADER_IMAGES_ID));
+    if (MImagesID == 0)
+      MImageCatalogue.reset(new TImages(this));
+    else
+    {
+      MImageCatalogue.reset(new TImages(this, ReadRecord(MImagesID)));
+      MImageCatalogue->CheckDataBlocks(*MAddressTable);
+    }
+  }
+
+  void TTranslationProjectImpl::ReadForms()
+  {
+    MFormListID = int(MHeader->Read_uint32(Translation::HEADER_FORM_LIST));
+    for (const int ID : ReadListRecord("Form", MHeader->Read_uint16(Translation::HEADER_FORM_COUNT), MFormListID))
+    {
+      // Each item takes its element over as soon as it is made; until it is in the vector a
+      // local owner releases it again when the reading fails.
+      std::unique_ptr<TFormImpl> Impl(new TFormImpl(this, ReadRecord(ID)));
+      std::unique_ptr<Translation::TForm> Form(new Translation::TForm(Impl.get()));
+      Impl.release();
+      std::unique_ptr<Translation::TFormPointer> Handle(new Translation::TFormPointer(Form.get()));
+      Form.release();
+      AddFormPointer(*Handle);
+      MForms.push_back(TFormInfo{ID, 0, false, Handle.get(), std::string()});
+      Handle.release();
+    }
+    MFormsChanged = false;
+  }
+
+  void TTranslationProjectImpl::ReadTextLists()
+  {
+    MTextListListID = int(MHeader->Read_uint32(Translation::HEADER_TEXT_LIST_LIST));
+    for (const int ID :
+         ReadListRecord("TextList", MHeader->Read_uint16(Translation::HEADER_TEXT_LIST_COUNT), MTextListListID))
+    {
+      std::unique_ptr<TTextListImpl> Impl(new TTextListImpl(this, ReadRecord(ID)));
+      std::unique_ptr<Translation::TTextList> List(new Translation::TTextList(Impl.get()));
+      Impl.release();
+      std::unique_ptr<Translation::TTextListPointer> Handle(new Translation::TTextListPointer(List.get()));
+      List.release();
+      AddTextListPointer(*Handle);
+      MTextLists.push_back(TTextListInfo{ID, 0, false, Handle.get(), std::string()});
+      Handle.release();
+    }
+    MTextListsChanged = false;
+  }
+
+  void TTranslationProjectImpl::ReadMessageLists()
+  {
+    MMessageListListID = int(MHeader->Read_uint32(Translation::HEADER_MESSAGE_LIST_LIST));
+    for (const int ID : ReadListRecord("MessageList", MHeader->Read_uint16(Translation::HEADER_MESSAGE_LIST_COUNT),
+                                       MMessageListListID))
+    {
+      std::unique_ptr<TMessageListImpl> Impl(new TMessageListImpl(this, ReadRecord(ID)));
+      std::unique_ptr<Translation::TMessageList> List(new Translation::TMessageList(Impl.get()));
+      Impl.release();
+      std::unique_ptr<Translation::TMessageListPointer> Handle(new Translation::TMessageListPointer(List.get()));
+      List.release();
+      AddMessageListPointer(*Handle);
+      MMessageLists.push_back(TMessageListInfo{ID, 0, false, Handle.get(), std::string()});
+      Handle.release();
+    }
+    MMessageListsChanged = false;
+  }
+
+  void TTranslationProjectImpl::CheckRecordsUsedOnce() const
+  {
+    // A save rewrites a record in its own block: two owners of one block would overwrite
+    // each other's bytes.
+    std::set<int> Used;
+    const auto Use = [&Used](int ID)
+    {
+      if (ID != 0 && !Used.insert(ID).second)
+        InvalidFile("The record with ID=" + ToString<int>(ID) + " is used more than once.");
+    };
+    Use(MProjectInfoID);
+    Use(MImagesID);
+    Use(MFormListID);
+    Use(MTextListListID);
+    Use(MMessageListListID);
+    for (const TFormInfo& Info : MForms)
+      Use(Info.ID);
+    for (const TTextListInfo& Info : MTextLists)
+      Use(Info.ID);
+    for (const TMessageListInfo& Info : MMessageLists)
+      Use(Info.ID);
   }
 
   XML::TElement* TTranslationProjectImpl::ReadRecord(int ID)
@@ -284,6 +486,11 @@ namespace TranslationImpl
     return MFile.get();
   }
 
+  TImages* TTranslationProjectImpl::GetImages() const
+  {
+    return MImageCatalogue.get();
+  }
+
   void TTranslationProjectImpl::BeginUpdate()
   {
     VORLAIN_INVARIANT(!IsUpdating(), "Is already in update mode.", "TTranslationProjectImpl::BeginUpdate");
@@ -357,36 +564,6 @@ namespace TranslationImpl
   const TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl() const
   {
     return this;
-  }
-
-  void TTranslationProjectImpl::TextListChanged(TTextListImpl* List)
-  {
-    bool Found = false;
-    for (TTextListInfo& Info : MTextLists)
-      if ((*Info.TextList)->GetImpl() == List)
-      {
-        Info.Changed = true;
-        Found = true;
-        break;
-      }
-    VORLAIN_INVARIANT(Found, "Could not find the text list in the translation project.",
-                      "TTranslationProjectImpl::TextListChanged");
-    MTextListsChanged = true;
-  }
-
-  void TTranslationProjectImpl::MessageListChanged(TMessageListImpl* List)
-  {
-    bool Found = false;
-    for (TMessageListInfo& Info : MMessageLists)
-      if ((*Info.MessageList)->GetImpl() == List)
-      {
-        Info.Changed = true;
-        Found = true;
-        break;
-      }
-    VORLAIN_INVARIANT(Found, "Could not find the message list in the translation project.",
-                      "TTranslationProjectImpl::MessageListChanged");
-    MMessageListsChanged = true;
   }
 
   std::string TTranslationProjectImpl::GetIdentifier() const
@@ -481,5 +658,637 @@ namespace TranslationImpl
     VORLAIN_INVARIANT(Index>=0&&Index<MessageListCount(), IndexMessage(Index),
                       "TTranslationProjectImpl::GetMessageList");
     return *MMessageLists[std::size_t(Index)].MessageList;
+  }
+  void TTranslationProjectImpl::FormChanged(TFormImpl* Form)
+  {
+    bool Found = false;
+    for (TFormInfo& Info : MForms)
+      if ((*Info.Form)->GetImpl() == Form)
+      {
+        Info.Changed = true;
+        Found = true;
+        break;
+      }
+    VORLAIN_INVARIANT(Found, "Could not find the form in the translation project.",
+                      "TTranslationProjectImpl::FormChanged");
+    MFormsChanged = true;
+    SetUnsaved();
+  }
+
+  void TTranslationProjectImpl::TextListChanged(TTextListImpl* List)
+  {
+    bool Found = false;
+    for (TTextListInfo& Info : MTextLists)
+      if ((*Info.TextList)->GetImpl() == List)
+      {
+        Info.Changed = true;
+        Found = true;
+        break;
+      }
+    VORLAIN_INVARIANT(Found, "Could not find the text list in the translation project.",
+                      "TTranslationProjectImpl::TextListChanged");
+    MTextListsChanged = true;
+    SetUnsaved();
+  }
+
+  void TTranslationProjectImpl::MessageListChanged(TMessageListImpl* List)
+  {
+    bool Found = false;
+    for (TMessageListInfo& Info : MMessageLists)
+      if ((*Info.MessageList)->GetImpl() == List)
+      {
+        Info.Changed = true;
+        Found = true;
+        break;
+      }
+    VORLAIN_INVARIANT(Found, "Could not find the message list in the translation project.",
+                      "TTranslationProjectImpl::MessageListChanged");
+    MMessageListsChanged = true;
+    SetUnsaved();
+  }
+
+  bool TTranslationProjectImpl::IsModified() const
+  {
+    return MModified;
+  }
+
+  void TTranslationProjectImpl::SetUnsaved()
+  {
+    const bool First = !MUnsaved;
+    MModified = true;
+    MUnsaved = true;
+    if (First)
+    {
+      WriteStatus();
+      // One step per save cycle in which something changes.
+      if (MVersionCounting)
+        SetVersion(GetVersion() + 1);
+    }
+    ClearCheckSum();
+  }
+
+  void TTranslationProjectImpl::SetModified()
+  {
+    const bool First = !MModified;
+    MModified = true;
+    if (First)
+      WriteStatus();
+    ClearCheckSum();
+  }
+
+  void TTranslationProjectImpl::ClearCheckSum()
+  {
+    // A stored sum is valid only until the next change.
+    if (MCheckSum == 0)
+      return;
+    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
+    WriteHeader();
+    MCheckSum = 0;
+  }
+
+  void TTranslationProjectImpl::UpdateBackVersion()
+  {
+    // Items that unregister while the project goes leave the file alone.
+    if (MVersionCounting && !MDestroying)
+      SetBackVersion(GetVersion());
+  }
+
+  void TTranslationProjectImpl::SetVersion(std::uint32_t Version)
+  {
+    if (Version == MVersion)
+      return;
+    MVersion = Version;
+    MHeader->Write_uint32(Translation::HEADER_VERSION, Version);
+    WriteHeader();
+    SetModified();
+  }
+
+  void TTranslationProjectImpl::SetBackVersion(std::uint32_t BackVersion)
+  {
+    if (BackVersion == MBackVersion)
+      return;
+    MBackVersion = BackVersion;
+    MHeader->Write_uint32(Translation::HEADER_BACK_VERSION, BackVersion);
+    WriteHeader();
+    SetModified();
+  }
+
+  bool TTranslationProjectImpl::Save()
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::Save");
+    if (!MUnsaved)
+      return true;
+
+    // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
+    // cancelling the update restores the file whatever stops it.
+    BeginUpdate();
+    bool Prepared = false;
+    try
+    {
+      Prepared =
+        (!MFormsChanged ||
+         (PrepareRecords(*this, MForms, [](TFormInfo& Info) { return (*Info.Form)->GetImpl(); }) &&
+          PrepareListRecord(FormCount(), MFormListID, MPendingFormListID))) &&
+        (!MTextListsChanged ||
+         (PrepareRecords(*this, MTextLists, [](TTextListInfo& Info) { return (*Info.TextList)->GetImpl(); }) &&
+          PrepareListRecord(TextListCount(), MTextListListID, MPendingTextListListID))) &&
+        (!MMessageListsChanged ||
+         (PrepareRecords(*this, MMessageLists,
+                         [](TMessageListInfo& Info) { return (*Info.MessageList)->GetImpl(); }) &&
+          PrepareListRecord(MessageListCount(), MMessageListListID, MPendingMessageListListID)));
+      if (Prepared)
+        MAddressTable->EraseDeletedBlocks();
+    }
+    catch (...)
+    {
+      CancelUpdate();
+      throw;
+    }
+    if (!Prepared)
+    {
+      CancelUpdate();
+      return false;
+    }
+    // The moved and resized blocks hold stale bytes until phase 2 has written them: the file
+    // stays INVALID in between.
+    IncInvalid();
+    EndUpdate();
+
+    // Phase 2 writes into the space reserved above.
+    if (MFormsChanged)
+    {
+      for (TFormInfo& Info : MForms)
+        if (Info.Changed)
+        {
+          WriteRecord(Info.PendingID, Info.PendingData);
+          Info.ID = Info.PendingID;
+          Info.PendingData.clear();
+          Info.Changed = false;
+        }
+      CommitListRecord(RecordIDs(MForms), MPendingFormListID, Translation::HEADER_FORM_COUNT);
+      MFormListID = MPendingFormListID;
+      MFormsChanged = false;
+    }
+    if (MTextListsChanged)
+    {
+      for (TTextListInfo& Info : MTextLists)
+        if (Info.Changed)
+        {
+          WriteRecord(Info.PendingID, Info.PendingData);
+          Info.ID = Info.PendingID;
+          Info.PendingData.clear();
+          Info.Changed = false;
+        }
+      CommitListRecord(RecordIDs(MTextLists), MPendingTextListListID, Translation::HEADER_TEXT_LIST_COUNT);
+      MTextListListID = MPendingTextListListID;
+      MTextListsChanged = false;
+    }
+    if (MMessageListsChanged)
+    {
+      for (TMessageListInfo& Info : MMessageLists)
+        if (Info.Changed)
+        {
+          WriteRecord(Info.PendingID, Info.PendingData);
+          Info.ID = Info.PendingID;
+          Info.PendingData.clear();
+          Info.Changed = false;
+        }
+      CommitListRecord(RecordIDs(MMessageLists), MPendingMessageListListID,
+                       Translation::HEADER_MESSAGE_LIST_COUNT);
+      MMessageListListID = MPendingMessageListListID;
+      MMessageListsChanged = false;
+    }
+    MUnsaved = false;
+    DecInvalid();
+    return true;
+  }
+
+  bool TTranslationProjectImpl::PrepareListRecord(int Count, int ListID, int& PendingListID)
+  {
+    PendingListID = ListID;
+    const int Size = 4 * Count;
+    if (Size > 0)
+    {
+      if (PendingListID > 0)
+        return ChangeBlockSize(PendingListID, Size);
+      PendingListID = AllocateDataBlock(Size);
+      return PendingListID >= 1;
+    }
+    if (PendingListID > 0)
+    {
+      EraseDataBlock(PendingListID);
+      PendingListID = 0;
+    }
+    return true;
+  }
+
+  void TTranslationProjectImpl::WriteRecord(int ID, const std::string& Data)
+  {
+    // The space was reserved in phase 1; a write that fails all the same leaves the file
+    // INVALID, which is what it then is.
+    if (!MFile->Write(GetBlockInfo(ID).GetPosition(), Data))
+      Translation::OutOfDiskSpace();
+  }
+
+  void TTranslationProjectImpl::CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset)
+  {
+    if (PendingListID > 0)
+    {
+      FileUtils::TDataBuffer List(4 * int(IDs.size()));
+      for (std::size_t i = 0; i < IDs.size(); ++i)
+        List.Write_uint32(4 * int(i), IDs[i]);
+      if (!List.WriteToFile(MFile.get(), GetBlockInfo(PendingListID).GetPosition()))
+        Translation::OutOfDiskSpace();
+    }
+    // The count is a uint16 on disk: the list ID written after it covers its upper half.
+    MHeader->Write_uint32(CountOffset, std::int64_t(IDs.size()));
+    MHeader->Write_uint32(CountOffset + 2, PendingListID);
+    WriteHeader();
+  }
+
+  void TTranslationProjectImpl::ClearModified()
+  {
+    VORLAIN_INVARIANT(MInvalidCounter==0, "Cannot call ClearModified when InvalidCounter>0.",
+                      "TTranslationProjectImpl::ClearModified");
+    VORLAIN_INVARIANT(!MUnsaved, "Cannot call ClearModified before unsaved data has been saved.",
+                      "TTranslationProjectImpl::ClearModified");
+    MModified = false;
+    WriteStatus();
+  }
+
+  void TTranslationProjectImpl::CreateCheckSum()
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::CreateCheckSum");
+    VORLAIN_INVARIANT(!MUnsaved, "Cannot call CreateCheckSum before unsaved data has been saved.",
+                      "TTranslationProjectImpl::CreateCheckSum");
+    MCheckSum = Translation::CalculateCheckSum(*MFile, Translation::CHECK_SUM_OFFSET);
+    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, MCheckSum);
+    WriteHeader();
+  }
+
+  bool TTranslationProjectImpl::Copy(const FileUtils::TFileName& FileName)
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::Copy");
+    VORLAIN_INVARIANT(!FileExists(FileName), "The file \"" + FileName.GetFullPath() + "\" already exists.",
+                      "TTranslationProjectImpl::Copy");
+    VORLAIN_INVARIANT(PathExists(FileName), "The path \"" + FileName.GetDirectory() + "\" doesn't exists.",
+                      "TTranslationProjectImpl::Copy");
+    if (!Save())
+      return false;
+    EraseDeletedBlocks();
+    CreateCheckSum();
+    MFile->Flush();
+
+    const std::int64_t Size = MFile->GetSize();
+    bool Copied = false;
+    {
+      FileUtils::TFile Target(FileName, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE);
+      if (Target.SetSize(Size))
+      {
+        std::vector<char> Buffer(std::size_t(std::min(Size, COPY_CHUNK_SIZE)));
+        MFile->SetPosition(0);
+        Copied = true;
+        for (std::int64_t Done = 0; Copied && Done < Size;)
+        {
+          const std::int64_t n = std::min(Size - Done, COPY_CHUNK_SIZE);
+          MFile->Read(Buffer.data(), n);
+          Copied = Target.Write(Buffer.data(), n);
+          Done += n;
+        }
+        // The caller renames the copy over the user's file next.
+        if (Copied)
+          Target.Sync();
+      }
+      Target.Close();
+    }
+    if (!Copied)
+      FileUtils::DeleteFile(FileName);
+    return Copied;
+  }
+
+  void TTranslationProjectImpl::SetFileName(const FileUtils::TFileName& FileName)
+  {
+    MFileName = FileName;
+  }
+
+  FileUtils::TFileName TTranslationProjectImpl::GetFileName() const
+  {
+    if (!MFileName.IsEmpty())
+      return MFileName;
+    return GetOpenFileName();
+  }
+
+  FileUtils::TFileName TTranslationProjectImpl::GetOpenFileName() const
+  {
+    return MFile->GetFileName();
+  }
+
+  void TTranslationProjectImpl::AddTextID(const std::string& ID)
+  {
+    VORLAIN_INVARIANT(!ContainsText(ID), "The ID '" + ID + "' has already been used.",
+                      "TTranslationProjectImpl::AddTextID");
+    MTextIDs.insert(ToUpper(ID));
+  }
+
+  void TTranslationProjectImpl::EraseTextID(const std::string& ID)
+  {
+    VORLAIN_INVARIANT(ContainsText(ID), "There is no ID='" + ID + "'.", "TTranslationProjectImpl::EraseTextID");
+    MTextIDs.erase(ToUpper(ID));
+    UpdateBackVersion();
+  }
+
+  bool TTranslationProjectImpl::ContainsText(const std::string& ID) const
+  {
+    return MTextIDs.count(ToUpper(Trim(ID))) != 0;
+  }
+
+  void TTranslationProjectImpl::AddMessageID(const std::string& ID)
+  {
+    VORLAIN_INVARIANT(!ContainsMessage(ID), "The ID '" + ID + "' has already been used.",
+                      "TTranslationProjectImpl::AddMessageID");
+    MMessageIDs.insert(ToUpper(ID));
+  }
+
+  void TTranslationProjectImpl::EraseMessageID(const std::string& ID)
+  {
+    VORLAIN_INVARIANT(ContainsMessage(ID), "There is no ID='" + ID + "'.",
+                      "TTranslationProjectImpl::EraseMessageID");
+    MMessageIDs.erase(ToUpper(ID));
+    UpdateBackVersion();
+  }
+
+  bool TTranslationProjectImpl::ContainsMessage(const std::string& ID) const
+  {
+    return MMessageIDs.count(ToUpper(Trim(ID))) != 0;
+  }
+
+  bool TTranslationProjectImpl::ContainsForm(const std::string& ID) const
+  {
+    const std::string Key = ToUpper(ID);
+    for (const TFormInfo& Info : MForms)
+      if (ToUpper((*Info.Form)->GetID()) == Key)
+        return true;
+    return false;
+  }
+
+  bool TTranslationProjectImpl::IsIDRefRequired() const
+  {
+    return MIDRefRequired;
+  }
+
+  bool TTranslationProjectImpl::IsIDRefUsed(int IDRef) const
+  {
+    return MUsedIDRefs.count(IDRef) != 0 || MReservedIDRefs.count(IDRef) != 0;
+  }
+
+  int TTranslationProjectImpl::NewIDRef()
+  {
+    do
+      ++MLastIDRef;
+    while (IsIDRefUsed(MLastIDRef));
+    MReservedIDRefs.insert(MLastIDRef);
+    return MLastIDRef;
+  }
+
+  void TTranslationProjectImpl::CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const
+  {
+    // Registrations while loading come from the file: a clash is a fault of the file.
+    if (MLoading && (InMap || MUsedIDRefs.count(IDRef) != 0))
+      InvalidFile(std::string("Duplicating IDRef for ") + Kind + ". IDRef=" + IDRefText(IDRef) + ".");
+  }
+
+  void TTranslationProjectImpl::RegisterIDRef(int IDRef)
+  {
+    MUsedIDRefs.insert(IDRef);
+    MReservedIDRefs.erase(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddFormPointer(Translation::TFormPointer Form)
+  {
+    const int IDRef = Form->GetIDRef();
+    auto it = MFormIDRefMap.find(IDRef);
+    CheckNewIDRef("Form", IDRef, it != MFormIDRefMap.end());
+    VORLAIN_INVARIANT(it==MFormIDRefMap.end(),
+                      "Form with IDRef " + IDRefText(IDRef) + " has already been added to FormIDRefMap.",
+                      "TTranslationProjectImpl::AddFormPointer");
+    MFormIDRefMap.emplace(IDRef, Form);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddFormPointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddTextListPointer(Translation::TTextListPointer TextList)
+  {
+    const int IDRef = TextList->GetIDRef();
+    auto it = MTextListIDRefMap.find(IDRef);
+    CheckNewIDRef("TextList", IDRef, it != MTextListIDRefMap.end());
+    VORLAIN_INVARIANT(it==MTextListIDRefMap.end(),
+                      "TextList with IDRef " + IDRefText(IDRef) + " has already been added to TextListIDRefMap.",
+                      "TTranslationProjectImpl::AddTextListPointer");
+    MTextListIDRefMap.emplace(IDRef, TextList);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddTextListPointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddMessageListPointer(Translation::TMessageListPointer MessageList)
+  {
+    const int IDRef = MessageList->GetIDRef();
+    auto it = MMessageListIDRefMap.find(IDRef);
+    CheckNewIDRef("MessageList", IDRef, it != MMessageListIDRefMap.end());
+    VORLAIN_INVARIANT(it==MMessageListIDRefMap.end(),
+                      "MessageList with IDRef " + IDRefText(IDRef) +
+                        " has already been added to MessageListIDRefMap.",
+                      "TTranslationProjectImpl::AddMessageListPointer");
+    MMessageListIDRefMap.emplace(IDRef, MessageList);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddMessageListPointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddComponentPointer(Translation::TComponentPointer Component)
+  {
+    const int IDRef = Component->GetIDRef();
+    auto it = MComponentIDRefMap.find(IDRef);
+    CheckNewIDRef("Component", IDRef, it != MComponentIDRefMap.end());
+    VORLAIN_INVARIANT(it==MComponentIDRefMap.end(),
+                      "Component with IDRef " + IDRefText(IDRef) + " has already been added to ComponentIDRefMap.",
+                      "TTranslationProjectImpl::AddComponentPointer");
+    MComponentIDRefMap.emplace(IDRef, Component);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddComponentPointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddTextPointer(Translation::TTextPointer Text)
+  {
+    const int IDRef = Text->GetIDRef();
+    auto it = MTextIDRefMap.find(IDRef);
+    CheckNewIDRef("Text", IDRef, it != MTextIDRefMap.end());
+    VORLAIN_INVARIANT(it==MTextIDRefMap.end(),
+                      "Text with IDRef " + IDRefText(IDRef) + " has already been added to TextIDRefMap.",
+                      "TTranslationProjectImpl::AddTextPointer");
+    MTextIDRefMap.emplace(IDRef, Text);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddTextPointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddMessagePointer(Translation::TMessagePointer Message)
+  {
+    const int IDRef = Message->GetIDRef();
+    auto it = MMessageIDRefMap.find(IDRef);
+    CheckNewIDRef("Message", IDRef, it != MMessageIDRefMap.end());
+    VORLAIN_INVARIANT(it==MMessageIDRefMap.end(),
+                      "Message with IDRef " + IDRefText(IDRef) + " has already been added to MessageIDRefMap.",
+                      "TTranslationProjectImpl::AddMessagePointer");
+    MMessageIDRefMap.emplace(IDRef, Message);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddMessagePointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::AddImageListPointer(Translation::TImageListPointer ImageList)
+  {
+    const int IDRef = ImageList->GetIDRef();
+    auto it = MImageListIDRefMap.find(IDRef);
+    CheckNewIDRef("ImageList", IDRef, it != MImageListIDRefMap.end());
+    VORLAIN_INVARIANT(it==MImageListIDRefMap.end(),
+                      "ImageList with IDRef " + IDRefText(IDRef) + " has already been added to ImageListIDRefMap.",
+                      "TTranslationProjectImpl::AddImageListPointer");
+    MImageListIDRefMap.emplace(IDRef, ImageList);
+    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
+                      "TTranslationProjectImpl::AddImageListPointer");
+    RegisterIDRef(IDRef);
+  }
+
+  void TTranslationProjectImpl::EraseTextListPointer(Translation::TTextListPointer TextList)
+  {
+    const int IDRef = TextList->GetIDRef();
+    auto it = MTextListIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MTextListIDRefMap.end(), "There is no TextList with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::EraseTextListPointer");
+    MTextListIDRefMap.erase(it);
+    MUsedIDRefs.erase(IDRef);
+  }
+
+  void TTranslationProjectImpl::EraseMessageListPointer(Translation::TMessageListPointer MessageList)
+  {
+    const int IDRef = MessageList->GetIDRef();
+    auto it = MMessageListIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MMessageListIDRefMap.end(),
+                      "There is no MessageList with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::EraseMessageListPointer");
+    MMessageListIDRefMap.erase(it);
+    MUsedIDRefs.erase(IDRef);
+  }
+
+  void TTranslationProjectImpl::EraseComponentPointer(Translation::TComponentPointer Component)
+  {
+    const int IDRef = Component->GetIDRef();
+    auto it = MComponentIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MComponentIDRefMap.end(), "There is no Component with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::EraseComponentPointer");
+    MComponentIDRefMap.erase(it);
+    MUsedIDRefs.erase(IDRef);
+  }
+
+  void TTranslationProjectImpl::EraseTextPointer(Translation::TTextPointer Text)
+  {
+    const int IDRef = Text->GetIDRef();
+    auto it = MTextIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MTextIDRefMap.end(), "There is no Text with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::EraseTextPointer");
+    MTextIDRefMap.erase(it);
+    MUsedIDRefs.erase(IDRef);
+  }
+
+  void TTranslationProjectImpl::EraseMessagePointer(Translation::TMessagePointer Message)
+  {
+    const int IDRef = Message->GetIDRef();
+    auto it = MMessageIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MMessageIDRefMap.end(), "There is no Message with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::EraseMessagePointer");
+    MMessageIDRefMap.erase(it);
+    MUsedIDRefs.erase(IDRef);
+  }
+
+  void TTranslationProjectImpl::EraseImageListPointer(Translation::TImageListPointer ImageList)
+  {
+    const int IDRef = ImageList->GetIDRef();
+    auto it = MImageListIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MImageListIDRefMap.end(), "There is no ImageList with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::EraseImageListPointer");
+    MImageListIDRefMap.erase(it);
+    MUsedIDRefs.erase(IDRef);
+  }
+
+  Translation::TFormPointer TTranslationProjectImpl::GetFormFromIDRef(int IDRef) const
+  {
+    auto it = MFormIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MFormIDRefMap.end(), "There is no form with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::GetFormFromIDRef");
+    return it->second;
+  }
+
+  Translation::TTextListPointer TTranslationProjectImpl::GetTextListFromIDRef(int IDRef) const
+  {
+    auto it = MTextListIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MTextListIDRefMap.end(), "There is no TextList with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::GetTextListFromIDRef");
+    return it->second;
+  }
+
+  Translation::TMessageListPointer TTranslationProjectImpl::GetMessageListFromIDRef(int IDRef) const
+  {
+    auto it = MMessageListIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MMessageListIDRefMap.end(),
+                      "There is no MessageList with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::GetMessageListFromIDRef");
+    return it->second;
+  }
+
+  Translation::TComponentPointer TTranslationProjectImpl::GetComponentFromIDRef(int IDRef) const
+  {
+    auto it = MComponentIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MComponentIDRefMap.end(), "There is no Component with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::GetComponentFromIDRef");
+    return it->second;
+  }
+
+  Translation::TTextPointer TTranslationProjectImpl::GetTextFromIDRef(int IDRef) const
+  {
+    auto it = MTextIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MTextIDRefMap.end(), "There is no Text with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::GetTextFromIDRef");
+    return it->second;
+  }
+
+  Translation::TMessagePointer TTranslationProjectImpl::GetMessageFromIDRef(int IDRef) const
+  {
+    auto it = MMessageIDRefMap.find(IDRef);
+    VORLAIN_INVARIANT(it!=MMessageIDRefMap.end(), "There is no Message with IDRef " + IDRefText(IDRef) + ".",
+                      "TTranslationProjectImpl::GetMessageFromIDRef");
+    return it->second;
+  }
+
+  bool TTranslationProjectImpl::ContainsComponent(int IDRef) const
+  {
+    return MComponentIDRefMap.count(IDRef) != 0;
+  }
+
+  bool TTranslationProjectImpl::ContainsText(int IDRef) const
+  {
+    return MTextIDRefMap.count(IDRef) != 0;
+  }
+
+  bool TTranslationProjectImpl::ContainsMessage(int IDRef) const
+  {
+    return MMessageIDRefMap.count(IDRef) != 0;
+  }
+
+  bool TTranslationProjectImpl::ContainsImage(int ImageID) const
+  {
+    return MImageCatalogue != nullptr && MImageCatalogue->Contains(ImageID);
   }
 }

@@ -2,6 +2,7 @@
 #define VORLAIN_TRANSLATION_IMPL_TRANSLATIONPROJECTIMPL_H
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "FileUtils/FileName.h"
 #include "StringUtils/Unicode.h"
 #include "Translation/Impl/AddressTable.h"
+#include "Translation/Impl/Images.h"
 #include "Translation/Impl/MessageListManager.h"
 #include "Translation/Impl/TextListManager.h"
 #include "Translation/ItemPointers.h"
@@ -21,10 +23,13 @@
 
 namespace TranslationImpl
 {
+  class TFormImpl;
+
   // One open project file: opened for reading and writing without sharing by the constructor
   // and kept open until the destructor. It holds the header block, the address table, the
-  // values of the header and of the ProjectInfo record, and the project's forms and lists with
-  // the bookkeeping of their records.
+  // values of the header and of the ProjectInfo record, the screenshot catalogue, the
+  // project's forms and lists with the bookkeeping of their records, the registries of IDs
+  // and IDRefs, and the change state.
   class TTranslationProjectImpl : public TCopyProtected, public TTextListManager, public TMessageListManager
   {
   public:
@@ -59,10 +64,19 @@ namespace TranslationImpl
     // Opens and reads the existing project file FileName. Every fault that damaged bytes can
     // cause while the file is read is raised as Translation::EInvalidFile.
     TTranslationProjectImpl(Translation::TTranslationProject* Owner, const FileUtils::TFileName& FileName);
+    // Saves what is still pending, swallowing a failure (Close reports it), then releases the
+    // items, the catalogue, the table, the header and the file, in this order. Never throws.
     ~TTranslationProjectImpl() override;
+
+    // Saves the pending changes; Translation::EOutOfDiskSpace when there is no room for them.
+    // Called before the project is let go, so that the destructor has nothing left to save.
+    void Close();
 
     TTranslationProjectImpl* GetTranslationProjectImpl() override;
     const TTranslationProjectImpl* GetTranslationProjectImpl() const override;
+
+    // Change callbacks of the items: the item's record is rewritten at the next save.
+    void FormChanged(TFormImpl* Form);
     void TextListChanged(TTextListImpl* List) override;
     void MessageListChanged(TMessageListImpl* List) override;
 
@@ -107,6 +121,7 @@ namespace TranslationImpl
     // unless one is open.
     void EraseDeletedBlocks();
     FileUtils::TFile* GetFile() const;
+    TImages* GetImages() const;
 
     // One update of the address table, framed by status writes: the file says INVALID while
     // blocks move. EndUpdate stores the table's position and the file's size in the header.
@@ -115,15 +130,91 @@ namespace TranslationImpl
     void CancelUpdate();
     bool IsUpdating() const;
 
+    // Change state, mirrored in the status byte of the file.
+    bool IsModified() const;
+    void SetUnsaved();
+    void SetModified();
+    void UpdateBackVersion();
+    void SetVersion(std::uint32_t Version);
+    void SetBackVersion(std::uint32_t BackVersion);
+
+    // Writes the pending records in two phases: every block that receives new bytes is sized
+    // in one update first, which is cancelled as a whole when the file cannot grow (false, the
+    // file as before, the changes still pending); then the bytes are written. The file says
+    // INVALID from the start of the first phase to the end of the second.
+    bool Save();
+    void ClearModified();
+    void CreateCheckSum();
+    // Saves, stamps the check sum and copies the file to FileName, which must not exist yet.
+    // False, with no target left behind, when there is no room.
+    bool Copy(const FileUtils::TFileName& FileName);
+
+    void SetFileName(const FileUtils::TFileName& FileName);
+    FileUtils::TFileName GetFileName() const;
+    FileUtils::TFileName GetOpenFileName() const;
+
+    // Text and message IDs, unique without regard to case.
+    void AddTextID(const std::string& ID);
+    void EraseTextID(const std::string& ID);
+    bool ContainsText(const std::string& ID) const;
+    void AddMessageID(const std::string& ID);
+    void EraseMessageID(const std::string& ID);
+    bool ContainsMessage(const std::string& ID) const;
+    bool ContainsForm(const std::string& ID) const;
+
+    // The IDRef space shared by the seven kinds of item. While the file is loaded, a clash
+    // is a fault of the file (Translation::EInvalidFile); afterwards a programming error.
+    bool IsIDRefRequired() const;
+    bool IsIDRefUsed(int IDRef) const;
+    // Reserves the number it returns, so that no later registration of the file can take it.
+    int NewIDRef();
+    void AddFormPointer(Translation::TFormPointer Form);
+    void AddTextListPointer(Translation::TTextListPointer TextList);
+    void AddMessageListPointer(Translation::TMessageListPointer MessageList);
+    void AddComponentPointer(Translation::TComponentPointer Component);
+    void AddTextPointer(Translation::TTextPointer Text);
+    void AddMessagePointer(Translation::TMessagePointer Message);
+    void AddImageListPointer(Translation::TImageListPointer ImageList);
+    void EraseTextListPointer(Translation::TTextListPointer TextList);
+    void EraseMessageListPointer(Translation::TMessageListPointer MessageList);
+    void EraseComponentPointer(Translation::TComponentPointer Component);
+    void EraseTextPointer(Translation::TTextPointer Text);
+    void EraseMessagePointer(Translation::TMessagePointer Message);
+    void EraseImageListPointer(Translation::TImageListPointer ImageList);
+    Translation::TFormPointer GetFormFromIDRef(int IDRef) const;
+    Translation::TTextListPointer GetTextListFromIDRef(int IDRef) const;
+    Translation::TMessageListPointer GetMessageListFromIDRef(int IDRef) const;
+    Translation::TComponentPointer GetComponentFromIDRef(int IDRef) const;
+    Translation::TTextPointer GetTextFromIDRef(int IDRef) const;
+    Translation::TMessagePointer GetMessageFromIDRef(int IDRef) const;
+    bool ContainsComponent(int IDRef) const;
+    bool ContainsText(int IDRef) const;
+    bool ContainsMessage(int IDRef) const;
+    bool ContainsImage(int ImageID) const;
+
   private:
     void Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion);
     void WidenHeader();
     void Load();
+    void ReadImages();
+    void ReadForms();
+    void ReadTextLists();
+    void ReadMessageLists();
+    void CheckRecordsUsedOnce() const;
+    void ReleaseItems();
+    bool PrepareListRecord(int Count, int ListID, int& PendingListID);
+    void WriteRecord(int ID, const std::string& Data);
+    void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
+    void ClearCheckSum();
     void WriteHeader();
     void WriteStatus();
     void IncInvalid();
     void DecInvalid();
+    // The IDRef of a new registration: refused while loading when another item has it.
+    void CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const;
+    void RegisterIDRef(int IDRef);
 
+    Translation::TTranslationProject* MOwner;
     std::string MIdentifier;
     std::uint32_t MVersion;
     std::uint32_t MBackVersion;
@@ -135,15 +226,42 @@ namespace TranslationImpl
     std::vector<std::string> MLanguages;
     std::set<std::string> MDeselectedLanguages;
     TUnicode MTestFile;
+    int MFormListID;
+    int MPendingFormListID;
     std::vector<TFormInfo> MForms;
+    bool MFormsChanged;
+    int MTextListListID;
+    int MPendingTextListListID;
     std::vector<TTextListInfo> MTextLists;
     bool MTextListsChanged;
+    std::set<std::string> MTextIDs;
+    int MMessageListListID;
+    int MPendingMessageListListID;
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
+    std::set<std::string> MMessageIDs;
+    int MImagesID;
+    std::unique_ptr<TImages> MImageCatalogue;
     bool MIDRefRequired;
+    int MLastIDRef;
+    std::set<int> MUsedIDRefs;
+    // Handed out by NewIDRef and not registered yet.
+    std::set<int> MReservedIDRefs;
+    std::map<int, Translation::TFormPointer> MFormIDRefMap;
+    std::map<int, Translation::TTextListPointer> MTextListIDRefMap;
+    std::map<int, Translation::TMessageListPointer> MMessageListIDRefMap;
+    std::map<int, Translation::TComponentPointer> MComponentIDRefMap;
+    std::map<int, Translation::TTextPointer> MTextIDRefMap;
+    std::map<int, Translation::TMessagePointer> MMessageIDRefMap;
+    std::map<int, Translation::TImageListPointer> MImageListIDRefMap;
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
+    // Registrations come from the file while this is set.
+    bool MLoading;
+    // Items unregister while this is set; nothing is written for them then.
+    bool MDestroying;
+    FileUtils::TFileName MFileName;
     std::unique_ptr<FileUtils::TFile> MFile;
     std::unique_ptr<FileUtils::TDataBuffer> MHeader;
     std::unique_ptr<TAddressTable> MAddressTable;

@@ -1,0 +1,363 @@
+#include "FakeItems.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Conversion/Conversion.h"
+#include "Errors/Hooks.h"
+#include "StringUtils/StringUtils.h"
+#include "Translation/ItemPointers.h"
+#include "Translation/ProjectFileErrors.h"
+
+using Translation::InvalidFile;
+using TranslationImpl::TTranslationProjectImpl;
+
+namespace
+{
+  // The IDRef attribute of an item element, or a new IDRef written into it where the format
+  // lets the attribute be missing. The project's registration decides about clashes.
+  int ReadIDRef(TTranslationProjectImpl& Project, XML::TElement& Element)
+  {
+    const std::string Kind = Element.GetName();
+    if (!Element.HasAttribute(XML::TName("IDRef")))
+    {
+      if (Project.IsIDRefRequired())
+        InvalidFile(Kind + " element is missing IDRef attribute.");
+      const int IDRef = Project.NewIDRef();
+      Element.AddAttribute(XML::TName("IDRef"), XML::TAttributeValue(ToString<int>(IDRef)));
+      return IDRef;
+    }
+    int IDRef = 0;
+    if (!FromString<int>(Element.GetAttribute(XML::TName("IDRef"))->GetValue(), IDRef) || IDRef < 1)
+      InvalidFile(Kind + " element has an invalid IDRef.");
+    return IDRef;
+  }
+
+  std::string ReadID(const XML::TElement& Element)
+  {
+    if (!Element.HasAttribute(XML::TName("ID")))
+      return "";
+    return Trim(Element.GetAttribute(XML::TName("ID"))->GetValue());
+  }
+
+  void ExpectRoot(const XML::TElement& Element, const std::string& Name)
+  {
+    if (std::string(Element.GetName()) != Name)
+      InvalidFile(Name + " element expected.");
+  }
+
+  template <typename T>
+  using TOwnedItems = std::vector<std::unique_ptr<Memory::TSafePointer<T>>>;
+
+  // The children of each fake container, which the fixed layout of the declared classes
+  // cannot hold.
+  std::map<const void*, TOwnedItems<Translation::TComponent>> Components;
+  std::map<const void*, TOwnedItems<Translation::TText>> Texts;
+  std::map<const void*, TOwnedItems<Translation::TMessage>> Messages;
+
+  void EraseComponents(TTranslationProjectImpl& Project, const void* Form)
+  {
+    for (auto& Component : Components[Form])
+      Project.EraseComponentPointer(*Component);
+    Components.erase(Form);
+  }
+
+  void EraseTexts(TTranslationProjectImpl& Project, const void* List)
+  {
+    for (auto& Text : Texts[List])
+      Project.EraseTextPointer(*Text);
+    Texts.erase(List);
+  }
+
+  void EraseMessages(TTranslationProjectImpl& Project, const void* List)
+  {
+    for (auto& Message : Messages[List])
+      Project.EraseMessagePointer(*Message);
+    Messages.erase(List);
+  }
+
+  void ReplaceValue(XML::TElement& Element, const std::string& Value)
+  {
+    if (Element.HasElement(XML::TName("Value")))
+      delete Element.RemoveElement(XML::TName("Value"));
+    Element.AddElement(XML::TName("Value"), TUnicode(Value));
+  }
+}
+
+namespace TranslationImpl
+{
+  TTextImpl::~TTextImpl()
+  {
+    Project->EraseTextID(ID);
+  }
+
+  TMessageImpl::~TMessageImpl()
+  {
+    Project->EraseMessageID(ID);
+  }
+
+  TFormImpl::TFormImpl(TTranslationProjectImpl* Owner, XML::TElement* Element) : MOwner(Owner), MElement(Element)
+  {
+    ExpectRoot(*MElement, "Form");
+    ReadIDRef(*MOwner, *MElement);
+    try
+    {
+      for (int i = 0; i < MElement->ElementCount(); ++i)
+      {
+        XML::TElement& Child = *MElement->GetElement(i);
+        if (!(Child.GetName() == "Component"))
+          continue;
+        auto& Owned = Components[this];
+        Owned.emplace_back(new Translation::TComponentPointer(
+          new Translation::TComponent(new TComponentImpl{ReadIDRef(*MOwner, Child)})));
+        MOwner->AddComponentPointer(*Owned.back());
+      }
+    }
+    catch (...)
+    {
+      Components.erase(this);
+      throw;
+    }
+  }
+
+  TFormImpl::~TFormImpl()
+  {
+    EraseComponents(*MOwner, this);
+  }
+
+  XML::TElement* TFormImpl::GetElement()
+  {
+    return MElement.get();
+  }
+
+  TTextListImpl::TTextListImpl(TTextListManager* Owner, XML::TElement* Element) : MOwner(Owner), MElement(Element)
+  {
+    ExpectRoot(*MElement, "TextList");
+    TTranslationProjectImpl& Project = *MOwner->GetTranslationProjectImpl();
+    ReadIDRef(Project, *MElement);
+    try
+    {
+      for (int i = 0; i < MElement->ElementCount(); ++i)
+      {
+        XML::TElement& Child = *MElement->GetElement(i);
+        if (!(Child.GetName() == "Text"))
+          continue;
+        const std::string ID = ReadID(Child);
+        if (Project.ContainsText(ID))
+          InvalidFile("Duplicating text ID '" + ID + "'.");
+        const int IDRef = ReadIDRef(Project, Child);
+        Project.AddTextID(ID);
+        auto& Owned = Texts[this];
+        Owned.emplace_back(
+          new Translation::TTextPointer(new Translation::TText(new TTextImpl{&Project, IDRef, ID})));
+        Project.AddTextPointer(*Owned.back());
+      }
+    }
+    catch (...)
+    {
+      Texts.erase(this);
+      throw;
+    }
+  }
+
+  TTextListImpl::~TTextListImpl()
+  {
+    EraseTexts(*MOwner->GetTranslationProjectImpl(), this);
+  }
+
+  XML::TElement* TTextListImpl::GetElement()
+  {
+    return MElement.get();
+  }
+
+  TMessageListImpl::TMessageListImpl(TMessageListManager* Owner, XML::TElement* Element)
+    : MOwner(Owner), MElement(Element)
+  {
+    ExpectRoot(*MElement, "MessageList");
+    TTranslationProjectImpl& Project = *MOwner->GetTranslationProjectImpl();
+    ReadIDRef(Project, *MElement);
+    try
+    {
+      for (int i = 0; i < MElement->ElementCount(); ++i)
+      {
+        XML::TElement& Child = *MElement->GetElement(i);
+        if (!(Child.GetName() == "Message"))
+          continue;
+        const std::string ID = ReadID(Child);
+        if (Project.ContainsMessage(ID))
+          InvalidFile("Duplicating message ID '" + ID + "'.");
+        const int IDRef = ReadIDRef(Project, Child);
+        Project.AddMessageID(ID);
+        auto& Owned = Messages[this];
+        Owned.emplace_back(
+          new Translation::TMessagePointer(new Translation::TMessage(new TMessageImpl{&Project, IDRef, ID})));
+        Project.AddMessagePointer(*Owned.back());
+      }
+    }
+    catch (...)
+    {
+      Messages.erase(this);
+      throw;
+    }
+  }
+
+  TMessageListImpl::~TMessageListImpl()
+  {
+    EraseMessages(*MOwner->GetTranslationProjectImpl(), this);
+  }
+
+  XML::TElement* TMessageListImpl::GetElement()
+  {
+    return MElement.get();
+  }
+}
+
+namespace Translation
+{
+  namespace
+  {
+    int IDRefOf(XML::TElement& Element)
+    {
+      int IDRef = 0;
+      FromString<int>(Element.GetAttribute(XML::TName("IDRef"))->GetValue(), IDRef);
+      return IDRef;
+    }
+  }
+
+  TForm::TForm(TranslationImpl::TFormImpl* Impl) : MImpl(Impl)
+  {
+    VORLAIN_INVARIANT(Impl!=NULL, "Invalid parameter value.", "TForm::TForm");
+  }
+
+  TForm::~TForm()
+  {
+    delete MImpl;
+  }
+
+  int TForm::GetIDRef() const
+  {
+    return IDRefOf(*MImpl->GetElement());
+  }
+
+  std::string TForm::GetID() const
+  {
+    return ReadID(*MImpl->GetElement());
+  }
+
+  TTextList::TTextList(TranslationImpl::TTextListImpl* Impl) : MImpl(Impl)
+  {
+    VORLAIN_INVARIANT(Impl!=NULL, "Invalid parameter value.", "TTextList::TTextList");
+  }
+
+  TTextList::~TTextList()
+  {
+    delete MImpl;
+  }
+
+  int TTextList::GetIDRef() const
+  {
+    return IDRefOf(*MImpl->GetElement());
+  }
+
+  TMessageList::TMessageList(TranslationImpl::TMessageListImpl* Impl) : MImpl(Impl)
+  {
+    VORLAIN_INVARIANT(Impl!=NULL, "Invalid parameter value.", "TMessageList::TMessageList");
+  }
+
+  TMessageList::~TMessageList()
+  {
+    delete MImpl;
+  }
+
+  int TMessageList::GetIDRef() const
+  {
+    return IDRefOf(*MImpl->GetElement());
+  }
+
+  TComponent::TComponent(TranslationImpl::TComponentImpl* Impl) : MImpl(Impl)
+  {
+  }
+
+  TComponent::~TComponent()
+  {
+    delete MImpl;
+  }
+
+  int TComponent::GetIDRef() const
+  {
+    return MImpl->IDRef;
+  }
+
+  TText::TText(TranslationImpl::TTextImpl* Impl) : MImpl(Impl)
+  {
+  }
+
+  TText::~TText()
+  {
+    delete MImpl;
+  }
+
+  int TText::GetIDRef() const
+  {
+    return MImpl->IDRef;
+  }
+
+  TMessage::TMessage(TranslationImpl::TMessageImpl* Impl) : MImpl(Impl)
+  {
+  }
+
+  TMessage::~TMessage()
+  {
+    delete MImpl;
+  }
+
+  int TMessage::GetIDRef() const
+  {
+    return MImpl->IDRef;
+  }
+
+  TImageList::TImageList(TranslationImpl::TImageListImpl* Impl) : MImpl(Impl)
+  {
+  }
+
+  TImageList::~TImageList()
+  {
+    delete MImpl;
+  }
+
+  int TImageList::GetIDRef() const
+  {
+    return MImpl->IDRef;
+  }
+}
+
+namespace Testing
+{
+  std::string FakeValue(XML::TElement& Element)
+  {
+    if (!Element.HasElement(XML::TName("Value")))
+      return "";
+    return Element.GetElement(XML::TName("Value"))->GetText();
+  }
+
+  void ChangeForm(TTranslationProjectImpl& Project, TranslationImpl::TFormImpl* Form, const std::string& Value)
+  {
+    ReplaceValue(*Form->GetElement(), Value);
+    Project.FormChanged(Form);
+  }
+
+  void ChangeTextList(TTranslationProjectImpl& Project, TranslationImpl::TTextListImpl* List,
+                      const std::string& Value)
+  {
+    ReplaceValue(*List->GetElement(), Value);
+    Project.TextListChanged(List);
+  }
+
+  void ChangeMessageList(TTranslationProjectImpl& Project, TranslationImpl::TMessageListImpl* List,
+                         const std::string& Value)
+  {
+    ReplaceValue(*List->GetElement(), Value);
+    Project.MessageListChanged(List);
+  }
+}
