@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Conversion/Conversion.h"
+#include "Errors/Exceptions.h"
 #include "Errors/Hooks.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/ItemPointers.h"
@@ -77,6 +78,15 @@ namespace
     Messages.erase(List);
   }
 
+  bool GetElementFails = false;
+
+  XML::TElement* ElementOf(const std::unique_ptr<XML::TElement>& Element, const char* Function)
+  {
+    if (GetElementFails)
+      throw Exceptions::EException(VORLAIN_EXCEPTION_INFO("The element could not be built.", Function));
+    return Element.get();
+  }
+
   void ReplaceValue(XML::TElement& Element, const std::string& Value)
   {
     if (Element.HasElement(XML::TName("Value")))
@@ -128,7 +138,7 @@ namespace TranslationImpl
 
   XML::TElement* TFormImpl::GetElement()
   {
-    return MElement.get();
+    return ElementOf(MElement, "TFormImpl::GetElement");
   }
 
   TTextListImpl::TTextListImpl(TTextListManager* Owner, XML::TElement* Element) : MOwner(Owner), MElement(Element)
@@ -168,7 +178,7 @@ namespace TranslationImpl
 
   XML::TElement* TTextListImpl::GetElement()
   {
-    return MElement.get();
+    return ElementOf(MElement, "TTextListImpl::GetElement");
   }
 
   TMessageListImpl::TMessageListImpl(TMessageListManager* Owner, XML::TElement* Element)
@@ -209,7 +219,7 @@ namespace TranslationImpl
 
   XML::TElement* TMessageListImpl::GetElement()
   {
-    return MElement.get();
+    return ElementOf(MElement, "TMessageListImpl::GetElement");
   }
 }
 
@@ -334,6 +344,11 @@ namespace Translation
 
 namespace Testing
 {
+  void SetGetElementFails(bool Fails)
+  {
+    GetElementFails = Fails;
+  }
+
   std::string FakeValue(XML::TElement& Element)
   {
     if (!Element.HasElement(XML::TName("Value")))

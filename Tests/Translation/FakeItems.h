@@ -48,6 +48,8 @@ namespace TranslationImpl
 
 namespace Testing
 {
+  // While set, GetElement of every fake item raises, as rebuilding an element can.
+  void SetGetElementFails(bool Fails);
   // The Value child of an item's element; empty when there is none.
   std::string FakeValue(XML::TElement& Element);
   // Replaces the Value child and reports the change to the project, as an item's setter does.

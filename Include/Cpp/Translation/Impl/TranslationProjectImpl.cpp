@@ -748,8 +748,8 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::UpdateBackVersion()
   {
-    // Items that unregister while the project goes leave the file alone.
-    if (MVersionCounting && !MDestroying)
+    // Items that unregister while a file is refused or the project goes leave the file alone.
+    if (MVersionCounting && !MLoading && !MDestroying)
       SetBackVersion(GetVersion());
   }
 

@@ -1,0 +1,347 @@
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FakeItems.h"
+#include "FileUtils/File.h"
+#include "ProjectOwner.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
+#include "Translation/ItemPointers.h"
+#include "Translation/ProjectFileErrors.h"
+
+using Testing::TProjectFileBuilder;
+using TranslationImpl::TTranslationProjectImpl;
+
+namespace
+{
+  // IDRefs: form 1 (component 2), text list 3 (texts 4 "Abc" and 5 "Other"), message list 6
+  // (message 8 "Msg"); 7 is free.
+  TProjectFileBuilder ItemsFile(int Format = 200603)
+  {
+    TProjectFileBuilder Builder(Format);
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/></Form>")
+      .AddTextList("<TextList IDRef=\"3\"><Text ID=\"Abc\" IDRef=\"4\"/><Text ID=\"Other\" IDRef=\"5\"/></TextList>")
+      .AddMessageList("<MessageList IDRef=\"6\"><Message ID=\"Msg\" IDRef=\"8\"/></MessageList>");
+    return Builder;
+  }
+
+  class ProjectRegistriesTest : public ::testing::Test
+  {
+  protected:
+    std::unique_ptr<TTranslationProjectImpl> Open(const TProjectFileBuilder& Builder)
+    {
+      Builder.Write(Path);
+      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), Path));
+    }
+
+    // The message of the EInvalidFile that opening Builder's file raises; the test fails on
+    // any other outcome, fatal hooks included.
+    std::string Refusal(const TProjectFileBuilder& Builder)
+    {
+      const int HookCalls = Testing::HookCallCount();
+      std::string Message = "opened";
+      try
+      {
+        Open(Builder);
+      }
+      catch (const Translation::EInvalidFile& Error)
+      {
+        Message = Error.what();
+      }
+      EXPECT_EQ(HookCalls, Testing::HookCallCount());
+      EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
+      return Message;
+    }
+
+    Testing::TScratchFolder Folder;
+    const std::string Path = Folder.PathOf("project.vtrf");
+    Testing::TProjectOwner Owner;
+  };
+
+  Translation::TTextPointer NewText(TTranslationProjectImpl& Project, int IDRef, const std::string& ID)
+  {
+    return Translation::TTextPointer(new Translation::TText(new TranslationImpl::TTextImpl{&Project, IDRef, ID}));
+  }
+}
+
+TEST_F(ProjectRegistriesTest, LoadedItemsAreRegisteredUnderTheirIDRefs)
+{
+  const auto Project = Open(ItemsFile());
+  for (const int IDRef : {1, 2, 3, 4, 5, 6, 8})
+    EXPECT_TRUE(Project->IsIDRefUsed(IDRef)) << IDRef;
+  EXPECT_FALSE(Project->IsIDRefUsed(7));
+  EXPECT_EQ(Project->GetForm(0)->GetImpl(), Project->GetFormFromIDRef(1)->GetImpl());
+  EXPECT_EQ(Project->GetTextList(0)->GetImpl(), Project->GetTextListFromIDRef(3)->GetImpl());
+  EXPECT_EQ(Project->GetMessageList(0)->GetImpl(), Project->GetMessageListFromIDRef(6)->GetImpl());
+  EXPECT_EQ(2, Project->GetComponentFromIDRef(2)->GetIDRef());
+  EXPECT_EQ(5, Project->GetTextFromIDRef(5)->GetIDRef());
+  EXPECT_EQ(8, Project->GetMessageFromIDRef(8)->GetIDRef());
+  // The maps are per kind.
+  EXPECT_TRUE(Project->ContainsComponent(2));
+  EXPECT_FALSE(Project->ContainsText(2));
+  EXPECT_TRUE(Project->ContainsText(4));
+  EXPECT_FALSE(Project->ContainsMessage(4));
+  EXPECT_TRUE(Project->ContainsMessage(8));
+  EXPECT_TRUE(Project->ContainsText("abc"));
+  EXPECT_TRUE(Project->ContainsMessage("MSG"));
+}
+
+TEST_F(ProjectRegistriesTest, StringIDsCompareWithoutCaseAndBlanks)
+{
+  struct TKind
+  {
+    const char* Name;
+    std::function<void(TTranslationProjectImpl&, const std::string&)> Add;
+    std::function<void(TTranslationProjectImpl&, const std::string&)> Erase;
+    std::function<bool(TTranslationProjectImpl&, const std::string&)> Contains;
+  };
+  const TKind Kinds[] = {
+    {"Text", &TTranslationProjectImpl::AddTextID, &TTranslationProjectImpl::EraseTextID,
+     [](TTranslationProjectImpl& Project, const std::string& ID) { return Project.ContainsText(ID); }},
+    {"Message", &TTranslationProjectImpl::AddMessageID, &TTranslationProjectImpl::EraseMessageID,
+     [](TTranslationProjectImpl& Project, const std::string& ID) { return Project.ContainsMessage(ID); }},
+  };
+  const auto Project = Open(TProjectFileBuilder());
+  for (const TKind& Kind : Kinds)
+  {
+    SCOPED_TRACE(Kind.Name);
+    const std::string AddFunction = std::string("TTranslationProjectImpl::Add") + Kind.Name + "ID";
+    const std::string EraseFunction = std::string("TTranslationProjectImpl::Erase") + Kind.Name + "ID";
+    const std::string Condition = std::string("Contains") + Kind.Name + "(ID)";
+    Kind.Add(*Project, "Key");
+    EXPECT_TRUE(Kind.Contains(*Project, " kEY\t"));
+    EXPECT_FALSE(Kind.Contains(*Project, "Ke"));
+    EXPECT_INVARIANT(Kind.Add(*Project, "KEY"), "!" + Condition, "The ID 'KEY' has already been used.", AddFunction);
+    EXPECT_INVARIANT(Kind.Erase(*Project, "x"), Condition, "There is no ID='x'.", EraseFunction);
+    Kind.Erase(*Project, "KEY");
+    EXPECT_FALSE(Kind.Contains(*Project, "Key"));
+  }
+}
+
+TEST_F(ProjectRegistriesTest, FormIDsCompareWithoutCaseButWithBlanks)
+{
+  const auto Project = Open(ItemsFile());
+  EXPECT_TRUE(Project->ContainsForm("MAIN"));
+  EXPECT_TRUE(Project->ContainsForm("main"));
+  EXPECT_FALSE(Project->ContainsForm(" Main"));
+  EXPECT_FALSE(Project->ContainsForm("Mai"));
+}
+
+TEST_F(ProjectRegistriesTest, ErasingAnIDSetsTheBackVersionOnlyWithVersionCounting)
+{
+  // A translation project counts versions; a translator's file never does.
+  for (const std::uint8_t FileType : {0, 1})
+  {
+    SCOPED_TRACE(int(FileType));
+    const Testing::TProjectFileImage Image =
+      TProjectFileBuilder().SetFileType(FileType).SetVersionCounting(1).SetVersion(9).SetBackVersion(4).Write(Path);
+    {
+      TTranslationProjectImpl Project(Owner.Get(), Path);
+      Project.AddTextID("A");
+      Project.AddMessageID("B");
+      Project.EraseTextID("A");
+      const std::string AfterFirst = Testing::ReadWholeFile(Path);
+      Project.EraseMessageID("B");
+      // The second erase finds the values equal and writes nothing.
+      EXPECT_TRUE(AfterFirst == Testing::ReadWholeFile(Path));
+      EXPECT_EQ(FileType == 0 ? 9u : 4u, Project.GetBackVersion());
+      EXPECT_EQ(FileType == 0, Project.IsModified());
+    }
+    const std::string After = Testing::ReadWholeFile(Path);
+    const Testing::TProjectFileImage Reread(After, 256, Image.GetTablePosition(), Image.GetEntries());
+    EXPECT_EQ(FileType == 0 ? 9u : 4u, Reread.GetField(96, 4));
+    EXPECT_EQ(FileType == 0 ? 1u : 0u, Reread.GetField(102, 1));
+    if (FileType == 1)
+      EXPECT_TRUE(Image.GetBytes() == After);
+  }
+}
+
+TEST_F(ProjectRegistriesTest, NewIDRefSkipsUsedNumbersAndNeverRepeats)
+{
+  TProjectFileBuilder Builder;
+  Builder.AddForm("<Form ID=\"A\" IDRef=\"1\"/>").AddForm("<Form ID=\"B\" IDRef=\"2\"/>").AddForm(
+    "<Form ID=\"C\" IDRef=\"4\"/>");
+  const auto Project = Open(Builder);
+  EXPECT_EQ(3, Project->NewIDRef());
+  // 3 is reserved although nothing registered it.
+  EXPECT_TRUE(Project->IsIDRefUsed(3));
+  EXPECT_EQ(5, Project->NewIDRef());
+  EXPECT_EQ(4, Project->NewIDRef());
+}
+
+TEST_F(ProjectRegistriesTest, OlderFormatsGiveItemsWithoutIDRefsNewOnes)
+{
+  TProjectFileBuilder Builder(200602);
+  Builder.AddForm("<Form ID=\"A\" IDRef=\"2\"/>").AddForm("<Form ID=\"B\"><Component/><Component IDRef=\"5\"/></Form>");
+  const auto Project = Open(Builder);
+  EXPECT_EQ(2, Project->GetForm(0)->GetIDRef());
+  // The second form reads its own IDRef before its components: it gets 1, the component
+  // without one 3, since 2 is taken.
+  EXPECT_EQ(1, Project->GetForm(1)->GetIDRef());
+  EXPECT_TRUE(Project->ContainsComponent(3));
+  EXPECT_TRUE(Project->ContainsComponent(5));
+  EXPECT_EQ(4, Project->NewIDRef());
+}
+
+TEST_F(ProjectRegistriesTest, IDRefClashesWhileLoadingRefuseTheFile)
+{
+  struct TCase
+  {
+    const char* Name;
+    int Format;
+    std::vector<std::string> Forms;
+    std::vector<std::string> TextLists;
+    const char* Message;
+  };
+  const TCase Cases[] = {
+    {"two forms", 200603, {"<Form IDRef=\"3\"/>", "<Form IDRef=\"3\"/>"}, {}, "Duplicating IDRef for Form. IDRef='3'."},
+    {"form and text list", 200603, {"<Form IDRef=\"3\"/>"}, {"<TextList IDRef=\"3\"/>"},
+     "Duplicating IDRef for TextList. IDRef='3'."},
+    // Children are registered before their container.
+    {"form and its own component", 200603, {"<Form IDRef=\"7\"><Component IDRef=\"7\"/></Form>"}, {},
+     "Duplicating IDRef for Form. IDRef='7'."},
+    {"component and text", 200603, {"<Form IDRef=\"1\"><Component IDRef=\"7\"/></Form>"},
+     {"<TextList IDRef=\"2\"><Text ID=\"T\" IDRef=\"7\"/></TextList>"}, "Duplicating IDRef for Text. IDRef='7'."},
+    {"two components of one form", 200603, {"<Form IDRef=\"1\"><Component IDRef=\"4\"/><Component IDRef=\"4\"/></Form>"},
+     {}, "Duplicating IDRef for Component. IDRef='4'."},
+    // The first form gets 1 from NewIDRef, which no later item may then bring from the file.
+    {"explicit IDRef equal to a new one", 200602, {"<Form/>", "<Form IDRef=\"1\"/>"}, {},
+     "Duplicating IDRef for Form. IDRef='1'."},
+  };
+  for (const TCase& Case : Cases)
+  {
+    SCOPED_TRACE(Case.Name);
+    TProjectFileBuilder Builder(Case.Format);
+    for (const std::string& Form : Case.Forms)
+      Builder.AddForm(Form);
+    for (const std::string& List : Case.TextLists)
+      Builder.AddTextList(List);
+    EXPECT_EQ(Case.Message, Refusal(Builder));
+  }
+  TProjectFileBuilder Messages;
+  Messages.AddMessageList("<MessageList IDRef=\"1\"><Message ID=\"M\" IDRef=\"2\"/></MessageList>")
+    .AddMessageList("<MessageList IDRef=\"2\"/>");
+  EXPECT_EQ("Duplicating IDRef for MessageList. IDRef='2'.", Refusal(Messages));
+}
+
+TEST_F(ProjectRegistriesTest, ARefusedFileWithVersionCountingIsNotWritten)
+{
+  // The text list meets the clash after its first text was registered: that text and the
+  // items loaded before unregister their IDs while the project goes.
+  TProjectFileBuilder Builder = ItemsFile();
+  Builder.SetFileType(0).SetVersionCounting(1).SetVersion(5).SetBackVersion(2).AddForm("<Form IDRef=\"5\"/>");
+  const std::string Bytes = Builder.Build().GetBytes();
+  EXPECT_EQ("Duplicating IDRef for Text. IDRef='5'.", Refusal(Builder));
+  EXPECT_TRUE(Bytes == Testing::ReadWholeFile(Path));
+}
+
+TEST_F(ProjectRegistriesTest, ClosingAProjectWithVersionCountingWritesNothing)
+{
+  TProjectFileBuilder Builder = ItemsFile();
+  Builder.SetFileType(0).SetVersionCounting(1).SetVersion(5).SetBackVersion(2);
+  const std::string Bytes = Builder.Build().GetBytes();
+  Open(Builder).reset();
+  EXPECT_TRUE(Bytes == Testing::ReadWholeFile(Path));
+}
+
+TEST_F(ProjectRegistriesTest, RegistrationFaultsAfterLoadingAreBrokenPreconditions)
+{
+  const auto Project = Open(ItemsFile());
+  const Translation::TTextPointer Seven = NewText(*Project, 7, "Seven");
+  Project->AddTextID("Seven");
+  Project->AddTextPointer(Seven);
+  EXPECT_INVARIANT(Project->AddTextPointer(Seven), "it==MTextIDRefMap.end()",
+                   "Text with IDRef '7' has already been added to TextIDRefMap.",
+                   "TTranslationProjectImpl::AddTextPointer");
+  // The component map has no 7, but the number is taken.
+  const Translation::TComponentPointer Component(
+    new Translation::TComponent(new TranslationImpl::TComponentImpl{7}));
+  EXPECT_INVARIANT(Project->AddComponentPointer(Component), "MUsedIDRefs.count(IDRef)==0",
+                   "IDRef '7' has already been used.", "TTranslationProjectImpl::AddComponentPointer");
+  const Translation::TImageListPointer ImageList(
+    new Translation::TImageList(new TranslationImpl::TImageListImpl{9}));
+  EXPECT_INVARIANT(Project->EraseImageListPointer(ImageList), "it!=MImageListIDRefMap.end()",
+                   "There is no ImageList with IDRef '9'.", "TTranslationProjectImpl::EraseImageListPointer");
+  EXPECT_INVARIANT(Project->GetFormFromIDRef(4), "it!=MFormIDRefMap.end()", "There is no form with IDRef '4'.",
+                   "TTranslationProjectImpl::GetFormFromIDRef");
+  EXPECT_INVARIANT(Project->GetTextListFromIDRef(1), "it!=MTextListIDRefMap.end()",
+                   "There is no TextList with IDRef '1'.", "TTranslationProjectImpl::GetTextListFromIDRef");
+  EXPECT_INVARIANT(Project->GetMessageFromIDRef(4), "it!=MMessageIDRefMap.end()",
+                   "There is no Message with IDRef '4'.", "TTranslationProjectImpl::GetMessageFromIDRef");
+  Project->EraseTextPointer(Seven);
+  Project->EraseComponentPointer(Component);
+}
+
+TEST_F(ProjectRegistriesTest, ErasingAnItemFreesItsIDRef)
+{
+  const auto Project = Open(ItemsFile());
+  const Translation::TTextPointer Nine = NewText(*Project, 9, "Nine");
+  Project->AddTextID("Nine");
+  Project->AddTextPointer(Nine);
+  EXPECT_TRUE(Project->IsIDRefUsed(9));
+  EXPECT_TRUE(Project->ContainsText(9));
+  Project->EraseTextPointer(Nine);
+  EXPECT_FALSE(Project->IsIDRefUsed(9));
+  EXPECT_FALSE(Project->ContainsText(9));
+  EXPECT_INVARIANT(Project->EraseTextPointer(Nine), "it!=MTextIDRefMap.end()", "There is no Text with IDRef '9'.",
+                   "TTranslationProjectImpl::EraseTextPointer");
+}
+
+TEST_F(ProjectRegistriesTest, HandlesSeeTheirItemsGoneWithTheProject)
+{
+  auto Project = Open(ItemsFile());
+  const Translation::TFormPointer Form = Project->GetFormFromIDRef(1);
+  const Translation::TTextPointer Text = Project->GetTextFromIDRef(4);
+  Project.reset();
+  EXPECT_TRUE(Form.IsNull());
+  EXPECT_TRUE(Text.IsNull());
+}
+
+TEST_F(ProjectRegistriesTest, ImagesOfTheCatalogueAreKnown)
+{
+  TProjectFileBuilder Builder;
+  const int Picture = Builder.AddPicture("JPEG");
+  Builder.SetImages("<Images><Image ID=\"4\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
+  {
+    const auto Project = Open(Builder);
+    EXPECT_TRUE(Project->ContainsImage(4));
+    EXPECT_FALSE(Project->ContainsImage(5));
+    EXPECT_TRUE(Project->GetImages()->Contains(4));
+  }
+  const auto Plain = Open(TProjectFileBuilder());
+  EXPECT_FALSE(Plain->ContainsImage(4));
+  EXPECT_FALSE(Plain->ContainsImage(0));
+}
+
+TEST_F(ProjectRegistriesTest, ADataIDWithoutItsBlockRefusesTheFile)
+{
+  TProjectFileBuilder Builder;
+  Builder.SetImages("<Images><Image ID=\"4\" DataID=\"77\"/></Images>");
+  EXPECT_NE("opened", Refusal(Builder));
+}
+
+TEST_F(ProjectRegistriesTest, ARecordNamedTwiceRefusesTheFile)
+{
+  TProjectFileBuilder Builder;
+  const int Record = Builder.AddRecord("<Form IDRef=\"1\"/>");
+  Builder.SetImages("<Images/>");
+  Testing::TProjectFileImage Image = Builder.AddForm("<Form IDRef=\"2\"/>").Build();
+  // The form list names the first form's record; the Images record names it as well.
+  Image.SetImagesID(std::uint32_t(Record)).SetField(Image.GetEntry(Image.GetListID(Testing::FORMS)).Position, 4,
+                                                    std::uint32_t(Record));
+  Image.Write(Path);
+  std::string Message = "opened";
+  try
+  {
+    TTranslationProjectImpl Project(Owner.Get(), Path);
+  }
+  catch (const Translation::EInvalidFile& Error)
+  {
+    Message = Error.what();
+  }
+  EXPECT_EQ("The record with ID=" + std::to_string(Record) + " is used more than once.", Message);
+}
