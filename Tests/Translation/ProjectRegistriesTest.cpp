@@ -170,7 +170,7 @@ TEST_F(ProjectRegistriesTest, NewIDRefSkipsUsedNumbersAndNeverRepeats)
   // 3 is reserved although nothing registered it.
   EXPECT_TRUE(Project->IsIDRefUsed(3));
   EXPECT_EQ(5, Project->NewIDRef());
-  EXPECT_EQ(4, Project->NewIDRef());
+  EXPECT_EQ(6, Project->NewIDRef());
 }
 
 TEST_F(ProjectRegistriesTest, OlderFormatsGiveItemsWithoutIDRefsNewOnes)
