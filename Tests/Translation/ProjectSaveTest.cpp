@@ -1,0 +1,300 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Errors/Exceptions.h"
+#include "FakeItems.h"
+#include "FileUtils/FileUtils.h"
+#include "Platform/FaultInjection.h"
+#include "ProjectOwner.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
+#include "Translation/ProjectFile.h"
+#include "Translation/ProjectFileErrors.h"
+
+using Testing::TProjectFileBuilder;
+using TranslationImpl::TTranslationProjectImpl;
+
+namespace
+{
+  const std::size_t STATUS = 102;
+
+  std::uint64_t Field(const std::string& Bytes, std::size_t Offset, int Width)
+  {
+    std::uint64_t Value = 0;
+    for (int i = Width - 1; i >= 0; --i)
+      Value = Value << 8 | std::uint8_t(Bytes.at(Offset + std::size_t(i)));
+    return Value;
+  }
+
+  // Letters that the Huffman code cannot squeeze much, so the record's size follows n.
+  std::string LongValue(std::size_t n, unsigned Seed)
+  {
+    std::string Value;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+      Seed = Seed * 1103515245u + 12345u;
+      Value += char('a' + (Seed >> 16) % 26);
+    }
+    return Value;
+  }
+
+  std::string FormValue(TTranslationProjectImpl& Project)
+  {
+    return Testing::FakeValue(*Project.GetForm(0)->GetImpl()->GetElement());
+  }
+
+  std::string TextListValue(TTranslationProjectImpl& Project)
+  {
+    return Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement());
+  }
+
+  std::string MessageListValue(TTranslationProjectImpl& Project)
+  {
+    return Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement());
+  }
+
+  class ProjectSaveTest : public ::testing::Test
+  {
+  protected:
+    // One item of each kind between a picture, a block flagged as deleted and a second form,
+    // so that resized records move other blocks.
+    TProjectFileBuilder ItemsFile()
+    {
+      TProjectFileBuilder Builder;
+      Picture = Builder.AddPicture(Testing::PatternBytes(3000, 5));
+      Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
+      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/><Value>form</Value></Form>");
+      Builder.AddDeletedBlock(Testing::PatternBytes(700, 6));
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>list</Value></TextList>")
+        .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/><Value>messages</Value></MessageList>")
+        .AddForm("<Form ID=\"Second\" IDRef=\"7\"><Value>second</Value></Form>");
+      return Builder;
+    }
+
+    std::unique_ptr<TTranslationProjectImpl> Open(const TProjectFileBuilder& Builder)
+    {
+      Builder.Write(Path);
+      return Reopen();
+    }
+
+    std::unique_ptr<TTranslationProjectImpl> Reopen(const std::string& Name = "")
+    {
+      return std::unique_ptr<TTranslationProjectImpl>(
+        new TTranslationProjectImpl(Owner.Get(), Name.empty() ? Path : Name));
+    }
+
+    std::string Bytes() const
+    {
+      return Testing::ReadWholeFile(Path);
+    }
+
+    Testing::TScratchFolder Folder;
+    const std::string Path = Folder.PathOf("project.vtrf");
+    Testing::TProjectOwner Owner;
+    int Picture = 0;
+  };
+
+  // Sets the stand-ins' GetElement to raise for the life of the object.
+  struct TGetElementFailure
+  {
+    TGetElementFailure()
+    {
+      Testing::SetGetElementFails(true);
+    }
+    ~TGetElementFailure()
+    {
+      Testing::SetGetElementFails(false);
+    }
+  };
+}
+
+TEST_F(ProjectSaveTest, TheFirstChangeMarksTheFileUnsavedAndClearsAStoredCheckSum)
+{
+  const auto Project = Open(ItemsFile().WithCheckSum());
+  const std::string Before = Bytes();
+  ASSERT_NE(0u, Field(Before, 20, 8));
+  EXPECT_FALSE(Project->IsModified());
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "changed");
+  const std::string AfterFirst = Bytes();
+  EXPECT_EQ(3, AfterFirst[STATUS]);
+  EXPECT_EQ(0u, Field(AfterFirst, 20, 8));
+  EXPECT_TRUE(Project->IsModified());
+  // Only the status and the check sum changed; the record waits for the save.
+  std::string Expected = Before;
+  Expected.replace(20, 8, std::string(8, '\0'));
+  Expected[STATUS] = 3;
+  EXPECT_TRUE(Expected == AfterFirst);
+
+  Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), "changed");
+  Testing::ChangeForm(*Project, Project->GetForm(1)->GetImpl(), "changed");
+  EXPECT_TRUE(AfterFirst == Bytes());
+}
+
+TEST_F(ProjectSaveTest, SavingWithNothingPendingWritesNothing)
+{
+  const auto Project = Open(ItemsFile());
+  const std::string Before = Bytes();
+  EXPECT_TRUE(Project->Save());
+  EXPECT_TRUE(Before == Bytes());
+
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "changed");
+  ASSERT_TRUE(Project->Save());
+  const std::string Saved = Bytes();
+  EXPECT_TRUE(Project->Save());
+  EXPECT_TRUE(Saved == Bytes());
+}
+
+TEST_F(ProjectSaveTest, SaveWritesEveryChangedRecordInItsOwnBlock)
+{
+  const TProjectFileBuilder Builder = ItemsFile();
+  const std::string Long = LongValue(20000, 1);
+  {
+    const auto Project = Open(Builder);
+    Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), Long);
+    Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), "");
+    Testing::ChangeMessageList(*Project, Project->GetMessageList(0)->GetImpl(), "short");
+    ASSERT_TRUE(Project->Save());
+    const std::string Saved = Bytes();
+    EXPECT_EQ(1, Saved[STATUS]);
+    EXPECT_EQ(Saved.size(), Field(Saved, 14, 6));
+    EXPECT_EQ(0u, Field(Saved, 20, 8));
+    // Records keep their IDs, and the lists name them in the same order.
+    EXPECT_EQ(Builder.GetItemIDs(Testing::FORMS),
+              Project->ReadListRecord("Form", int(Field(Saved, 117, 2)), int(Field(Saved, 119, 4))));
+    EXPECT_EQ(Builder.GetItemIDs(Testing::TEXT_LISTS),
+              Project->ReadListRecord("TextList", int(Field(Saved, 123, 2)), int(Field(Saved, 125, 4))));
+    EXPECT_EQ(Builder.GetItemIDs(Testing::MESSAGE_LISTS),
+              Project->ReadListRecord("MessageList", int(Field(Saved, 129, 2)), int(Field(Saved, 131, 4))));
+    EXPECT_TRUE(Project->IsModified());
+    Project->ClearModified();
+    EXPECT_EQ(0, Bytes()[STATUS]);
+    EXPECT_FALSE(Project->IsModified());
+  }
+  const auto Project = Reopen();
+  EXPECT_EQ(Long, FormValue(*Project));
+  EXPECT_EQ("", TextListValue(*Project));
+  EXPECT_EQ("short", MessageListValue(*Project));
+  EXPECT_EQ("second", Testing::FakeValue(*Project->GetForm(1)->GetImpl()->GetElement()));
+  EXPECT_EQ(4, Project->GetTextFromIDRef(4)->GetIDRef());
+  // The picture moved with the blocks and kept its bytes.
+  const Translation::TImageData Data = Project->GetImages()->GetImageData(1);
+  std::string Read(std::size_t(Data->GetSize()), '\0');
+  Data->Read(&Read[0], 0, Data->GetSize());
+  EXPECT_TRUE(Testing::PatternBytes(3000, 5) == Read);
+}
+
+TEST_F(ProjectSaveTest, VersionGrowsOncePerSaveCycleWithVersionCounting)
+{
+  const auto Project = Open(ItemsFile().SetFileType(0).SetVersionCounting(1).SetVersion(5));
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "1");
+  Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), "2");
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "3");
+  EXPECT_EQ(6u, Project->GetVersion());
+  EXPECT_EQ(6u, Field(Bytes(), 92, 4));
+  ASSERT_TRUE(Project->Save());
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "4");
+  EXPECT_EQ(7u, Project->GetVersion());
+  EXPECT_EQ(7u, Field(Bytes(), 92, 4));
+
+  const std::string Before = Bytes();
+  Project->SetVersion(7);
+  Project->SetBackVersion(Project->GetBackVersion());
+  EXPECT_TRUE(Before == Bytes());
+}
+
+TEST_F(ProjectSaveTest, ATranslatorsFileNeverCountsVersions)
+{
+  const auto Project = Open(ItemsFile().SetVersionCounting(1).SetVersion(5));
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "1");
+  EXPECT_EQ(5u, Project->GetVersion());
+}
+
+TEST_F(ProjectSaveTest, SettingAVersionMarksTheFileModified)
+{
+  const auto Project = Open(ItemsFile().SetFileType(0).SetVersion(5).SetBackVersion(2));
+  Project->SetBackVersion(4);
+  const std::string After = Bytes();
+  EXPECT_EQ(4u, Field(After, 96, 4));
+  EXPECT_EQ(1, After[STATUS]);
+  EXPECT_TRUE(Project->IsModified());
+  // Nothing is pending, so the save has nothing to write.
+  EXPECT_TRUE(Project->Save());
+  EXPECT_TRUE(After == Bytes());
+}
+
+TEST_F(ProjectSaveTest, ChangeStatePreconditions)
+{
+  const auto Project = Open(ItemsFile());
+  EXPECT_INVARIANT(Project->FormChanged(nullptr), "Found", "Could not find the form in the translation project.",
+                   "TTranslationProjectImpl::FormChanged");
+  EXPECT_INVARIANT(Project->TextListChanged(nullptr), "Found",
+                   "Could not find the text list in the translation project.",
+                   "TTranslationProjectImpl::TextListChanged");
+  EXPECT_INVARIANT(Project->MessageListChanged(nullptr), "Found",
+                   "Could not find the message list in the translation project.",
+                   "TTranslationProjectImpl::MessageListChanged");
+  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "changed");
+  EXPECT_INVARIANT(Project->ClearModified(), "!MUnsaved", "Cannot call ClearModified before unsaved data has been saved.",
+                   "TTranslationProjectImpl::ClearModified");
+  EXPECT_INVARIANT(Project->CreateCheckSum(), "!MUnsaved",
+                   "Cannot call CreateCheckSum before unsaved data has been saved.",
+                   "TTranslationProjectImpl::CreateCheckSum");
+  Project->BeginUpdate();
+  EXPECT_INVARIANT(Project->ClearModified(), "MInvalidCounter==0", "Cannot call ClearModified when InvalidCounter>0.",
+                   "TTranslationProjectImpl::ClearModified");
+  Project->CancelUpdate();
+}
+
+TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseCancelsTheSave)
+{
+  const std::string Long = LongValue(5000, 2);
+  {
+    const auto Project = Open(ItemsFile());
+    Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), Long);
+    Testing::ChangeMessageList(*Project, Project->GetMessageList(0)->GetImpl(), "changed");
+    const std::string Before = Bytes();
+    {
+      const TGetElementFailure Failure;
+      EXPECT_THROW(Project->Save(), Exceptions::EException);
+    }
+    // No update is left open, the file says UNSAVED again, and the file object is usable.
+    EXPECT_FALSE(Project->IsUpdating());
+    EXPECT_TRUE(Before == Bytes());
+    ASSERT_TRUE(Project->Save());
+  }
+  const auto Project = Reopen();
+  EXPECT_EQ(Long, FormValue(*Project));
+  EXPECT_EQ("changed", MessageListValue(*Project));
+}
+
+TEST_F(ProjectSaveTest, ADiskFullInTheFirstPhaseLeavesTheFileAsItWas)
+{
+  const std::string Long = LongValue(30000, 3);
+  {
+    const auto Project = Open(ItemsFile());
+    const std::string Before = Bytes();
+    Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), Long);
+    Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), Long);
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
+      EXPECT_FALSE(Project->Save());
+      EXPECT_LT(0, Faults.GetFailureCount());
+    }
+    std::string Expected = Before;
+    Expected[STATUS] = 3;
+    EXPECT_TRUE(Expected == Bytes());
+    EXPECT_FALSE(Project->IsUpdating());
+    EXPECT_TRUE(Project->IsModified());
+    // The changes are still pending.
+    ASSERT_TRUE(Project->Save());
+    EXPECT_EQ(1, Bytes()[STATUS]);
+  }
+  const auto Project = Reopen();
+  EXPECT_EQ(Long, FormValue(*Project));
+  EXPECT_EQ(Long, TextListValue(*Project));
+}
