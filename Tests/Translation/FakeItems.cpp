@@ -51,8 +51,11 @@ namespace
   template <typename T>
   using TOwnedItems = std::vector<std::unique_ptr<Memory::TSafePointer<T>>>;
 
-  // The children of each fake container, which the fixed layout of the declared classes
-  // cannot hold.
+  // The owners and children of each fake container, which the fixed layout of the declared
+  // classes cannot hold.
+  std::map<const void*, TTranslationProjectImpl*> FormOwners;
+  std::map<const void*, TranslationImpl::TTextListManager*> TextListOwners;
+  std::map<const void*, TranslationImpl::TMessageListManager*> MessageListOwners;
   std::map<const void*, TOwnedItems<Translation::TComponent>> Components;
   std::map<const void*, TOwnedItems<Translation::TText>> Texts;
   std::map<const void*, TOwnedItems<Translation::TMessage>> Messages;
@@ -129,10 +132,12 @@ namespace TranslationImpl
       Components.erase(this);
       throw;
     }
+    FormOwners[this] = MOwner;
   }
 
   TFormImpl::~TFormImpl()
   {
+    FormOwners.erase(this);
     EraseComponents(*MOwner, this);
   }
 
@@ -169,10 +174,12 @@ namespace TranslationImpl
       Texts.erase(this);
       throw;
     }
+    TextListOwners[this] = MOwner;
   }
 
   TTextListImpl::~TTextListImpl()
   {
+    TextListOwners.erase(this);
     EraseTexts(*MOwner->GetTranslationProjectImpl(), this);
   }
 
@@ -210,10 +217,12 @@ namespace TranslationImpl
       Messages.erase(this);
       throw;
     }
+    MessageListOwners[this] = MOwner;
   }
 
   TMessageListImpl::~TMessageListImpl()
   {
+    MessageListOwners.erase(this);
     EraseMessages(*MOwner->GetTranslationProjectImpl(), this);
   }
 
@@ -356,23 +365,21 @@ namespace Testing
     return Element.GetElement(XML::TName("Value"))->GetText();
   }
 
-  void ChangeForm(TTranslationProjectImpl& Project, TranslationImpl::TFormImpl* Form, const std::string& Value)
+  void ChangeForm(TranslationImpl::TFormImpl* Form, const std::string& Value)
   {
     ReplaceValue(*Form->GetElement(), Value);
-    Project.FormChanged(Form);
+    FormOwners.at(Form)->FormChanged(Form);
   }
 
-  void ChangeTextList(TTranslationProjectImpl& Project, TranslationImpl::TTextListImpl* List,
-                      const std::string& Value)
+  void ChangeTextList(TranslationImpl::TTextListImpl* List, const std::string& Value)
   {
     ReplaceValue(*List->GetElement(), Value);
-    Project.TextListChanged(List);
+    TextListOwners.at(List)->TextListChanged(List);
   }
 
-  void ChangeMessageList(TTranslationProjectImpl& Project, TranslationImpl::TMessageListImpl* List,
-                         const std::string& Value)
+  void ChangeMessageList(TranslationImpl::TMessageListImpl* List, const std::string& Value)
   {
     ReplaceValue(*List->GetElement(), Value);
-    Project.MessageListChanged(List);
+    MessageListOwners.at(List)->MessageListChanged(List);
   }
 }

@@ -52,13 +52,11 @@ namespace Testing
   void SetGetElementFails(bool Fails);
   // The Value child of an item's element; empty when there is none.
   std::string FakeValue(XML::TElement& Element);
-  // Replaces the Value child and reports the change to the project, as an item's setter does.
-  void ChangeForm(TranslationImpl::TTranslationProjectImpl& Project, TranslationImpl::TFormImpl* Form,
-                  const std::string& Value);
-  void ChangeTextList(TranslationImpl::TTranslationProjectImpl& Project, TranslationImpl::TTextListImpl* List,
-                      const std::string& Value);
-  void ChangeMessageList(TranslationImpl::TTranslationProjectImpl& Project,
-                         TranslationImpl::TMessageListImpl* List, const std::string& Value);
+  // Replaces the Value child and reports the change to the item's owner, as an item's setter
+  // does.
+  void ChangeForm(TranslationImpl::TFormImpl* Form, const std::string& Value);
+  void ChangeTextList(TranslationImpl::TTextListImpl* List, const std::string& Value);
+  void ChangeMessageList(TranslationImpl::TMessageListImpl* List, const std::string& Value);
 }
 
 #endif

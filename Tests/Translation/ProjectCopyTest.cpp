@@ -39,7 +39,7 @@ namespace
 
     static void Change(TTranslationProjectImpl& Project, const std::string& Value)
     {
-      Testing::ChangeForm(Project, Project.GetForm(0)->GetImpl(), Value);
+      Testing::ChangeForm(Project.GetForm(0)->GetImpl(), Value);
     }
 
     Testing::TScratchFolder Folder;

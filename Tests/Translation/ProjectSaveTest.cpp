@@ -118,7 +118,7 @@ TEST_F(ProjectSaveTest, TheFirstChangeMarksTheFileUnsavedAndClearsAStoredCheckSu
   const std::string Before = Bytes();
   ASSERT_NE(0u, Field(Before, 20, 8));
   EXPECT_FALSE(Project->IsModified());
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "changed");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "changed");
   const std::string AfterFirst = Bytes();
   EXPECT_EQ(3, AfterFirst[STATUS]);
   EXPECT_EQ(0u, Field(AfterFirst, 20, 8));
@@ -129,8 +129,8 @@ TEST_F(ProjectSaveTest, TheFirstChangeMarksTheFileUnsavedAndClearsAStoredCheckSu
   Expected[STATUS] = 3;
   EXPECT_TRUE(Expected == AfterFirst);
 
-  Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), "changed");
-  Testing::ChangeForm(*Project, Project->GetForm(1)->GetImpl(), "changed");
+  Testing::ChangeTextList(Project->GetTextList(0)->GetImpl(), "changed");
+  Testing::ChangeForm(Project->GetForm(1)->GetImpl(), "changed");
   EXPECT_TRUE(AfterFirst == Bytes());
 }
 
@@ -141,7 +141,7 @@ TEST_F(ProjectSaveTest, SavingWithNothingPendingWritesNothing)
   EXPECT_TRUE(Project->Save());
   EXPECT_TRUE(Before == Bytes());
 
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "changed");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "changed");
   ASSERT_TRUE(Project->Save());
   const std::string Saved = Bytes();
   EXPECT_TRUE(Project->Save());
@@ -154,9 +154,9 @@ TEST_F(ProjectSaveTest, SaveWritesEveryChangedRecordInItsOwnBlock)
   const std::string Long = LongValue(20000, 1);
   {
     const auto Project = Open(Builder);
-    Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), Long);
-    Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), "");
-    Testing::ChangeMessageList(*Project, Project->GetMessageList(0)->GetImpl(), "short");
+    Testing::ChangeForm(Project->GetForm(0)->GetImpl(), Long);
+    Testing::ChangeTextList(Project->GetTextList(0)->GetImpl(), "");
+    Testing::ChangeMessageList(Project->GetMessageList(0)->GetImpl(), "short");
     ASSERT_TRUE(Project->Save());
     const std::string Saved = Bytes();
     EXPECT_EQ(1, Saved[STATUS]);
@@ -190,13 +190,13 @@ TEST_F(ProjectSaveTest, SaveWritesEveryChangedRecordInItsOwnBlock)
 TEST_F(ProjectSaveTest, VersionGrowsOncePerSaveCycleWithVersionCounting)
 {
   const auto Project = Open(ItemsFile().SetFileType(0).SetVersionCounting(1).SetVersion(5));
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "1");
-  Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), "2");
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "3");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "1");
+  Testing::ChangeTextList(Project->GetTextList(0)->GetImpl(), "2");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "3");
   EXPECT_EQ(6u, Project->GetVersion());
   EXPECT_EQ(6u, Field(Bytes(), 92, 4));
   ASSERT_TRUE(Project->Save());
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "4");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "4");
   EXPECT_EQ(7u, Project->GetVersion());
   EXPECT_EQ(7u, Field(Bytes(), 92, 4));
 
@@ -209,7 +209,7 @@ TEST_F(ProjectSaveTest, VersionGrowsOncePerSaveCycleWithVersionCounting)
 TEST_F(ProjectSaveTest, ATranslatorsFileNeverCountsVersions)
 {
   const auto Project = Open(ItemsFile().SetVersionCounting(1).SetVersion(5));
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "1");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "1");
   EXPECT_EQ(5u, Project->GetVersion());
 }
 
@@ -237,7 +237,7 @@ TEST_F(ProjectSaveTest, ChangeStatePreconditions)
   EXPECT_INVARIANT(Project->MessageListChanged(nullptr), "Found",
                    "Could not find the message list in the translation project.",
                    "TTranslationProjectImpl::MessageListChanged");
-  Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), "changed");
+  Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "changed");
   EXPECT_INVARIANT(Project->ClearModified(), "!MUnsaved", "Cannot call ClearModified before unsaved data has been saved.",
                    "TTranslationProjectImpl::ClearModified");
   EXPECT_INVARIANT(Project->CreateCheckSum(), "!MUnsaved",
@@ -254,8 +254,8 @@ TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseCancelsTheSave)
   const std::string Long = LongValue(5000, 2);
   {
     const auto Project = Open(ItemsFile());
-    Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), Long);
-    Testing::ChangeMessageList(*Project, Project->GetMessageList(0)->GetImpl(), "changed");
+    Testing::ChangeForm(Project->GetForm(0)->GetImpl(), Long);
+    Testing::ChangeMessageList(Project->GetMessageList(0)->GetImpl(), "changed");
     const std::string Before = Bytes();
     {
       const TGetElementFailure Failure;
@@ -277,8 +277,8 @@ TEST_F(ProjectSaveTest, ADiskFullInTheFirstPhaseLeavesTheFileAsItWas)
   {
     const auto Project = Open(ItemsFile());
     const std::string Before = Bytes();
-    Testing::ChangeForm(*Project, Project->GetForm(0)->GetImpl(), Long);
-    Testing::ChangeTextList(*Project, Project->GetTextList(0)->GetImpl(), Long);
+    Testing::ChangeForm(Project->GetForm(0)->GetImpl(), Long);
+    Testing::ChangeTextList(Project->GetTextList(0)->GetImpl(), Long);
     {
       Platform::TFaultInjection Faults;
       Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
