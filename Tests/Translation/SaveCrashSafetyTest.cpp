@@ -1,0 +1,231 @@
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FakeItems.h"
+#include "Platform/FaultInjection.h"
+#include "ProjectOwner.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScratchFolder.h"
+#include "Translation/ProjectFileErrors.h"
+
+using Testing::TProjectFileBuilder;
+using TranslationImpl::TTranslationProjectImpl;
+
+// A save interrupted at any write or growth of the file must leave a file that either holds
+// the saved changes, still holds the content from before the save, or is refused as INVALID:
+// never one that opens with a mixture.
+namespace
+{
+  const std::size_t STATUS = 102;
+
+  // The values of the four items; the second form is never changed.
+  struct TValues
+  {
+    std::string Form;
+    std::string SecondForm;
+    std::string TextList;
+    std::string MessageList;
+
+    bool operator==(const TValues& Other) const
+    {
+      return Form == Other.Form && SecondForm == Other.SecondForm && TextList == Other.TextList &&
+             MessageList == Other.MessageList;
+    }
+  };
+
+  std::string Letters(std::size_t n, unsigned Seed)
+  {
+    std::string Value;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+      Seed = Seed * 1103515245u + 12345u;
+      Value += char('a' + (Seed >> 16) % 26);
+    }
+    return Value;
+  }
+
+  const TValues OLD_VALUES = {Letters(3000, 1), "second", Letters(4000, 2), "messages"};
+  // The form grows past its block, the text list shrinks, the message list changes in place.
+  const TValues NEW_VALUES = {Letters(9000, 3), "second", "short", "changed"};
+
+  TValues ValuesOf(TTranslationProjectImpl& Project)
+  {
+    return {Testing::FakeValue(*Project.GetForm(0)->GetImpl()->GetElement()),
+            Testing::FakeValue(*Project.GetForm(1)->GetImpl()->GetElement()),
+            Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement()),
+            Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement())};
+  }
+
+  enum TOutcome
+  {
+    REFUSED_AS_INVALID,
+    OPENS_OLD,
+    OPENS_NEW,
+    OPENS_MIXED
+  };
+
+  class SaveCrashSafetyTest : public ::testing::Test
+  {
+  protected:
+    void SetUp() override
+    {
+      TProjectFileBuilder Builder;
+      const int Picture = Builder.AddPicture(Testing::PatternBytes(2000, 4));
+      Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
+      Builder.AddForm("<Form IDRef=\"1\"><Component IDRef=\"2\"/><Value>" + OLD_VALUES.Form + "</Value></Form>");
+      Builder.AddDeletedBlock(Testing::PatternBytes(500, 7));
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>" + OLD_VALUES.TextList +
+                          "</Value></TextList>");
+      Builder.AddMessageList("<MessageList IDRef=\"5\"><Value>" + OLD_VALUES.MessageList + "</Value></MessageList>");
+      Builder.AddForm("<Form IDRef=\"6\"><Value>" + OLD_VALUES.SecondForm + "</Value></Form>");
+      Original = Builder.Build().GetBytes();
+    }
+
+    std::unique_ptr<TTranslationProjectImpl> OpenChanged()
+    {
+      Testing::WriteWholeFile(Path, Original);
+      std::unique_ptr<TTranslationProjectImpl> Project(new TTranslationProjectImpl(Owner.Get(), Path));
+      Testing::ChangeForm(Project->GetForm(0)->GetImpl(), NEW_VALUES.Form);
+      Testing::ChangeTextList(Project->GetTextList(0)->GetImpl(), NEW_VALUES.TextList);
+      Testing::ChangeMessageList(Project->GetMessageList(0)->GetImpl(), NEW_VALUES.MessageList);
+      return Project;
+    }
+
+    // What opening a file with these bytes gives.
+    TOutcome OpenOutcome(const std::string& Bytes)
+    {
+      const std::string Copy = Folder.PathOf("after-crash.vtrf");
+      Testing::WriteWholeFile(Copy, Bytes);
+      try
+      {
+        TTranslationProjectImpl Project(Owner.Get(), Copy);
+        const TValues Values = ValuesOf(Project);
+        if (Values == OLD_VALUES)
+          return OPENS_OLD;
+        return Values == NEW_VALUES ? OPENS_NEW : OPENS_MIXED;
+      }
+      catch (const Translation::EInvalidFile& Error)
+      {
+        EXPECT_NE(std::string::npos, std::string(Error.what()).find("The file status flag was set to INVALID."))
+          << Error.what();
+        return REFUSED_AS_INVALID;
+      }
+    }
+
+    // Saves with the fault switch armed by Arm. A save that raises is taken as the end of the
+    // process at that point: the file is looked at as it then is. Returns false once the
+    // switch no longer met any call, which ends a sweep.
+    bool SaveInterrupted(const std::function<void(Platform::TFaultInjection&)>& Arm, int N)
+    {
+      SCOPED_TRACE("call " + std::to_string(N));
+      bool Injected = false;
+      {
+        const auto Project = OpenChanged();
+        bool Saved = false;
+        bool Raised = false;
+        std::string AtTheEnd;
+        {
+          Platform::TFaultInjection Faults;
+          Arm(Faults);
+          try
+          {
+            Saved = Project->Save();
+          }
+          catch (const std::exception&)
+          {
+            // The program's fatal hooks end the process here; nothing more reaches the disk.
+            Raised = true;
+          }
+          AtTheEnd = Testing::ReadWholeFile(Path);
+          Injected = Faults.GetFailureCount() > 0;
+        }
+        if (Raised)
+        {
+          const TOutcome Outcome = OpenOutcome(AtTheEnd);
+          EXPECT_NE(OPENS_MIXED, Outcome);
+          EXPECT_TRUE(Outcome == REFUSED_AS_INVALID || AtTheEnd[STATUS] != 2);
+          return Injected;
+        }
+        if (!Saved)
+        {
+          // A full disk in the first phase: the file as before, apart from the status.
+          std::string Expected = Original;
+          Expected[STATUS] = 3;
+          EXPECT_TRUE(Expected == AtTheEnd);
+          EXPECT_EQ(OPENS_OLD, OpenOutcome(AtTheEnd));
+          EXPECT_TRUE(Project->Save());
+        }
+        else
+          EXPECT_EQ(1, AtTheEnd[STATUS]);
+      }
+      EXPECT_EQ(OPENS_NEW, OpenOutcome(Testing::ReadWholeFile(Path)));
+      return Injected;
+    }
+
+    Testing::TScratchFolder Folder;
+    const std::string Path = Folder.PathOf("project.vtrf");
+    Testing::TProjectOwner Owner;
+    std::string Original;
+  };
+}
+
+TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
+{
+  // A disk that stops taking writes at the N-th one is a crash just before it.
+  int N = 1;
+  for (;; ++N)
+  {
+    std::string AtTheEnd;
+    bool Injected = false;
+    {
+      const auto Project = OpenChanged();
+      Platform::TFaultInjection Faults;
+      Faults.FailFromNth(Platform::FAULT_WRITE, N);
+      try
+      {
+        Project->Save();
+      }
+      catch (const std::exception&)
+      {
+      }
+      AtTheEnd = Testing::ReadWholeFile(Path);
+      Injected = Faults.GetFailureCount() > 0;
+      Faults.FailFromNth(Platform::FAULT_WRITE, 0);
+    }
+    if (!Injected)
+      break;
+    // The first write of the save is the INVALID status; until the last one lands, the file
+    // says INVALID.
+    EXPECT_EQ(N == 1 ? 3 : 2, AtTheEnd[STATUS]) << "crash before write " << N;
+  }
+  EXPECT_LT(3, N);
+}
+
+TEST_F(SaveCrashSafetyTest, EveryFailedWriteLeavesAFileThatIsWholeOrRefused)
+{
+  int N = 1;
+  while (SaveInterrupted([N](Platform::TFaultInjection& Faults) { Faults.FailNth(Platform::FAULT_WRITE, N); }, N))
+    ++N;
+  EXPECT_LT(3, N);
+}
+
+TEST_F(SaveCrashSafetyTest, EveryCrashAtAWriteLeavesAFileThatIsWholeOrRefused)
+{
+  int N = 1;
+  while (
+    SaveInterrupted([N](Platform::TFaultInjection& Faults) { Faults.FailFromNth(Platform::FAULT_WRITE, N); }, N))
+    ++N;
+  EXPECT_LT(3, N);
+}
+
+TEST_F(SaveCrashSafetyTest, EveryFailedGrowthLeavesAFileThatIsWholeOrRefused)
+{
+  int N = 1;
+  while (SaveInterrupted([N](Platform::TFaultInjection& Faults) { Faults.FailNth(Platform::FAULT_GROWTH, N); }, N))
+    ++N;
+  EXPECT_LT(1, N);
+}
