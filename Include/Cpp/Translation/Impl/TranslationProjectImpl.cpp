@@ -918,7 +918,6 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::CreateCheckSum()
   {
-    VORLAIN_TRACK("TTranslationProjectImpl::CreateCheckSum");
     VORLAIN_INVARIANT(!MUnsaved, "Cannot call CreateCheckSum before unsaved data has been saved.",
                       "TTranslationProjectImpl::CreateCheckSum");
     MCheckSum = Translation::CalculateCheckSum(*MFile, Translation::CHECK_SUM_OFFSET);
@@ -937,7 +936,6 @@ namespace TranslationImpl
       return false;
     EraseDeletedBlocks();
     CreateCheckSum();
-    MFile->Flush();
 
     const std::int64_t Size = MFile->GetSize();
     bool Copied = false;
