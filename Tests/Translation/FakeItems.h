@@ -19,29 +19,33 @@
 // holds the value that tests change.
 namespace TranslationImpl
 {
-  struct TComponentImpl
+  class TComponentImpl
   {
+  public:
     int IDRef;
   };
 
-  struct TTextImpl
+  class TTextImpl
   {
+  public:
     TTranslationProjectImpl* Project;
     int IDRef;
     std::string ID;
     ~TTextImpl();
   };
 
-  struct TMessageImpl
+  class TMessageImpl
   {
+  public:
     TTranslationProjectImpl* Project;
     int IDRef;
     std::string ID;
     ~TMessageImpl();
   };
 
-  struct TImageListImpl
+  class TImageListImpl
   {
+  public:
     int IDRef;
   };
 }

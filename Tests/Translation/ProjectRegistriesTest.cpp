@@ -156,7 +156,9 @@ TEST_F(ProjectRegistriesTest, ErasingAnIDSetsTheBackVersionOnlyWithVersionCounti
     EXPECT_EQ(FileType == 0 ? 9u : 4u, Reread.GetField(96, 4));
     EXPECT_EQ(FileType == 0 ? 1u : 0u, Reread.GetField(102, 1));
     if (FileType == 1)
+    {
       EXPECT_TRUE(Image.GetBytes() == After);
+    }
   }
 }
 
