@@ -166,16 +166,14 @@ namespace TranslationImpl
   TTranslationProjectImpl::~TTranslationProjectImpl()
   {
     VORLAIN_TRACK("TTranslationProjectImpl::~TTranslationProjectImpl");
-    // Close reports a failed save; here it can only be swallowed. A file whose write broke off
-    // keeps its INVALID status and is not written again.
+    // Close reports a failed save; a destructor can only swallow it (the file then says
+    // UNSAVED, or INVALID when a write broke off). A file whose write broke off earlier keeps
+    // its INVALID status and is not written again.
     if (MUnsaved && MInvalidCounter == 0)
     {
       try
       {
         Save();
-      }
-      catch (const Exceptions::EException&)
-      {
       }
       catch (const std::exception&)
       {
