@@ -12,6 +12,7 @@
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "Translation/ProjectFile.h"
+#include "Utils/Tracker.h"
 
 using Testing::TProjectFileBuilder;
 using TranslationImpl::TTranslationProjectImpl;
@@ -127,4 +128,22 @@ TEST_F(ProjectCopyTest, FilesAroundTheChunkSizeAreCopiedWhole)
     EXPECT_TRUE(Testing::ReadWholeFile(Path) == Testing::ReadWholeFile(Target));
     FileUtils::DeleteFile(FileUtils::TFileName(Target));
   }
+}
+
+TEST_F(ProjectCopyTest, SaveCopyAndDestructionAreTraced)
+{
+  {
+    const auto Project = Open(ItemsFile());
+    Change(*Project, "new");
+    ASSERT_TRUE(Project->Copy(Target));
+    const std::string Trace = Tracker::GetTrace();
+    for (const char* Name : {"TTranslationProjectImpl::Save", "TTranslationProjectImpl::Copy"})
+    {
+      EXPECT_NE(std::string::npos,
+                Trace.find(std::string(Name) + "(Include/Cpp/Translation/Impl/TranslationProjectImpl.cpp@"))
+        << Name;
+      EXPECT_NE(std::string::npos, Trace.find(std::string("Exit ") + Name)) << Name;
+    }
+  }
+  EXPECT_NE(std::string::npos, Tracker::GetTrace().find("Exit TTranslationProjectImpl::~TTranslationProjectImpl"));
 }
