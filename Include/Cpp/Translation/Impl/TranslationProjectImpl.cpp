@@ -63,6 +63,7 @@ namespace TranslationImpl
     // one when it has none yet) gets the size of the new bytes. False when the file cannot grow.
     bool PrepareRecord(TTranslationProjectImpl& Project, int& PendingID, const std::string& Data)
     {
+      // No block can hold more.
       if (Data.size() > std::size_t(std::numeric_limits<int>::max()))
         return false;
       if (PendingID > 0)
@@ -88,9 +89,19 @@ namespace TranslationImpl
       return true;
     }
 
-    template <typename TInfo>
-    std::vector<int> RecordIDs(const std::vector<TInfo>& Infos)
+    // The second phase for the changed records of one kind: Write puts a record's bytes into
+    // its block. Returns the record IDs in list order.
+    template <typename TInfo, typename TWrite>
+    std::vector<int> CommitRecords(std::vector<TInfo>& Infos, TWrite Write)
     {
+      for (TInfo& Info : Infos)
+        if (Info.Changed)
+        {
+          Write(Info.PendingID, Info.PendingData);
+          Info.ID = Info.PendingID;
+          Info.PendingData.clear();
+          Info.Changed = false;
+        }
       std::vector<int> IDs;
       IDs.reserve(Infos.size());
       for (const TInfo& Info : Infos)
@@ -813,45 +824,23 @@ namespace TranslationImpl
     EndUpdate();
 
     // Phase 2 writes into the space reserved above.
+    const auto Write = [this](int ID, const std::string& Data) { WriteRecord(ID, Data); };
     if (MFormsChanged)
     {
-      for (TFormInfo& Info : MForms)
-        if (Info.Changed)
-        {
-          WriteRecord(Info.PendingID, Info.PendingData);
-          Info.ID = Info.PendingID;
-          Info.PendingData.clear();
-          Info.Changed = false;
-        }
-      CommitListRecord(RecordIDs(MForms), MPendingFormListID, Translation::HEADER_FORM_COUNT);
+      CommitListRecord(CommitRecords(MForms, Write), MPendingFormListID, Translation::HEADER_FORM_COUNT);
       MFormListID = MPendingFormListID;
       MFormsChanged = false;
     }
     if (MTextListsChanged)
     {
-      for (TTextListInfo& Info : MTextLists)
-        if (Info.Changed)
-        {
-          WriteRecord(Info.PendingID, Info.PendingData);
-          Info.ID = Info.PendingID;
-          Info.PendingData.clear();
-          Info.Changed = false;
-        }
-      CommitListRecord(RecordIDs(MTextLists), MPendingTextListListID, Translation::HEADER_TEXT_LIST_COUNT);
+      CommitListRecord(CommitRecords(MTextLists, Write), MPendingTextListListID,
+                       Translation::HEADER_TEXT_LIST_COUNT);
       MTextListListID = MPendingTextListListID;
       MTextListsChanged = false;
     }
     if (MMessageListsChanged)
     {
-      for (TMessageListInfo& Info : MMessageLists)
-        if (Info.Changed)
-        {
-          WriteRecord(Info.PendingID, Info.PendingData);
-          Info.ID = Info.PendingID;
-          Info.PendingData.clear();
-          Info.Changed = false;
-        }
-      CommitListRecord(RecordIDs(MMessageLists), MPendingMessageListListID,
+      CommitListRecord(CommitRecords(MMessageLists, Write), MPendingMessageListListID,
                        Translation::HEADER_MESSAGE_LIST_COUNT);
       MMessageListListID = MPendingMessageListListID;
       MMessageListsChanged = false;
