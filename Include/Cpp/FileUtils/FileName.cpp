@@ -44,10 +44,6 @@ namespace FileUtils
 
   struct TFileName::TFileNameImpl
   {
-    TFileNameImpl() : RebuildDeferred(false)
-    {
-    }
-
     [[noreturn]] static void InvalidOp(const std::string& Message)
     {
       throw EInvalidFileName(VORLAIN_EXCEPTION_INFO(Message, "TFileNameImpl::InvalidOp"));
@@ -77,8 +73,6 @@ namespace FileUtils
     // before it is stored.
     void Rebuild()
     {
-      if (RebuildDeferred)
-        return;
       std::string NewFullPath = Directory + Name;
       if (!Extension.empty())
         NewFullPath += "." + Extension;
@@ -123,15 +117,12 @@ namespace FileUtils
           NewExtension = Final.substr(Dot);
         }
       }
-      RebuildDeferred = true;
       StoreDirectory(NewDirectory);
       Name = NewName;
       StoreExtension(NewExtension);
-      RebuildDeferred = false;
       Rebuild();
     }
 
-    bool RebuildDeferred;
     std::string Directory;
     std::string Name;
     std::string Extension;
