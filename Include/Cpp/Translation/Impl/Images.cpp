@@ -8,6 +8,7 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/BlockManager.h"
 #include "Translation/Impl/AddressTable.h"
+#include "Translation/Impl/Records.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
 #include "Translation/ProjectFileErrors.h"
 
@@ -18,12 +19,6 @@ namespace TranslationImpl
   namespace
   {
     const char* const CONSTRUCTOR = "TImages::TImages";
-
-    std::string AttributeText(const XML::TElement& Element, const char* Name)
-    {
-      const std::string Value = Element.GetAttribute(XML::TName(Name))->GetValue();
-      return Value;
-    }
   }
 
   TImages::TImages(TTranslationProjectImpl* Owner) : MOwner(Owner)

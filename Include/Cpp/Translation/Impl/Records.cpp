@@ -17,4 +17,9 @@ namespace TranslationImpl
     const std::unique_ptr<unsigned char[]> Block(Huffman.Compress(Stream.str(), &Size));
     return std::string(reinterpret_cast<const char*>(Block.get()), std::size_t(Size));
   }
+
+  std::string AttributeText(const XML::TElement& Element, const char* Name)
+  {
+    return Element.GetAttribute(XML::TName(Name))->GetValue();
+  }
 }

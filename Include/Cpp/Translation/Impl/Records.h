@@ -10,6 +10,10 @@ namespace TranslationImpl
   // The record bytes of an element: the Huffman code of "<?xml version='1.0'?>" directly
   // followed by the element written compact with new lines.
   std::string CompressElement(const XML::TElement& Element);
+
+  // The value of the element's attribute Name as UTF-8 text; the readers test for the
+  // attribute first, since a missing one raises XML::EElementError.
+  std::string AttributeText(const XML::TElement& Element, const char* Name);
 }
 
 #endif

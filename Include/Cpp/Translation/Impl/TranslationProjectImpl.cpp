@@ -39,12 +39,6 @@ namespace TranslationImpl
       return "Index(" + ToString<int>(Index) + ") out of bounds.";
     }
 
-    std::string AttributeText(const XML::TElement& Element, const char* Name)
-    {
-      const std::string Value = Element.GetAttribute(XML::TName(Name))->GetValue();
-      return Value;
-    }
-
     void CheckLanguageCode(const std::string& Code)
     {
       if (Code.size() != 2)
