@@ -100,7 +100,7 @@ std::string NormalizeWhiteSpace(const std::string& Text)
 
 bool IsWhiteSpace(char Character)
 {
-  return Character == '\t' || Character == '\n' || Character == '\r' || Character == ' ';
+  return IsXMLWhiteSpace(Character);
 }
 
 bool IsWordSeparator(char Character)

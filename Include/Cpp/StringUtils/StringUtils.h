@@ -27,7 +27,8 @@ std::string TextToHTML(const std::string& Text);
 // Drops leading and trailing XML white space and turns every inner run of it into one space.
 std::string NormalizeWhiteSpace(const std::string& Text);
 
-// Tab, LF, CR and space.
+// XML's white space: no other byte, 0xA0 least of all, since that one ends UTF-8 characters
+// such as "\xC3\xA0" that trimming must not cut apart.
 bool IsWhiteSpace(char Character);
 // White space and , - . : ;
 bool IsWordSeparator(char Character);
