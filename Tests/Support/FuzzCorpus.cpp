@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Support/ScratchFolder.h"
 
 namespace Testing
 {
@@ -27,8 +27,7 @@ namespace Testing
     for (const std::filesystem::path& File : Files)
     {
       SCOPED_TRACE(File.filename().string());
-      std::ifstream Stream(File, std::ios::binary);
-      const std::vector<char> Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+      const std::string Bytes = ReadWholeFile(File.string());
       const std::unique_ptr<std::uint8_t[]> Exact(new std::uint8_t[Bytes.size()]);
       std::copy(Bytes.begin(), Bytes.end(), Exact.get());
       EXPECT_TRUE(Entry(Exact.get(), Bytes.size()));
