@@ -7,7 +7,7 @@
 #include "FakeItems.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
-#include "ProjectOwner.h"
+#include "ProjectFixture.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -21,15 +21,9 @@ namespace
 {
   const std::int64_t CHUNK = 2097152;
 
-  class ProjectCopyTest : public ::testing::Test
+  class ProjectCopyTest : public Testing::TProjectFixture
   {
   protected:
-    std::unique_ptr<TTranslationProjectImpl> Open(const TProjectFileBuilder& Builder)
-    {
-      Builder.Write(Path);
-      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), Path));
-    }
-
     static TProjectFileBuilder ItemsFile(std::size_t PictureSize = 100)
     {
       TProjectFileBuilder Builder;
@@ -43,10 +37,7 @@ namespace
       Testing::ChangeForm(Project.GetForm(0)->GetImpl(), Value);
     }
 
-    Testing::TScratchFolder Folder;
-    const std::string Path = Folder.PathOf("project.vtrf");
     const std::string Target = Folder.PathOf("copy.vtrf");
-    Testing::TProjectOwner Owner;
   };
 }
 

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeItems.h"
-#include "FileUtils/File.h"
-#include "ProjectOwner.h"
+#include "ProjectFixture.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -29,37 +28,8 @@ namespace
     return Builder;
   }
 
-  class ProjectRegistriesTest : public ::testing::Test
+  class ProjectRegistriesTest : public Testing::TProjectFixture
   {
-  protected:
-    std::unique_ptr<TTranslationProjectImpl> Open(const TProjectFileBuilder& Builder)
-    {
-      Builder.Write(Path);
-      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), Path));
-    }
-
-    // The message of the EInvalidFile that opening Builder's file raises; the test fails on
-    // any other outcome, fatal hooks included.
-    std::string Refusal(const TProjectFileBuilder& Builder)
-    {
-      const int HookCalls = Testing::HookCallCount();
-      std::string Message = "opened";
-      try
-      {
-        Open(Builder);
-      }
-      catch (const Translation::EInvalidFile& Error)
-      {
-        Message = Error.what();
-      }
-      EXPECT_EQ(HookCalls, Testing::HookCallCount());
-      EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
-      return Message;
-    }
-
-    Testing::TScratchFolder Folder;
-    const std::string Path = Folder.PathOf("project.vtrf");
-    Testing::TProjectOwner Owner;
   };
 
   Translation::TTextPointer NewText(TTranslationProjectImpl& Project, int IDRef, const std::string& ID)

@@ -8,7 +8,7 @@
 #include "FakeItems.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
-#include "ProjectOwner.h"
+#include "ProjectFixture.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -57,7 +57,7 @@ namespace
     return Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement());
   }
 
-  class ProjectSaveTest : public ::testing::Test
+  class ProjectSaveTest : public Testing::TProjectFixture
   {
   protected:
     // One item of each kind between a picture, a block flagged as deleted and a second form,
@@ -75,16 +75,10 @@ namespace
       return Builder;
     }
 
-    std::unique_ptr<TTranslationProjectImpl> Open(const TProjectFileBuilder& Builder)
+    // Opens the file at Path as it is now.
+    std::unique_ptr<TTranslationProjectImpl> Reopen()
     {
-      Builder.Write(Path);
-      return Reopen();
-    }
-
-    std::unique_ptr<TTranslationProjectImpl> Reopen(const std::string& Name = "")
-    {
-      return std::unique_ptr<TTranslationProjectImpl>(
-        new TTranslationProjectImpl(Owner.Get(), Name.empty() ? Path : Name));
+      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), Path));
     }
 
     std::string Bytes() const
@@ -92,9 +86,6 @@ namespace
       return Testing::ReadWholeFile(Path);
     }
 
-    Testing::TScratchFolder Folder;
-    const std::string Path = Folder.PathOf("project.vtrf");
-    Testing::TProjectOwner Owner;
     int Picture = 0;
   };
 

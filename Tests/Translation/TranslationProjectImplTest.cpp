@@ -10,7 +10,7 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
-#include "ProjectOwner.h"
+#include "ProjectFixture.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
 #include "Translation/MessageList.h"
@@ -27,45 +27,13 @@ namespace
 {
   const char* const CONSTRUCTOR = "TTranslationProjectImpl::TTranslationProjectImpl";
 
-  class TranslationProjectTest : public ::testing::Test
+  class TranslationProjectTest : public Testing::TProjectFixture
   {
   protected:
-    // Opens Image, written to Name in the scratch folder (Path unless named).
-    std::unique_ptr<TTranslationProjectImpl> Open(const TProjectFileImage& Image, const std::string& Name = "")
-    {
-      const std::string FilePath = Name.empty() ? Path : Folder.PathOf(Name);
-      Image.Write(FilePath);
-      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), FilePath));
-    }
-
-    // The message of the EInvalidFile that opening Image raises; the test fails on any other
-    // outcome, fatal hooks included.
-    std::string Refusal(const TProjectFileImage& Image)
-    {
-      const int HookCalls = Testing::HookCallCount();
-      std::string Message = "opened";
-      try
-      {
-        Open(Image);
-      }
-      catch (const Translation::EInvalidFile& Error)
-      {
-        Message = Error.what();
-      }
-      EXPECT_EQ(HookCalls, Testing::HookCallCount());
-      // The refused file was closed again.
-      EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
-      return Message;
-    }
-
     std::string RefusalOfProjectInfo(const std::string& Element, std::uint8_t FileType = 1)
     {
       return Refusal(TProjectFileBuilder().SetFileType(FileType).SetProjectInfo(Element).Build());
     }
-
-    Testing::TScratchFolder Folder;
-    const std::string Path = Folder.PathOf("project.vtrf");
-    Testing::TProjectOwner Owner;
   };
 }
 
