@@ -1,5 +1,7 @@
 #include "BugwispParams/ReportText.h"
 
+#include "StringUtils/Unicode.h"
+
 namespace Bugwisp
 {
   namespace
@@ -56,13 +58,10 @@ namespace Bugwisp
       return Length;
     }
 
+    // Every character beyond the 16-bit range is one that XML allows.
     bool IsXMLCharacter(unsigned long CodePoint)
     {
-      if (CodePoint < 0x20)
-        return CodePoint == 0x09 || CodePoint == 0x0A || CodePoint == 0x0D;
-      if (CodePoint >= 0xFDD0 && CodePoint <= 0xFDEF)
-        return false;
-      return CodePoint != 0xFFFE && CodePoint != 0xFFFF;
+      return CodePoint > 0xFFFF || Unicode::IsXMLCharacter(static_cast<char16_t>(CodePoint));
     }
   }
 
