@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,26 @@ namespace Testing
     std::unique_ptr<FileUtils::TFile> MFile;
   };
 
+  // The ID of the end entry that a table may keep last.
+  const int END_ID = 0x7FFFFFFF;
+
+  // One block of a table to build, or of a layout that the manager reports.
   struct TBlockEntry
   {
     int ID;
     std::int64_t Position;
     std::int64_t Size;
+
+    bool operator==(const TBlockEntry& Other) const
+    {
+      return ID == Other.ID && Position == Other.Position && Size == Other.Size;
+    }
   };
+
+  inline std::ostream& operator<<(std::ostream& Stream, const TBlockEntry& Entry)
+  {
+    return Stream << Entry.ID << "@" << Entry.Position << "+" << Entry.Size;
+  }
 
   inline FileUtils::TBlockInfoTable* MakeTable(const std::vector<TBlockEntry>& Blocks)
   {

@@ -17,9 +17,10 @@
 #include "Platform/FaultInjection.h"
 #include "Support/TestHooks.h"
 
+using Testing::END_ID;
+
 namespace
 {
-  const int END_ID = 0x7FFFFFFF;
   const int GAP = -1;
 
   struct TSegment

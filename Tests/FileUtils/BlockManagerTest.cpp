@@ -12,14 +12,14 @@
 
 using FileUtils::TBlockInfo;
 using FileUtils::TBlockManager;
+using Testing::END_ID;
 using Testing::MakeTable;
 using Testing::PatternBytes;
+using Testing::TBlockEntry;
 using Testing::TBlockFile;
 
 namespace
 {
-  const int END_ID = 0x7FFFFFFF;
-
   // The message of the EBlockManagerError that Action raises, or "no error".
   std::string BlockError(const std::function<void()>& Action)
   {
@@ -35,27 +35,10 @@ namespace
     return "no error";
   }
 
-  struct TLayout
-  {
-    int ID;
-    std::int64_t Position;
-    std::int64_t Size;
-
-    bool operator==(const TLayout& Other) const
-    {
-      return ID == Other.ID && Position == Other.Position && Size == Other.Size;
-    }
-  };
-
-  std::ostream& operator<<(std::ostream& Stream, const TLayout& Layout)
-  {
-    return Stream << Layout.ID << "@" << Layout.Position << "+" << Layout.Size;
-  }
-
   // The current layout as the manager reports it, ID by ID.
-  std::vector<TLayout> LayoutOf(const TBlockManager& Manager, const std::vector<int>& IDs)
+  std::vector<TBlockEntry> LayoutOf(const TBlockManager& Manager, const std::vector<int>& IDs)
   {
-    std::vector<TLayout> Layout;
+    std::vector<TBlockEntry> Layout;
     for (int ID : IDs)
     {
       const TBlockInfo Info = Manager.GetBlockInfo(ID);
@@ -117,7 +100,7 @@ TEST(BlockManager, InvalidTablesAreRefusedAndLeftToTheCaller)
   const struct
   {
     const char* Name;
-    std::vector<Testing::TBlockEntry> Blocks;
+    std::vector<TBlockEntry> Blocks;
     bool FixedLastBlock;
     std::string Message;
   } Cases[] = {
@@ -210,7 +193,7 @@ TEST(BlockManager, InsertOutsideAnUpdateOpensAGapAndMovesLaterBlocksUp)
   TBlockFile File(Content);
   TBlockManager Manager(File.Get(), MakeTable({{1, 0, 100}, {2, 100, 50}, {5, 150, 30}}), false, false);
   EXPECT_EQ(6, Manager.InsertBlock(2, 10));
-  EXPECT_EQ((std::vector<TLayout>{{1, 0, 100}, {6, 100, 10}, {2, 110, 50}, {5, 160, 30}}),
+  EXPECT_EQ((std::vector<TBlockEntry>{{1, 0, 100}, {6, 100, 10}, {2, 110, 50}, {5, 160, 30}}),
             LayoutOf(Manager, {1, 6, 2, 5}));
   EXPECT_EQ(190, File.Get()->GetSize());
   EXPECT_EQ(Content.substr(0, 100), File.Bytes(0, 100));
@@ -227,7 +210,7 @@ TEST(BlockManager, DeleteOutsideAnUpdateOfABlockShorterThanItsPositionIsKept)
   TBlockManager Manager(File.Get(), MakeTable({{1, 0, 40}, {2, 40, 20}}), false, false);
   Manager.DeleteBlock(1);
   EXPECT_EQ(1, Manager.GetBlockCount());
-  EXPECT_EQ((std::vector<TLayout>{{2, 0, 20}}), LayoutOf(Manager, {2}));
+  EXPECT_EQ((std::vector<TBlockEntry>{{2, 0, 20}}), LayoutOf(Manager, {2}));
   EXPECT_EQ(Content.substr(40), File.Content());
 }
 
@@ -241,7 +224,7 @@ TEST(BlockManager, OnlyTheFixedLastBlockMovesWhenInsertingBeforeIt)
     TBlockManager Manager(File.Get(), MakeTable({{0, 200, 20}, {1, 0, 100}, {2, 100, 100}}), true, MoveLastBlockData);
     Manager.BeginUpdate();
     EXPECT_EQ(3, Manager.InsertBlock(0, 30));
-    EXPECT_EQ((std::vector<TLayout>{{0, 230, 20}, {1, 0, 100}, {2, 100, 100}, {3, 200, 30}}),
+    EXPECT_EQ((std::vector<TBlockEntry>{{0, 230, 20}, {1, 0, 100}, {2, 100, 100}, {3, 200, 30}}),
               LayoutOf(Manager, {0, 1, 2, 3}));
     EXPECT_TRUE(Manager.SetBlockSize(0, 25));
 
@@ -254,7 +237,7 @@ TEST(BlockManager, OnlyTheFixedLastBlockMovesWhenInsertingBeforeIt)
     {
       EXPECT_EQ(Content.substr(200, 20), File.Bytes(230, 20));
     }
-    EXPECT_EQ((std::vector<TLayout>{{0, 230, 25}, {1, 0, 100}, {2, 100, 100}, {3, 200, 30}}),
+    EXPECT_EQ((std::vector<TBlockEntry>{{0, 230, 25}, {1, 0, 100}, {2, 100, 100}, {3, 200, 30}}),
               LayoutOf(Manager, {0, 1, 2, 3}));
   }
 }
@@ -291,7 +274,7 @@ TEST(BlockManager, UpdateDeletesResizesAndInsertsThenCommitsOnceAtTheOutermostEn
   Manager.EndUpdate();
   EXPECT_FALSE(Manager.IsUpdating());
 
-  EXPECT_EQ((std::vector<TLayout>{{5, 0, 7}, {1, 7, 20}, {3, 27, 25}, {4, 52, 30}}), LayoutOf(Manager, {5, 1, 3, 4}));
+  EXPECT_EQ((std::vector<TBlockEntry>{{5, 0, 7}, {1, 7, 20}, {3, 27, 25}, {4, 52, 30}}), LayoutOf(Manager, {5, 1, 3, 4}));
   EXPECT_EQ(82, File.Get()->GetSize());
   EXPECT_EQ(Content.substr(0, 20), File.Bytes(7, 20));
   EXPECT_EQ(Content.substr(50, 20), File.Bytes(27, 20));
@@ -304,9 +287,8 @@ TEST(BlockManager, CancelRestoresEveryBlockTheEndEntryAndTheFileSize)
 {
   const std::string Content = PatternBytes(120);
   TBlockFile File(Content);
-  const std::vector<TLayout> Before{{0, 100, 20}, {1, 10, 40}, {2, 50, 50}, {END_ID, 0, 10}};
-  TBlockManager Manager(File.Get(), MakeTable({{0, 100, 20}, {1, 10, 40}, {2, 50, 50}, {END_ID, 0, 10}}), true,
-                        false);
+  const std::vector<TBlockEntry> Before{{0, 100, 20}, {1, 10, 40}, {2, 50, 50}, {END_ID, 0, 10}};
+  TBlockManager Manager(File.Get(), MakeTable(Before), true, false);
   Manager.BeginUpdate();
   EXPECT_EQ(3, Manager.InsertBlock(2, 15));
   EXPECT_EQ(4, Manager.InsertBlock(1, 5));
@@ -343,7 +325,7 @@ TEST(BlockManager, NewIDsStayBelowTheEndEntryAndInsideTheIntRange)
   const struct
   {
     const char* Name;
-    std::vector<Testing::TBlockEntry> Blocks;
+    std::vector<TBlockEntry> Blocks;
     int BeforeID;
   } Cases[] = {
     {"next ID would be the end entry's", {{5, 0, 10}, {END_ID - 1, 10, 10}, {END_ID, 20, 10}}, 5},
@@ -381,7 +363,7 @@ TEST(BlockManager, DeleteBlocksChecksEveryIDBeforeChangingAnything)
     Manager.BeginUpdate();
     EXPECT_NE("no error", BlockError([&] { Manager.DeleteBlocks(IDs); }));
     EXPECT_EQ(4, Manager.GetBlockCount());
-    EXPECT_EQ((std::vector<TLayout>{{2, 0, 10}, {4, 10, 10}, {6, 20, 10}, {8, 30, 10}}),
+    EXPECT_EQ((std::vector<TBlockEntry>{{2, 0, 10}, {4, 10, 10}, {6, 20, 10}, {8, 30, 10}}),
               LayoutOf(Manager, {2, 4, 6, 8}));
     Manager.EndUpdate();
     EXPECT_EQ(Content, File.Content());
@@ -407,7 +389,7 @@ TEST(BlockManager, DeleteBlocksMovesEachBlockDownByTheDeletedBytesBeforeIt)
   Manager.BeginUpdate();
   Manager.DeleteBlocks({3, 1, 4, 2});
   EXPECT_EQ(3, Manager.GetBlockCount());
-  EXPECT_EQ((std::vector<TLayout>{{5, 0, 10}, {6, 10, 10}, {7, 20, 10}}), LayoutOf(Manager, {5, 6, 7}));
+  EXPECT_EQ((std::vector<TBlockEntry>{{5, 0, 10}, {6, 10, 10}, {7, 20, 10}}), LayoutOf(Manager, {5, 6, 7}));
   Manager.EndUpdate();
   EXPECT_EQ(Content.substr(0, 10) + Content.substr(20, 10) + Content.substr(40, 10), File.Content());
 }
@@ -433,7 +415,7 @@ TEST(BlockManager, FullDiskAtAGrowingStepChangesNothing)
     const std::string Content = PatternBytes(60);
     TBlockFile File(Content);
     TBlockManager Manager(File.Get(), MakeTable({{0, 40, 20}, {1, 0, 20}, {2, 20, 20}}), true, true);
-    const std::vector<TLayout> Before = LayoutOf(Manager, {0, 1, 2});
+    const std::vector<TBlockEntry> Before = LayoutOf(Manager, {0, 1, 2});
     if (Case.Update)
       Manager.BeginUpdate();
     {
