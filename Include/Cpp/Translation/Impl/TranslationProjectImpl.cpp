@@ -53,6 +53,35 @@ namespace TranslationImpl
     // Copies of a file are made through one buffer of this size.
     const std::int64_t COPY_CHUNK_SIZE = 2097152;
 
+    // The implementation of the item that an info keeps its record for.
+    TFormImpl* ImplOf(const TTranslationProjectImpl::TFormInfo& Info)
+    {
+      return (*Info.Form)->GetImpl();
+    }
+
+    TTextListImpl* ImplOf(const TTranslationProjectImpl::TTextListInfo& Info)
+    {
+      return (*Info.TextList)->GetImpl();
+    }
+
+    TMessageListImpl* ImplOf(const TTranslationProjectImpl::TMessageListInfo& Info)
+    {
+      return (*Info.MessageList)->GetImpl();
+    }
+
+    // Flags the record of Impl for the next save; false when no info holds Impl.
+    template <typename TInfo, typename TImpl>
+    bool MarkChanged(std::vector<TInfo>& Infos, const TImpl* Impl)
+    {
+      for (TInfo& Info : Infos)
+        if (ImplOf(Info) == Impl)
+        {
+          Info.Changed = true;
+          return true;
+        }
+      return false;
+    }
+
     // The first phase of a save for one changed record: its block (the record's own, or a new
     // one when it has none yet) gets the size of the new bytes. False when the file cannot grow.
     bool PrepareRecord(TTranslationProjectImpl& Project, int& PendingID, const std::string& Data)
@@ -66,17 +95,16 @@ namespace TranslationImpl
       return PendingID >= 1;
     }
 
-    // The first phase of a save for the changed records of one kind. GetImpl gives the item's
-    // implementation from its info.
-    template <typename TInfo, typename TGetImpl>
-    bool PrepareRecords(TTranslationProjectImpl& Project, std::vector<TInfo>& Infos, TGetImpl GetImpl)
+    // The first phase of a save for the changed records of one kind.
+    template <typename TInfo>
+    bool PrepareRecords(TTranslationProjectImpl& Project, std::vector<TInfo>& Infos)
     {
       for (TInfo& Info : Infos)
       {
         if (!Info.Changed)
           continue;
         Info.PendingID = Info.ID;
-        Info.PendingData = CompressElement(*GetImpl(Info)->GetElement());
+        Info.PendingData = CompressElement(*ImplOf(Info)->GetElement());
         if (!PrepareRecord(Project, Info.PendingID, Info.PendingData))
           return false;
       }
@@ -662,16 +690,10 @@ namespace TranslationImpl
                       "TTranslationProjectImpl::GetMessageList");
     return *MMessageLists[std::size_t(Index)].MessageList;
   }
+
   void TTranslationProjectImpl::FormChanged(TFormImpl* Form)
   {
-    bool Found = false;
-    for (TFormInfo& Info : MForms)
-      if ((*Info.Form)->GetImpl() == Form)
-      {
-        Info.Changed = true;
-        Found = true;
-        break;
-      }
+    const bool Found = MarkChanged(MForms, Form);
     VORLAIN_INVARIANT(Found, "Could not find the form in the translation project.",
                       "TTranslationProjectImpl::FormChanged");
     MFormsChanged = true;
@@ -680,14 +702,7 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::TextListChanged(TTextListImpl* List)
   {
-    bool Found = false;
-    for (TTextListInfo& Info : MTextLists)
-      if ((*Info.TextList)->GetImpl() == List)
-      {
-        Info.Changed = true;
-        Found = true;
-        break;
-      }
+    const bool Found = MarkChanged(MTextLists, List);
     VORLAIN_INVARIANT(Found, "Could not find the text list in the translation project.",
                       "TTranslationProjectImpl::TextListChanged");
     MTextListsChanged = true;
@@ -696,14 +711,7 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::MessageListChanged(TMessageListImpl* List)
   {
-    bool Found = false;
-    for (TMessageListInfo& Info : MMessageLists)
-      if ((*Info.MessageList)->GetImpl() == List)
-      {
-        Info.Changed = true;
-        Found = true;
-        break;
-      }
+    const bool Found = MarkChanged(MMessageLists, List);
     VORLAIN_INVARIANT(Found, "Could not find the message list in the translation project.",
                       "TTranslationProjectImpl::MessageListChanged");
     MMessageListsChanged = true;
@@ -790,14 +798,11 @@ namespace TranslationImpl
     {
       Prepared =
         (!MFormsChanged ||
-         (PrepareRecords(*this, MForms, [](TFormInfo& Info) { return (*Info.Form)->GetImpl(); }) &&
-          PrepareListRecord(FormCount(), MFormListID, MPendingFormListID))) &&
-        (!MTextListsChanged ||
-         (PrepareRecords(*this, MTextLists, [](TTextListInfo& Info) { return (*Info.TextList)->GetImpl(); }) &&
-          PrepareListRecord(TextListCount(), MTextListListID, MPendingTextListListID))) &&
+         (PrepareRecords(*this, MForms) && PrepareListRecord(FormCount(), MFormListID, MPendingFormListID))) &&
+        (!MTextListsChanged || (PrepareRecords(*this, MTextLists) &&
+                                PrepareListRecord(TextListCount(), MTextListListID, MPendingTextListListID))) &&
         (!MMessageListsChanged ||
-         (PrepareRecords(*this, MMessageLists,
-                         [](TMessageListInfo& Info) { return (*Info.MessageList)->GetImpl(); }) &&
+         (PrepareRecords(*this, MMessageLists) &&
           PrepareListRecord(MessageListCount(), MMessageListListID, MPendingMessageListListID)));
       if (Prepared)
         MAddressTable->EraseDeletedBlocks();
