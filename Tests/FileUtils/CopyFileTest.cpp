@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,12 +27,34 @@ namespace
 #define EXPECT_FILE_UTILS_ERROR(Statement, ExpectedMessage) \
   EXPECT_RAISED(Statement, FileUtils::EFileUtilsError, ExpectedMessage, "InvalidOp")
 
+  // Hands every notification of the handler it is attached to on to Action.
+  class TLevelEvent : public Progress::ALevelChangedEvent
+  {
+  public:
+    explicit TLevelEvent(std::function<void(Progress::TProgress&, unsigned)> Action) : MAction(std::move(Action))
+    {
+    }
+
+    void Notify(Progress::TProgress& Progress, unsigned Level) override
+    {
+      MAction(Progress, Level);
+    }
+
+  private:
+    std::function<void(Progress::TProgress&, unsigned)> MAction;
+  };
+
   // Records what the copy's progress level announced: its ticks and title when it began, and
   // its percents.
   class TProgressSpy
   {
   public:
-    explicit TProgressSpy(Progress::TProgress& Progress) : MBegun(*this), MTitle(*this), MPercent(*this)
+    explicit TProgressSpy(Progress::TProgress& Progress)
+      : MBegun([this](Progress::TProgress& P, unsigned Level) {
+          BegunTicks.push_back(P.GetLevelInfo(Level).TotalTicks);
+        }),
+        MTitle([this](Progress::TProgress& P, unsigned Level) { Titles.push_back(P.GetLevelInfo(Level).Title); }),
+        MPercent([this](Progress::TProgress& P, unsigned Level) { Percents.push_back(P.GetLevelInfo(Level).Percent); })
     {
       Events::Attach(Progress.GetLevelBegunHandler(), MBegun);
       Events::Attach(Progress.GetLevelTitleChangedHandler(), MTitle);
@@ -43,54 +66,9 @@ namespace
     std::vector<unsigned> Percents;
 
   private:
-    class TBegun : public Progress::ALevelChangedEvent
-    {
-    public:
-      explicit TBegun(TProgressSpy& Spy) : MSpy(Spy)
-      {
-      }
-      void Notify(Progress::TProgress& Progress, unsigned Level) override
-      {
-        MSpy.BegunTicks.push_back(Progress.GetLevelInfo(Level).TotalTicks);
-      }
-
-    private:
-      TProgressSpy& MSpy;
-    };
-
-    class TTitle : public Progress::ALevelChangedEvent
-    {
-    public:
-      explicit TTitle(TProgressSpy& Spy) : MSpy(Spy)
-      {
-      }
-      void Notify(Progress::TProgress& Progress, unsigned Level) override
-      {
-        MSpy.Titles.push_back(Progress.GetLevelInfo(Level).Title);
-      }
-
-    private:
-      TProgressSpy& MSpy;
-    };
-
-    class TPercent : public Progress::ALevelChangedEvent
-    {
-    public:
-      explicit TPercent(TProgressSpy& Spy) : MSpy(Spy)
-      {
-      }
-      void Notify(Progress::TProgress& Progress, unsigned Level) override
-      {
-        MSpy.Percents.push_back(Progress.GetLevelInfo(Level).Percent);
-      }
-
-    private:
-      TProgressSpy& MSpy;
-    };
-
-    TBegun MBegun;
-    TTitle MTitle;
-    TPercent MPercent;
+    TLevelEvent MBegun;
+    TLevelEvent MTitle;
+    TLevelEvent MPercent;
   };
 
   class CopyFileTest : public ::testing::Test
