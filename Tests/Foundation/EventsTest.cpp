@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ExpectRaised.h"
 #include "Support/TestHooks.h"
 #include "Utils/Events.h"
 #include "Utils/Progress.h"
@@ -34,32 +35,14 @@ namespace
     std::string MName;
     std::vector<std::string>& MLog;
   };
-
-  template <typename E>
-  void ExpectRaise(void (*Statement)(), const std::string& Message, const std::string& Function,
-                   const std::string& Name)
-  {
-    try
-    {
-      Statement();
-      ADD_FAILURE() << "nothing was thrown";
-    }
-    catch (const E& Error)
-    {
-      EXPECT_EQ(Message, Error.what());
-      EXPECT_EQ(Function, Error.GetExceptionInfo().GetFunction());
-      EXPECT_EQ(Name, Error.GetExceptionInfo().GetExceptionName());
-    }
-  }
 }
 
 TEST(Events, RaisersThrowTheirOwnClassAndRecord)
 {
-  ExpectRaise<Events::EUnrecognizedEvent>(&Events::ThrowUnrecognizedEvent, "Unrecognized event",
-                                          "ThrowUnrecognizedEvent", "Events::EUnrecognizedEvent");
-  ExpectRaise<Events::EUnrecognizedEventHandler>(&Events::ThrowUnrecognizedEventHandler,
-                                                 "Unrecognized event handler", "ThrowUnrecognizedEventHandler",
-                                                 "Events::EUnrecognizedEventHandler");
+  EXPECT_RAISED(Events::ThrowUnrecognizedEvent(), Events::EUnrecognizedEvent, "Unrecognized event",
+                "ThrowUnrecognizedEvent");
+  EXPECT_RAISED(Events::ThrowUnrecognizedEventHandler(), Events::EUnrecognizedEventHandler,
+                "Unrecognized event handler", "ThrowUnrecognizedEventHandler");
 }
 
 TEST(Events, NewHandlerIsEnabledEmptyAndNotifiesNothing)

@@ -1,16 +1,20 @@
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Support/ExpectRaised.h"
 #include "Support/TestHooks.h"
 #include "Utils/Progress.h"
 
 namespace
 {
   using Progress::TProgress;
+
+  // Runs Statement and expects the EProgressError with Message from the progress raiser.
+#define EXPECT_PROGRESS_ERROR(Statement, Message) \
+  EXPECT_RAISED(Statement, Progress::EProgressError, Message, "TProgress::InvalidOp")
 
   // Writes "<tag><level>" into a shared log for every notification, and the level count
   // at that moment after a slash.
@@ -58,21 +62,6 @@ namespace
     TLogEvent MBegun, MEnded, MPercent, MTitle;
     TProgress P;
   };
-
-  void ExpectProgressError(const std::function<void()>& Statement, const std::string& Message)
-  {
-    try
-    {
-      Statement();
-      ADD_FAILURE() << "nothing was thrown, expected: " << Message;
-    }
-    catch (const Progress::EProgressError& Error)
-    {
-      EXPECT_EQ(Message, Error.what());
-      EXPECT_EQ("TProgress::InvalidOp", Error.GetExceptionInfo().GetFunction());
-      EXPECT_EQ("Progress::EProgressError", Error.GetExceptionInfo().GetExceptionName());
-    }
-  }
 }
 
 TEST_F(ProgressTest, IdleObjectRefusesLevelOperations)
@@ -80,11 +69,11 @@ TEST_F(ProgressTest, IdleObjectRefusesLevelOperations)
   const char* const Idle = "Method can only be called while in progress";
   EXPECT_EQ(0u, P.GetLevelCount());
   EXPECT_FALSE(P.IsInProgress());
-  ExpectProgressError([&] { P.Step(1); }, Idle);
-  ExpectProgressError([&] { P.EndLevel(); }, Idle);
-  ExpectProgressError([&] { P.EndLevel(1); }, Idle);
-  ExpectProgressError([&] { P.SetSubProgress(10); }, Idle);
-  ExpectProgressError([&] { P.SetTitle("x"); }, Idle);
+  EXPECT_PROGRESS_ERROR(P.Step(1), Idle);
+  EXPECT_PROGRESS_ERROR(P.EndLevel(), Idle);
+  EXPECT_PROGRESS_ERROR(P.EndLevel(1), Idle);
+  EXPECT_PROGRESS_ERROR(P.SetSubProgress(10), Idle);
+  EXPECT_PROGRESS_ERROR(P.SetTitle("x"), Idle);
   P.Finish();
   EXPECT_TRUE(Log.empty());
 }
@@ -177,7 +166,7 @@ TEST_F(ProgressTest, ParentReachesAHundredOnlyWithItsSubLevel)
 TEST_F(ProgressTest, SubLevelWithoutReservationNeverMovesAFullParent)
 {
   P.BeginLevel(10);
-  ExpectProgressError([&] { P.SetSubProgress(1); }, "Not enough remaining progress when calling SetSubProgress");
+  EXPECT_PROGRESS_ERROR(P.SetSubProgress(1), "Not enough remaining progress when calling SetSubProgress");
   P.BeginLevel(10);
   EXPECT_EQ(0u, P.GetLevelInfo(2).PartOfParent);
   Steps(10);
@@ -188,9 +177,9 @@ TEST_F(ProgressTest, SubLevelWithoutReservationNeverMovesAFullParent)
 TEST_F(ProgressTest, ReservationsBeyondTheRemainderAreRefused)
 {
   P.BeginLevel(10, 50);
-  ExpectProgressError([&] { P.SetSubProgress(60); }, "Not enough remaining progress when calling SetSubProgress");
+  EXPECT_PROGRESS_ERROR(P.SetSubProgress(60), "Not enough remaining progress when calling SetSubProgress");
   EXPECT_EQ(50u, P.GetLevelInfo(1).RemainingProgress);
-  ExpectProgressError([&] { P.BeginLevel(5, 101); }, "'PartOfTotal' out of bounds");
+  EXPECT_PROGRESS_ERROR(P.BeginLevel(5, 101), "'PartOfTotal' out of bounds");
   EXPECT_EQ(1u, P.GetLevelCount());
 }
 
@@ -233,7 +222,7 @@ TEST_F(ProgressTest, LevelNumbersOutsideTheOpenLevelsAreRefused)
   P.BeginLevel(10);
   P.BeginLevel(10);
   for (unsigned Level : {0u, 3u})
-    ExpectProgressError([&] { P.EndLevel(Level); }, "'Level' is out of bounds");
+    EXPECT_PROGRESS_ERROR(P.EndLevel(Level), "'Level' is out of bounds");
   EXPECT_EQ(2u, P.GetLevelCount());
   EXPECT_INVARIANT(P.GetLevelInfo(3), "Level>=1&&Level<=GetLevelCount()", "'Level' is out of bounds",
                    "TProgress::GetLevelInfo");
@@ -268,6 +257,6 @@ TEST_F(ProgressTest, ClosedLevelSharesBeyondAHundredAreRefused)
   ASSERT_EQ(100u, Percent(1));
   P.SetSubProgress(40);
   P.BeginLevel(10);
-  ExpectProgressError([&] { P.EndLevel(); }, "'Progress' out of bounds");
+  EXPECT_PROGRESS_ERROR(P.EndLevel(), "'Progress' out of bounds");
   EXPECT_EQ(2u, P.GetLevelCount());
 }
