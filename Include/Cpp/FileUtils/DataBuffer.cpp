@@ -27,7 +27,7 @@ namespace FileUtils
       return static_cast<std::int64_t>(std::numeric_limits<T>::max());
     }
 
-    // Whether Value fits the unsigned field type of Field.
+    // Whether Value fits the unsigned type T of the field; the first argument only names T.
     template <typename T>
     bool CanAssign(T, std::int64_t Value)
     {
