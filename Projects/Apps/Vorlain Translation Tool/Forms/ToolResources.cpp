@@ -5,18 +5,16 @@
 const char* const SPLASH_BITMAP = "SPLASH_BITMAP";
 const char* const MATRIX_ANIMATION = "MATRIX_ANIMATION";
 
-namespace
+// The pictures are compiled into a static library, so the program registers them itself
+// before the first use. The registration names a function of the global namespace, so this
+// function stays outside any namespace.
+static void InitToolResources()
 {
-  // The pictures are compiled into a static library, so the program registers them itself
-  // before the first use.
-  void InitToolResources()
-  {
-    static const bool Done = [] {
-      Q_INIT_RESOURCE(Tool);
-      return true;
-    }();
-    (void)Done;
-  }
+  static const bool Done = [] {
+    Q_INIT_RESOURCE(Tool);
+    return true;
+  }();
+  (void)Done;
 }
 
 QPixmap LoadToolBitmap(const QString& Name)

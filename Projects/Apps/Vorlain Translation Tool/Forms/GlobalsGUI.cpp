@@ -1,0 +1,7 @@
+#include "GlobalsGUI.h"
+
+TGlobalsModule* GlobalsModule = nullptr;
+
+TGlobalsModule::TGlobalsModule() : RegistryKey("Software\\Vorlain\\Translation Tool\\")
+{
+}
