@@ -41,7 +41,9 @@ namespace Desktop
 
   TRegistry::~TRegistry()
   {
-    CloseKey();
+    if (MWritten && !MStore.Flush())
+      std::fputs("The settings could not be stored; window positions and other settings of this run are lost.\n",
+                 stderr);
   }
 
   std::string TRegistry::Resolve(const std::string& Key) const
@@ -80,12 +82,6 @@ namespace Desktop
   void TRegistry::CloseKey()
   {
     MCurrentPath.clear();
-    if (!MWritten)
-      return;
-    MWritten = false;
-    if (!MStore.Flush())
-      std::fputs("The settings could not be stored; window positions and other settings of this run are lost.\n",
-                 stderr);
   }
 
   const std::string& TRegistry::GetCurrentPath() const

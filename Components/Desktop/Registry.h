@@ -10,7 +10,8 @@
 
 // One session with the settings, in the manner of the Windows registry class that the
 // original program used: it opens keys below the user's root, relative to the key open at the
-// time, and reads and writes the values of the open key. Numbers and booleans are stored as
+// time, and reads and writes the values of the open key. The session takes in what other
+// processes wrote when it starts and stores its own writes when it ends. Numbers and booleans are stored as
 // decimal text (a boolean as 0 or 1); a value that is missing or does not have the type asked
 // for reads as absent.
 namespace Desktop
@@ -23,10 +24,11 @@ namespace Desktop
   class TRegistry
   {
   public:
-    // A session with the process's store (Settings()). Takes in what other processes wrote.
+    // A session with the process's store (Settings()).
     TRegistry();
     explicit TRegistry(TSettingsStore& Store);
-    // Closes the key, which stores what was written.
+    // Stores what was written. A store that refuses leaves a line on standard error: lost
+    // window positions are not worth ending the program for.
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -35,8 +37,7 @@ namespace Desktop
     // the key open now (the root when none is). Empty parts are ignored. Without CanCreate a
     // missing key is not opened and the answer is false.
     bool OpenKey(const std::string& Key, bool CanCreate);
-    // Back to the root; stores what was written. A store that refuses the writes leaves a
-    // line on standard error: lost window positions are not worth ending the program for.
+    // Back to the root.
     void CloseKey();
     // The path of the open key, empty at the root.
     const std::string& GetCurrentPath() const;

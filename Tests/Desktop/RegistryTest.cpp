@@ -106,23 +106,25 @@ namespace
   };
 }
 
-TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenTheKeyCloses)
+TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenItEnds)
 {
   TRefusingStore Store;
   {
-    Desktop::TRegistry Registry(Store);
+    Desktop::TRegistry Reader(Store);
     EXPECT_EQ(1, Store.Refreshes);
-    ASSERT_TRUE(Registry.OpenKey("File History", true));
-    EXPECT_TRUE(Registry.GetValueNames().empty());
-    Registry.CloseKey();
-    EXPECT_EQ(0, Store.Flushes);
-    ASSERT_TRUE(Registry.OpenKey("File History", true));
-    Registry.WriteString("H0", "/a.vtrf");
-    Registry.CloseKey();
-    EXPECT_EQ(1, Store.Flushes);
-    ASSERT_TRUE(Registry.OpenKey("File History", true));
-    Registry.WriteString("H1", "/b.vtrf");
+    ASSERT_TRUE(Reader.OpenKey("File History", true));
+    EXPECT_TRUE(Reader.GetValueNames().empty());
   }
-  // The refused write left a line on standard error and nothing else.
-  EXPECT_EQ(2, Store.Flushes);
+  EXPECT_EQ(0, Store.Flushes);
+  {
+    Desktop::TRegistry Writer(Store);
+    ASSERT_TRUE(Writer.OpenKey("File History", true));
+    Writer.WriteString("H0", "/a.vtrf");
+    Writer.CloseKey();
+    ASSERT_TRUE(Writer.OpenKey("File History", true));
+    Writer.WriteString("H1", "/b.vtrf");
+    EXPECT_EQ(0, Store.Flushes);
+  }
+  // The refused writes left a line on standard error and nothing else.
+  EXPECT_EQ(1, Store.Flushes);
 }
