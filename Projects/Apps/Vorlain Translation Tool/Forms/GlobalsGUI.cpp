@@ -2,6 +2,9 @@
 
 TGlobalsModule* GlobalsModule = nullptr;
 
-TGlobalsModule::TGlobalsModule() : RegistryKey("Software\\Vorlain\\Translation Tool\\")
+TGlobalsModule::TGlobalsModule() : RegistryKey(new TRegistryKey(this))
 {
+  setObjectName("GlobalsModule");
+  RegistryKey->setObjectName("RegistryKey");
+  RegistryKey->SetKey("Software\\Vorlain\\Translation Tool\\");
 }

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -19,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include "ActionMenuItem.h"
+#include "Components/FormStateSaver.h"
+#include "Components/Splitter.h"
+#include "GlobalsGUI.h"
 #include "MainGUI.h"
 
 namespace
@@ -139,10 +141,9 @@ void TMainForm::CreateComponents()
   setCentralWidget(AnchorBugFixPanel);
   SplitterAligner = Named(new QWidget(AnchorBugFixPanel), "SplitterAligner");
   Column(AnchorBugFixPanel)->addWidget(SplitterAligner);
-  Splitter = Named(new QSplitter(Qt::Horizontal, SplitterAligner), "Splitter");
+  Splitter = Named(new TSplitter(Qt::Horizontal, SplitterAligner), "Splitter");
   Splitter->setHandleWidth(5);
-  Splitter->setChildrenCollapsible(false);
-  Splitter->setOpaqueResize(true);
+  Splitter->SetMinSize(250);
   Column(SplitterAligner)->addWidget(Splitter);
 
   ProjectViewPanel = Panel(Splitter, "ProjectViewPanel", 0);
@@ -159,13 +160,21 @@ void TMainForm::CreateComponents()
   CreateEditPanel();
   Splitter->addWidget(ProjectViewPanel);
   Splitter->addWidget(EditPanel);
-  Splitter->setStretchFactor(0, 0);
-  Splitter->setStretchFactor(1, 1);
-  Splitter->setSizes({280, 777 - 280 - 5});
+  Splitter->SetControlSize(ProjectViewPanel, 280);
 
   for (QWidget* Field : GetTextFields())
     Field->setContextMenuPolicy(Qt::CustomContextMenu);
   HTMLView->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  // The window, its splitter and its page control come back as the user left them.
+  FormStateSaver = Named(new TFormStateSaver(this), "FormStateSaver");
+  if (GlobalsModule != nullptr)
+    FormStateSaver->SetKey(GlobalsModule->RegistryKey);
+  // The tool-bar buttons are no buttons with a state of their own.
+  FormStateSaver->OnCanSave = [](TFormStateSaver*, QObject* Component, bool& CanSave) {
+    CanSave = qobject_cast<QToolButton*>(Component) == nullptr;
+  };
+  FormStateSaver->Loaded();
 }
 
 void TMainForm::CreateActions()

@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "AboutGUI.h"
+#include "Components/FormStateSaver.h"
 #include "CommandLine.h"
 #include "Components/Desktop/Application.h"
 #include "Errors/CaughtException.h"
@@ -74,9 +75,9 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
     MTranslationOKSourceWords(0), MTranslationOKTranslationWords(0), ActionImages("ActionImages"),
     NodeImages("NodeImages"), MParts(Parts ? std::move(Parts) : MakeMainFormParts())
 {
-  CreateComponents();
   if (const QScreen* Screen = QGuiApplication::primaryScreen())
-    move(Screen->availableGeometry().center() - rect().center());
+    move(Screen->availableGeometry().center() - QPoint(777 / 2, 750 / 2));
+  CreateComponents();
 
   Tracker::TTracker Tracker("TMainForm::TMainForm", __FILE__, __LINE__);
   // Files dropped on any part of the window open, also where a text field would take them.
@@ -112,6 +113,7 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
 TMainForm::~TMainForm()
 {
   Tracker::TTracker Tracker("TMainForm::~TMainForm", __FILE__, __LINE__);
+  FormStateSaver->SaveOnce();
   MIdleUpdate.stop();
   MParts->CloseProject(*this);
   MProgressForm.reset();

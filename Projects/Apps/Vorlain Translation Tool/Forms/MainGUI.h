@@ -33,13 +33,14 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QScrollArea;
-class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFormStateSaver;
+class TSplitter;
 
 // The translation tool's document window: the project tree on the left, the pages of the
 // selected node on the right, the main menu, the tool bar and the commands. It owns the open
@@ -141,7 +142,7 @@ public:
   QToolBar* MainToolBar;
   QWidget* AnchorBugFixPanel;
   QWidget* SplitterAligner;
-  QSplitter* Splitter;
+  TSplitter* Splitter;
   QWidget* ProjectViewPanel;
   QLabel* ProjectContentLabel;
   QTreeWidget* ProjectView;
@@ -246,6 +247,7 @@ public:
   QLabel* MessageCommentLabel;
   QPlainTextEdit* MessageCommentEdit;
 
+  TFormStateSaver* FormStateSaver;
   TImageList ActionImages;
   TImageList NodeImages;
 

@@ -10,6 +10,7 @@
 #include "CommandLine.h"
 #include "Components/Desktop/Application.h"
 #include "Components/Desktop/Ui.h"
+#include "Components/ComponentSavers.h"
 #include "Components/Desktop/WorkArea.h"
 #include "Conversion/Conversion.h"
 #include "FatalErrors.h"
@@ -48,6 +49,12 @@ namespace
     ReportAndExit(Reported);
   }
 
+  void RegisterComponentSavers()
+  {
+    Tracker::TTracker Tracker("RegisterComponentSavers", __FILE__, __LINE__);
+    TFormStateSaver::RegisterComponentSavers<TFormSaver, TSplitterSaver, TPageControlSaver>();
+  }
+
   int RunTool(int argc, char* argv[])
   {
     Desktop::TApplication Application(argc, argv);
@@ -62,6 +69,7 @@ namespace
       return 1;
     }
 
+    RegisterComponentSavers();
     // The main window ends the message loop itself, after its close question.
     QApplication::setQuitOnLastWindowClosed(false);
     GlobalsModule = new TGlobalsModule();
