@@ -1,5 +1,10 @@
 #include "MainFormParts.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include "MainGUI.h"
+
 AMainFormParts::~AMainFormParts() = default;
 
 namespace
@@ -42,8 +47,10 @@ namespace
       Exists = false;
     }
 
-    void UpdateReopenList(TMainForm&, bool) override
+    // There is no reopen list yet, so its menu stays empty and disabled.
+    void UpdateReopenList(TMainForm& Form, bool) override
     {
+      Form.ReopenMItem->menuAction()->setEnabled(false);
     }
   };
 }

@@ -68,6 +68,11 @@ bool IsMainFormInitializing()
   return MainFormInitializing;
 }
 
+void RestartMainFormInitializing()
+{
+  MainFormInitializing = true;
+}
+
 TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
   : QMainWindow(nullptr), MUpdating(false), MNeedsTranslationSourceItems(0), MNeedsTranslationSourceWords(0),
     MNeedsReviewSourceItems(0), MNeedsReviewTranslationItems(0), MNeedsReviewSourceWords(0),

@@ -295,5 +295,8 @@ extern TMainForm* MainForm;
 
 // True from the start of the program until TMainForm::Initialize.
 bool IsMainFormInitializing();
+// Sets the start-up flag again, as a new start of the program would; for tests that go
+// through the start more than once in one process.
+void RestartMainFormInitializing();
 
 #endif

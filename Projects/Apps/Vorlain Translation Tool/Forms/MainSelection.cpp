@@ -110,40 +110,48 @@ int TMainForm::SelectedIDRef(const char* Function, bool OfParent)
 
 Translation::TFormPointer TMainForm::GetSelectedForm()
 {
-  return MTranslationProject->GetFormFromIDRef(SelectedIDRef("TMainForm::GetSelectedForm", false));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedForm", false);
+  return MTranslationProject->GetFormFromIDRef(IDRef);
 }
 
 Translation::TFormPointer TMainForm::GetSelectedComponentForm()
 {
-  return MTranslationProject->GetFormFromIDRef(SelectedIDRef("TMainForm::GetSelectedComponentForm", true));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedComponentForm", true);
+  return MTranslationProject->GetFormFromIDRef(IDRef);
 }
 
 Translation::TTextListPointer TMainForm::GetSelectedTextList()
 {
-  return MTranslationProject->GetTextListFromIDRef(SelectedIDRef("TMainForm::GetSelectedTextList", false));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedTextList", false);
+  return MTranslationProject->GetTextListFromIDRef(IDRef);
 }
 
 Translation::TTextListPointer TMainForm::GetSelectedTextTextList()
 {
-  return MTranslationProject->GetTextListFromIDRef(SelectedIDRef("TMainForm::GetSelectedTextTextList", true));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedTextTextList", true);
+  return MTranslationProject->GetTextListFromIDRef(IDRef);
 }
 
 Translation::TMessageListPointer TMainForm::GetSelectedMessageList()
 {
-  return MTranslationProject->GetMessageListFromIDRef(SelectedIDRef("TMainForm::GetSelectedMessageList", false));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedMessageList", false);
+  return MTranslationProject->GetMessageListFromIDRef(IDRef);
 }
 
 Translation::TComponentPointer TMainForm::GetSelectedComponent()
 {
-  return MTranslationProject->GetComponentFromIDRef(SelectedIDRef("TMainForm::GetSelectedComponent", false));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedComponent", false);
+  return MTranslationProject->GetComponentFromIDRef(IDRef);
 }
 
 Translation::TTextPointer TMainForm::GetSelectedText()
 {
-  return MTranslationProject->GetTextFromIDRef(SelectedIDRef("TMainForm::GetSelectedText", false));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedText", false);
+  return MTranslationProject->GetTextFromIDRef(IDRef);
 }
 
 Translation::TMessagePointer TMainForm::GetSelectedMessage()
 {
-  return MTranslationProject->GetMessageFromIDRef(SelectedIDRef("TMainForm::GetSelectedMessage", false));
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedMessage", false);
+  return MTranslationProject->GetMessageFromIDRef(IDRef);
 }

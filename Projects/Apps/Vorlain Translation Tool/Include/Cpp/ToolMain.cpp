@@ -49,12 +49,6 @@ namespace
     ReportAndExit(Reported);
   }
 
-  void RegisterComponentSavers()
-  {
-    Tracker::TTracker Tracker("RegisterComponentSavers", __FILE__, __LINE__);
-    TFormStateSaver::RegisterComponentSavers<TFormSaver, TSplitterSaver, TPageControlSaver>();
-  }
-
   int RunTool(int argc, char* argv[])
   {
     Desktop::TApplication Application(argc, argv);
@@ -105,6 +99,12 @@ namespace
     }
     return 0;
   }
+}
+
+void RegisterComponentSavers()
+{
+  Tracker::TTracker Tracker("RegisterComponentSavers", __FILE__, __LINE__);
+  TFormStateSaver::RegisterComponentSavers<TFormSaver, TSplitterSaver, TPageControlSaver>();
 }
 
 bool IsWorkAreaLargeEnough(int Width, int Height)

@@ -9,6 +9,9 @@
 // the process with exit code 3 instead.
 int TranslationToolMain(int argc, char* argv[]);
 
+// Hands the savers of windows, splitters and page controls to the form-state saver.
+void RegisterComponentSavers();
+
 // The smallest work area in which the main window fits.
 const int MINIMUM_WORK_AREA_WIDTH = 550;
 const int MINIMUM_WORK_AREA_HEIGHT = 333;
