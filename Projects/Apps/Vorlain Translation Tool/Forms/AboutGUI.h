@@ -28,7 +28,7 @@ public:
 
   void AuthorLabelClick();
 
-  static const int INFO_PANEL_HEIGHT = 84;
+  static constexpr int INFO_PANEL_HEIGHT = 84;
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;

@@ -23,8 +23,8 @@ public:
   // The frame on show, from 1.
   int CurrentFrame() const;
 
-  static const int FIRST_FRAME = 1;
-  static const int LAST_FRAME = 26;
+  static constexpr int FIRST_FRAME = 1;
+  static constexpr int LAST_FRAME = 26;
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
