@@ -24,6 +24,11 @@ namespace EqualSizerLayout
   {
     int Position;
     int Size;
+
+    bool operator==(const TPlace& Other) const
+    {
+      return Position == Other.Position && Size == Other.Size;
+    }
   };
 
   // The sizer lays out only when it has fewer children (hidden ones included) than it has

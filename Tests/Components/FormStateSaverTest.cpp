@@ -155,18 +155,21 @@ TEST_F(FormStateSaver, ADisabledSaverNeitherReadsNorWritesNorCreatesAKey)
 {
   Store("Other", "Check", "1");
   bool EventFired = false;
+  for (const char* Name : {"Other", "Fresh"})
   {
-    Testing::TSavedForm Form("Other", Key);
+    Testing::TSavedForm Form(Name, Key);
     QCheckBox* Check = new QCheckBox(&Form);
     Check->setObjectName("Check");
     Form.Saver->SetEnabled(false);
     Form.Saver->OnLoad = [&](TFormStateSaver*, Desktop::TRegistry&) { EventFired = true; };
     Form.Saver->OnSave = Form.Saver->OnLoad;
     Form.Saver->Loaded();
-    EXPECT_FALSE(Check->isChecked());
+    EXPECT_FALSE(Check->isChecked()) << Name;
   }
   EXPECT_FALSE(EventFired);
-  EXPECT_FALSE(Settings.GetStore().KeyExists(Testing::SETTINGS_ROOT + "\\Other"));
+  EXPECT_EQ(std::vector<std::string>{"Check"}, Settings.GetStore().GetValueNames(Testing::SETTINGS_ROOT + "\\Other"));
+  EXPECT_FALSE(Settings.GetStore().KeyExists(Testing::SETTINGS_ROOT + "\\Other\\Other at 800x800"));
+  EXPECT_FALSE(Settings.GetStore().KeyExists(Testing::SETTINGS_ROOT + "\\Fresh"));
 }
 
 TEST_F(FormStateSaver, ASaverWhoseKeyHolderIsGoneLoadsAndSavesNothing)
