@@ -11,8 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QStackedWidget>
+#include "Components/PageControlEx.h"
+#include "Components/RichEditEx.h"
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -383,6 +383,8 @@ namespace
     // The user cannot change the page.
     Form->ProjectView->setCurrentItem(Root->child(0));
     QTest::keyClick(Form->EditPages, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Form->TransLangFormCaptionEdit, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Form->FormNoteEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Form->FormTab, Form->EditPages->currentWidget());
     bool Allow = true;
     Form->EditPagesChanging(Allow);

@@ -8,9 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,8 +16,13 @@
 #include <QVBoxLayout>
 
 #include "ActionMenuItem.h"
+#include "Components/EqualSizers.h"
 #include "Components/FormStateSaver.h"
+#include "Components/Gradient.h"
+#include "Components/PageControlEx.h"
+#include "Components/RichEditEx.h"
 #include "Components/Splitter.h"
+#include "Components/SplitterAligner.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
 
@@ -73,11 +76,10 @@ namespace
     return Edit;
   }
 
-  QPlainTextEdit* AddRichEdit(QVBoxLayout* Layout, QWidget* Parent, const char* Name, bool ReadOnly, int Height)
+  // A multi-line editor scrolls both ways, so its lines are not wrapped.
+  TRichEditEx* AddRichEdit(QVBoxLayout* Layout, QWidget* Parent, const char* Name, bool ReadOnly, int Height)
   {
-    QPlainTextEdit* Edit = Named(new QPlainTextEdit(Parent), Name);
-    Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TRichEditEx* Edit = Named(new TRichEditEx(Parent), Name);
     Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     Edit->setReadOnly(ReadOnly);
     if (ReadOnly)
@@ -139,7 +141,7 @@ void TMainForm::CreateComponents()
 
   AnchorBugFixPanel = Named(new QWidget(this), "AnchorBugFixPanel");
   setCentralWidget(AnchorBugFixPanel);
-  SplitterAligner = Named(new QWidget(AnchorBugFixPanel), "SplitterAligner");
+  SplitterAligner = Named(new TSplitterAligner(AnchorBugFixPanel), "SplitterAligner");
   Column(AnchorBugFixPanel)->addWidget(SplitterAligner);
   Splitter = Named(new TSplitter(Qt::Horizontal, SplitterAligner), "Splitter");
   Splitter->setHandleWidth(5);
@@ -147,7 +149,6 @@ void TMainForm::CreateComponents()
   Column(SplitterAligner)->addWidget(Splitter);
 
   ProjectViewPanel = Panel(Splitter, "ProjectViewPanel", 0);
-  ProjectViewPanel->setMinimumWidth(250);
   QVBoxLayout* Tree = Column(ProjectViewPanel);
   Tree->setContentsMargins(4, 4, 0, 4);
   ProjectContentLabel = AddLabel(Tree, ProjectViewPanel, "ProjectContentLabel", "Project Content:");
@@ -289,11 +290,14 @@ void TMainForm::CreateToolBar()
 void TMainForm::CreateEditPanel()
 {
   EditPanel = Panel(Splitter, "EditPanel", 0);
-  EditPanel->setMinimumWidth(250);
   QVBoxLayout* Layout = Column(EditPanel);
 
-  EditTitlePanel = Panel(EditPanel, "EditTitlePanel", 49);
-  TitleGradient = Named(new QWidget(EditTitlePanel), "TitleGradient");
+  EditTitlePanel = Named(new TFixedHeightPanel(EditPanel), "EditTitlePanel");
+  EditTitlePanel->setFixedHeight(49);
+  TitleGradient = Named(new TGradient(EditTitlePanel), "TitleGradient");
+  TitleGradient->SetFromColor(clBtnShadow);
+  TitleGradient->SetToColor(clBtnFace);
+  TitleGradient->SetDirection(gdHorizontal);
   TitleGradient->setGeometry(0, 21, 482, 23);
   TitleLabel = Named(new QLabel("Title", EditTitlePanel), "TitleLabel");
   TitleLabel->setGeometry(5, 26, 473, 13);
@@ -308,7 +312,11 @@ void TMainForm::CreateEditPanel()
 
   EditContentPanel = Panel(EditPanel, "EditContentPanel", 0);
   Layout->addWidget(EditContentPanel, 1);
-  EditPages = Named(new QStackedWidget(EditContentPanel), "EditPages");
+  EditPages = Named(new TPageControlEx(EditContentPanel), "EditPages");
+  EditPages->SetTabsVisible(false);
+  EditPages->setFocusPolicy(Qt::NoFocus);
+  // The user never changes the page, not even with Ctrl+Tab.
+  EditPages->installEventFilter(this);
   Column(EditContentPanel)->addWidget(EditPages);
 
   CreateTextTab();
@@ -321,7 +329,7 @@ void TMainForm::CreateEditPanel()
 void TMainForm::CreateTextTab()
 {
   TextTab = Named(new QWidget, "TextTab");
-  EditPages->addWidget(TextTab);
+  EditPages->addTab(TextTab, "TextTab");
   QVBoxLayout* Page = Column(TextTab);
 
   SLTextTextPanel = Panel(TextTab, "SLTextTextPanel", 79);
@@ -356,7 +364,7 @@ void TMainForm::CreateTextTab()
 void TMainForm::CreateComponentTab()
 {
   ComponentTab = Named(new QWidget, "ComponentTab");
-  EditPages->addWidget(ComponentTab);
+  EditPages->addTab(ComponentTab, "ComponentTab");
   QVBoxLayout* Page = Column(ComponentTab);
 
   MLCompCaptionPanel = Panel(ComponentTab, "MLCompCaptionPanel", 124);
@@ -400,7 +408,7 @@ void TMainForm::CreateComponentTab()
 void TMainForm::CreateFormTab()
 {
   FormTab = Named(new QWidget, "FormTab");
-  EditPages->addWidget(FormTab);
+  EditPages->addTab(FormTab, "FormTab");
   QVBoxLayout* Page = Column(FormTab);
   DefLangFormCaptionLabel = AddLabel(Page, FormTab, "DefLangFormCaptionLabel", "Caption in Source lang:");
   DefLangFormCaptionEdit = AddLineEdit(Page, FormTab, "DefLangFormCaptionEdit", true);
@@ -419,7 +427,7 @@ void TMainForm::CreateFormTab()
 void TMainForm::CreateHTMLViewTab()
 {
   HTMLViewTab = Named(new QWidget, "HTMLViewTab");
-  EditPages->addWidget(HTMLViewTab);
+  EditPages->addTab(HTMLViewTab, "HTMLViewTab");
   HTMLViewBorderPanel = Named(new QFrame(HTMLViewTab), "HTMLViewBorderPanel");
   HTMLViewBorderPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   Column(HTMLViewTab)->addWidget(HTMLViewBorderPanel);
@@ -432,52 +440,58 @@ void TMainForm::CreateHTMLViewTab()
 void TMainForm::CreateMessageTab()
 {
   MessageTab = Named(new QWidget, "MessageTab");
-  EditPages->addWidget(MessageTab);
-  MessageES = Named(new QWidget(MessageTab), "MessageES");
+  EditPages->addTab(MessageTab, "MessageTab");
+  MessageES = Named(new TVerticalEqualSizer(MessageTab), "MessageES");
   Column(MessageTab)->addWidget(MessageES);
-  QVBoxLayout* Sizer = Column(MessageES);
+  // The sizer stacks its panels in the order of their tops: the two fixed panels keep their
+  // height and the four others share the rest equally.
+  int Top = 0;
+  auto Place = [&Top](QWidget* Panel, int Height) {
+    Panel->setGeometry(0, Top, 478, Height);
+    Top += Height;
+  };
 
-  // The two fixed panels keep their height; the four others share the rest equally.
-  MessageTitlePanel = Panel(MessageES, "MessageTitlePanel", 79);
+  MessageTitlePanel = Named(new TFixedHeightPanel(MessageES), "MessageTitlePanel");
+  Place(MessageTitlePanel, 79);
   QVBoxLayout* Title = Column(MessageTitlePanel);
   DefLangMessageTitleLabel = AddLabel(Title, MessageTitlePanel, "DefLangMessageTitleLabel", "Title in Source lang:");
   DefLangMessageTitleEdit = AddLineEdit(Title, MessageTitlePanel, "DefLangMessageTitleEdit", true);
   TransLangMessageTitleLabel = AddLabel(Title, MessageTitlePanel, "TransLangMessageTitleLabel", "Title in Dest lang:");
   TransLangMessageTitleEdit = AddLineEdit(Title, MessageTitlePanel, "TransLangMessageTitleEdit", false);
-  Sizer->addWidget(MessageTitlePanel);
 
-  DefLangMessageMessagePanel = Panel(MessageES, "DefLangMessageMessagePanel", 0);
+  DefLangMessageMessagePanel = Named(new TRelativeSizePanel(MessageES), "DefLangMessageMessagePanel");
+  Place(DefLangMessageMessagePanel, 100);
   QVBoxLayout* Source = Column(DefLangMessageMessagePanel);
   DefLangMessageMessageLabel =
     AddLabel(Source, DefLangMessageMessagePanel, "DefLangMessageMessageLabel", "Message in Source lang:");
   DefLangMessageMessageEdit = AddRichEdit(Source, DefLangMessageMessagePanel, "DefLangMessageMessageEdit", true, 0);
-  Sizer->addWidget(DefLangMessageMessagePanel, 1);
 
-  TransLangMessageMessagePanel = Panel(MessageES, "TransLangMessageMessagePanel", 0);
+  TransLangMessageMessagePanel = Named(new TRelativeSizePanel(MessageES), "TransLangMessageMessagePanel");
+  Place(TransLangMessageMessagePanel, 100);
   QVBoxLayout* Translation = Column(TransLangMessageMessagePanel);
   TransLangMessageMessageLabel =
     AddLabel(Translation, TransLangMessageMessagePanel, "TransLangMessageMessageLabel", "Message in Dest lang:");
   TransLangMessageMessageEdit =
     AddRichEdit(Translation, TransLangMessageMessagePanel, "TransLangMessageMessageEdit", false, 0);
-  Sizer->addWidget(TransLangMessageMessagePanel, 1);
 
-  MessageStatusPanel = Panel(MessageES, "MessageStatusPanel", 40);
+  MessageStatusPanel = Named(new TFixedHeightPanel(MessageES), "MessageStatusPanel");
+  Place(MessageStatusPanel, 40);
   QVBoxLayout* Status = Column(MessageStatusPanel);
   MessageStatusLabel = AddLabel(Status, MessageStatusPanel, "MessageStatusLabel", "Status:");
   MessageStatusCB = AddStatusBox(Status, MessageStatusPanel, "MessageStatusCB");
-  Sizer->addWidget(MessageStatusPanel);
 
-  MessageNotePanel = Panel(MessageES, "MessageNotePanel", 0);
+  MessageNotePanel = Named(new TRelativeSizePanel(MessageES), "MessageNotePanel");
+  Place(MessageNotePanel, 100);
   QVBoxLayout* Note = Column(MessageNotePanel);
   MessageNoteLabel = AddLabel(Note, MessageNotePanel, "MessageNoteLabel", "Note:");
   MessageNoteEdit = AddRichEdit(Note, MessageNotePanel, "MessageNoteEdit", false, 0);
-  Sizer->addWidget(MessageNotePanel, 1);
 
-  MessageCommentPanel = Panel(MessageES, "MessageCommentPanel", 0);
+  MessageCommentPanel = Named(new TRelativeSizePanel(MessageES), "MessageCommentPanel");
+  Place(MessageCommentPanel, 100);
   QVBoxLayout* Comment = Column(MessageCommentPanel);
   MessageCommentLabel = AddLabel(Comment, MessageCommentPanel, "MessageCommentLabel", "Translation help:");
   MessageCommentEdit = AddRichEdit(Comment, MessageCommentPanel, "MessageCommentEdit", true, 0);
-  Sizer->addWidget(MessageCommentPanel, 1);
+  MessageES->AlignControls();
 }
 
 std::vector<QWidget*> TMainForm::GetTextFields() const

@@ -7,18 +7,22 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
 
 #include "AboutGUI.h"
+#include "Components/EqualSizers.h"
 #include "Components/FormStateSaver.h"
+#include "Components/Gradient.h"
+#include "Components/PageControlEx.h"
+#include "Components/RichEditEx.h"
 #include "CommandLine.h"
 #include "Components/Desktop/Application.h"
 #include "Errors/CaughtException.h"
@@ -40,8 +44,23 @@ namespace
 
   bool IsTextField(const QWidget* Widget)
   {
-    return qobject_cast<const QLineEdit*>(Widget) != nullptr || qobject_cast<const QPlainTextEdit*>(Widget) != nullptr ||
+    return qobject_cast<const QLineEdit*>(Widget) != nullptr || qobject_cast<const TRichEditEx*>(Widget) != nullptr ||
            qobject_cast<const QTextEdit*>(Widget) != nullptr;
+  }
+
+  // Asks a rich edit whether an edit command is possible, the way the edit commands ask it.
+  bool RichEditCan(TRichEditEx* Editor, const char* Question)
+  {
+    bool Answer = false;
+    TEditCommandEvent Event(Question, &Answer);
+    QCoreApplication::sendEvent(Editor, &Event);
+    return Answer;
+  }
+
+  void RichEditDo(TRichEditEx* Editor, const char* Order)
+  {
+    TEditCommandEvent Event(Order);
+    QCoreApplication::sendEvent(Editor, &Event);
   }
 
   bool ClipboardHasText()
@@ -269,21 +288,20 @@ void TMainForm::GatherEditFacts(TActionFacts& Facts) const
     Facts.CanPaste = !Line->isReadOnly() && ClipboardHasText();
     Facts.CanSelectAll = !Line->text().isEmpty();
   }
-  else if (QPlainTextEdit* Plain = qobject_cast<QPlainTextEdit*>(Target))
+  else if (TRichEditEx* Rich = qobject_cast<TRichEditEx*>(Target))
   {
-    const bool Selection = Plain->textCursor().hasSelection();
-    Facts.CanCut = !Plain->isReadOnly() && Selection;
-    Facts.CanCopy = Selection;
-    Facts.CanPaste = !Plain->isReadOnly() && ClipboardHasText();
-    Facts.CanSelectAll = !Plain->document()->isEmpty();
+    Facts.CanCut = RichEditCan(Rich, "RM_CAN_CUT");
+    Facts.CanCopy = RichEditCan(Rich, "RM_CAN_COPY");
+    Facts.CanPaste = RichEditCan(Rich, "RM_CAN_PASTE");
+    Facts.CanSelectAll = RichEditCan(Rich, "RM_CAN_SELECTALL");
   }
-  else if (QTextEdit* Rich = qobject_cast<QTextEdit*>(Target))
+  else if (QTextEdit* View = qobject_cast<QTextEdit*>(Target))
   {
-    const bool Selection = Rich->textCursor().hasSelection();
-    Facts.CanCut = !Rich->isReadOnly() && Selection;
+    const bool Selection = View->textCursor().hasSelection();
+    Facts.CanCut = !View->isReadOnly() && Selection;
     Facts.CanCopy = Selection;
-    Facts.CanPaste = !Rich->isReadOnly() && ClipboardHasText();
-    Facts.CanSelectAll = !Rich->document()->isEmpty();
+    Facts.CanPaste = !View->isReadOnly() && ClipboardHasText();
+    Facts.CanSelectAll = !View->document()->isEmpty();
   }
 }
 
@@ -301,27 +319,27 @@ void TMainForm::ExecuteEditAction(TMainAction Action)
     else
       Line->selectAll();
   }
-  else if (QPlainTextEdit* Plain = qobject_cast<QPlainTextEdit*>(Target))
+  else if (TRichEditEx* Rich = qobject_cast<TRichEditEx*>(Target))
   {
     if (Action == TMainAction::EDIT_CUT)
-      Plain->cut();
+      RichEditDo(Rich, "PM_DO_CUT");
     else if (Action == TMainAction::EDIT_COPY)
-      Plain->copy();
+      RichEditDo(Rich, "PM_DO_COPY");
     else if (Action == TMainAction::EDIT_PASTE)
-      Plain->paste();
+      RichEditDo(Rich, "PM_DO_PASTE");
     else
-      Plain->selectAll();
+      RichEditDo(Rich, "PM_DO_SELECTALL");
   }
-  else if (QTextEdit* Rich = qobject_cast<QTextEdit*>(Target))
+  else if (QTextEdit* View = qobject_cast<QTextEdit*>(Target))
   {
     if (Action == TMainAction::EDIT_CUT)
-      Rich->cut();
+      View->cut();
     else if (Action == TMainAction::EDIT_COPY)
-      Rich->copy();
+      View->copy();
     else if (Action == TMainAction::EDIT_PASTE)
-      Rich->paste();
+      View->paste();
     else
-      Rich->selectAll();
+      View->selectAll();
   }
 }
 
@@ -372,6 +390,18 @@ void TMainForm::dropEvent(QDropEvent* Event)
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == EditPages && Event->type() == QEvent::KeyPress)
+  {
+    // The page control would turn the page on Ctrl+Tab; only the program turns it.
+    const QKeyEvent* Key = static_cast<const QKeyEvent*>(Event);
+    if ((Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab) && Key->modifiers().testFlag(Qt::ControlModifier))
+    {
+      bool AllowChange = true;
+      EditPagesChanging(AllowChange);
+      return !AllowChange;
+    }
+    return false;
+  }
   if (Watched == EditTitlePanel && Event->type() == QEvent::Resize)
   {
     TitleGradient->setGeometry(0, 21, EditTitlePanel->width(), 23);

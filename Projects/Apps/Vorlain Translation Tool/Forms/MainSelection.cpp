@@ -1,10 +1,10 @@
 // The pages of the node selected in the project tree, and the way from that node to its item.
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "Components/Desktop/Ui.h"
+#include "Components/PageControlEx.h"
 #include "Errors/Hooks.h"
 #include "MainGUI.h"
 
@@ -50,7 +50,7 @@ void TMainForm::ShowSelectedNode()
     TitleLabel->setText(Page.Title);
     if (Page.ClearHTMLView)
       HTMLView->clear();
-    EditPages->setCurrentWidget(EditPages->findChild<QWidget*>(Page.Page, Qt::FindDirectChildrenOnly));
+    EditPages->setCurrentWidget(EditPages->findChild<QWidget*>(Page.Page));
     MParts->ShowPage(*this, Page.Kind);
   }
 }
