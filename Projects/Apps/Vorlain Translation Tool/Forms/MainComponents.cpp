@@ -161,7 +161,10 @@ void TMainForm::CreateComponents()
   CreateEditPanel();
   Splitter->addWidget(ProjectViewPanel);
   Splitter->addWidget(EditPanel);
-  Splitter->SetControlSize(ProjectViewPanel, 280);
+  // The tree keeps its width when the window changes size; the editor side takes the rest.
+  Splitter->setStretchFactor(0, 0);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setSizes({280, 777 - 280 - 5});
 
   for (QWidget* Field : GetTextFields())
     Field->setContextMenuPolicy(Qt::CustomContextMenu);

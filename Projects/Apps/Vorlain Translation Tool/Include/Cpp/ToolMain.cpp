@@ -85,6 +85,9 @@ namespace
         QThread::msleep(1000);
       }
       MainForm->Initialize();
+      // The splash stays in front of the main window that has just come up.
+      if (Splash)
+        Splash->raise();
       QApplication::exec();
     }
     {
