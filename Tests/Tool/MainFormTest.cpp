@@ -11,7 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include "Components/EqualSizers.h"
+#include "Components/Gradient.h"
 #include "Components/PageControlEx.h"
+#include "Components/ComponentSavers.h"
+#include "Components/Splitter.h"
 #include "Components/RichEditEx.h"
 #include <QTest>
 #include <QTextBrowser>
@@ -125,6 +129,21 @@ namespace
     EXPECT_FALSE(Form->TransLangFormCaptionEdit->isReadOnly());
     EXPECT_FALSE(Form->MessageNoteEdit->isReadOnly());
     EXPECT_EQ(QSize(650, 750), Form->minimumSize());
+  }
+
+  TEST_F(MainFormTest, TheTreeKeepsItsWidthAndTheEditorSideTakesTheRest)
+  {
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(2, Form->Splitter->sizes().size());
+    EXPECT_EQ(280, Form->Splitter->sizes()[0]);
+    EXPECT_GE(Form->Splitter->sizes()[1], 250);
+    Form->resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(280, Form->Splitter->sizes()[0]);
+    EXPECT_EQ(Form->Splitter->width() - 280 - 5, Form->Splitter->sizes()[1]);
+    // The title bar spans the editor side.
+    EXPECT_EQ(Form->EditTitlePanel->width(), Form->TitleGradient->width());
   }
 
   TEST_F(MainFormTest, MenusAndToolBarBindTheirItemsToTheCommands)
@@ -391,20 +410,30 @@ namespace
     EXPECT_FALSE(Allow);
   }
 
-  TEST_F(MainFormTest, ThePageRestoredFromTheSettingsGivesWayToTheEmptyState)
+  TEST_F(MainFormTest, TheWindowComesBackAsLeftButItsPageGivesWayToTheEmptyState)
   {
     Form.reset();
     RegisterComponentSavers();
     TGlobalsModule Globals;
     GlobalsModule = &Globals;
-    Settings.GetStore().WriteText("Software\\Vorlain\\Translation Tool\\MainForm", "EditPages", "FormTab");
+    const std::string Key = "Software\\Vorlain\\Translation Tool\\MainForm";
+    Desktop::TSettingsStore& Store = Settings.GetStore();
+    Store.WriteText(Key, "EditPages", "FormTab");
+    Store.WriteText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth", "333");
+    Store.WriteText(Key + "\\" + ScreenSizeKey("MainForm"), "Width", "900");
     Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>());
+    Form->show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
     EXPECT_EQ("", Text(Form->TitleLabel->text()));
+    EXPECT_EQ(900, Form->width());
+    EXPECT_EQ(333, Form->Splitter->sizes()[0]);
+
+    Form->Splitter->setSizes({300, Form->Splitter->width() - 305});
     Form.reset();
     GlobalsModule = nullptr;
-    EXPECT_EQ(std::optional<std::string>("HTMLViewTab"),
-              Settings.GetStore().ReadText("Software\\Vorlain\\Translation Tool\\MainForm", "EditPages"));
+    EXPECT_EQ(std::optional<std::string>("HTMLViewTab"), Store.ReadText(Key, "EditPages"));
+    EXPECT_EQ(std::optional<std::string>("300"), Store.ReadText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth"));
   }
 
   TEST_F(MainFormTest, LanguageLabelsNameTheProjectsLanguages)

@@ -146,6 +146,8 @@ void TMainForm::CreateComponents()
   Splitter = Named(new TSplitter(Qt::Horizontal, SplitterAligner), "Splitter");
   Splitter->setHandleWidth(5);
   Splitter->SetMinSize(250);
+  // No snapping: a pane never collapses, not even while the window is still being laid out.
+  Splitter->setChildrenCollapsible(false);
   Column(SplitterAligner)->addWidget(Splitter);
 
   ProjectViewPanel = Panel(Splitter, "ProjectViewPanel", 0);
@@ -162,9 +164,14 @@ void TMainForm::CreateComponents()
   Splitter->addWidget(ProjectViewPanel);
   Splitter->addWidget(EditPanel);
   // The tree keeps its width when the window changes size; the editor side takes the rest.
+  // A window that was never shown has not laid out its panels, and a splitter without its
+  // width cannot take the tree's: the window lays itself out at its design size first, as a
+  // form of the original class library had its bounds from the start.
   Splitter->setStretchFactor(0, 0);
   Splitter->setStretchFactor(1, 1);
-  Splitter->setSizes({280, 777 - 280 - 5});
+  for (QWidget* Level : {static_cast<QWidget*>(this), AnchorBugFixPanel, static_cast<QWidget*>(SplitterAligner)})
+    Level->layout()->activate();
+  Splitter->setSizes({280, Splitter->width() - 280 - Splitter->handleWidth()});
 
   for (QWidget* Field : GetTextFields())
     Field->setContextMenuPolicy(Qt::CustomContextMenu);
