@@ -154,6 +154,13 @@ namespace
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
   }
 
+  TEST_F(ToolProcessTest, OnlyTheSplashKeepsTheMainWindowDisabled)
+  {
+    const std::string Probe = InstallProbe(true);
+    EXPECT_EQ(0, Run(Probe, "close-if-enabled", {"/NS"}).ExitCode);
+    EXPECT_EQ(4, Run(Probe, "close-if-enabled", {}).ExitCode);
+  }
+
   TEST_F(ToolProcessTest, AWorkAreaBelow550By333EndsWithTheBoxAndExitCode1)
   {
     const std::string Box = "box\terror\tok\tCould not start Vorlain Translation Tool\tThe minimum desktop area is to "

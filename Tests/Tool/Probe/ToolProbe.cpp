@@ -34,6 +34,13 @@ namespace
     const std::string Name = Scenario();
     if (Name == "close")
       MainForm->close();
+    else if (Name == "close-if-enabled")
+    {
+      // Exit code 4 tells that the main window was still disabled after its start.
+      if (!MainForm->isEnabled())
+        std::_Exit(4);
+      MainForm->close();
+    }
     else if (Name == "exit")
       MainForm->GetAction(TMainAction::EXIT)->trigger();
     else if (Name == "assert" || Name == "nested")
