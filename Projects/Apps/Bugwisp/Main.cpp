@@ -47,6 +47,13 @@ namespace Bugwisp
       ErrorMessageEdit(new QPlainTextEdit(this)), ReportButton(new QPushButton(this)),
       CloseButton(new QPushButton(this)), MShown(false)
   {
+    setObjectName(QStringLiteral("MainForm"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    InfoEdit->setObjectName(QStringLiteral("InfoEdit"));
+    ErrorMessageLabel->setObjectName(QStringLiteral("ErrorMessageLabel"));
+    ErrorMessageEdit->setObjectName(QStringLiteral("ErrorMessageEdit"));
+    ReportButton->setObjectName(QStringLiteral("ReportButton"));
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
     setWindowTitle(QStringLiteral("Internal program error!"));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     Image1->setFixedSize(32, 32);
@@ -108,7 +115,14 @@ namespace Bugwisp
     MShown = true;
     if (QScreen* Screen = QGuiApplication::primaryScreen())
       move(Screen->availableGeometry().center() - rect().center());
-    FormShow();
+    try
+    {
+      FormShow();
+    }
+    catch (...)
+    {
+      ApplicationEventsException(std::current_exception());
+    }
   }
 
   void TMainForm::FormShow()
@@ -136,9 +150,18 @@ namespace Bugwisp
 
   void TMainForm::ReportButtonClick()
   {
-    const FileUtils::TFileName Page = WriteReportPage();
-    const QUrl Url = QUrl::fromLocalFile(QString::fromUtf8(Page.c_str()));
-    GetUiService().OpenUrl(Url.toString(QUrl::FullyEncoded).toStdString());
+    // Caught here rather than in the application's notify: Qt's own frames, which are built
+    // without exception support, would be left without running their destructors.
+    try
+    {
+      const FileUtils::TFileName Page = WriteReportPage();
+      const QUrl Url = QUrl::fromLocalFile(QString::fromUtf8(Page.c_str()));
+      GetUiService().OpenUrl(Url.toString(QUrl::FullyEncoded).toStdString());
+    }
+    catch (...)
+    {
+      ApplicationEventsException(std::current_exception());
+    }
     accept();
   }
 
