@@ -1,15 +1,19 @@
 #include "Main.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "Application.h"
@@ -25,6 +29,9 @@ namespace Bugwisp
   {
     // The window's design size; larger fonts make it grow.
     const QSize DESIGN_SIZE(447, 284);
+    const int INFO_HEIGHT = 73;
+    // The explanation grows to show its text without scrolling, up to this many lines.
+    const int MAX_INFO_LINES = 12;
 
     QString Utf8(const TUnicode& Text)
     {
@@ -60,7 +67,7 @@ namespace Bugwisp
 
     InfoEdit->setReadOnly(true);
     InfoEdit->setFrameShape(QFrame::NoFrame);
-    InfoEdit->setFixedHeight(73);
+    InfoEdit->setFixedHeight(INFO_HEIGHT);
     InfoEdit->setFocusPolicy(Qt::NoFocus);
     QPalette InfoPalette = InfoEdit->palette();
     InfoPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
@@ -113,8 +120,6 @@ namespace Bugwisp
     if (MShown)
       return;
     MShown = true;
-    if (QScreen* Screen = QGuiApplication::primaryScreen())
-      move(Screen->availableGeometry().center() - rect().center());
     try
     {
       FormShow();
@@ -123,6 +128,30 @@ namespace Bugwisp
     {
       ApplicationEventsException(std::current_exception());
     }
+    FitInfoEdit();
+    if (QScreen* Screen = QGuiApplication::primaryScreen())
+      move(Screen->availableGeometry().center() - rect().center());
+  }
+
+  void TMainForm::FitInfoEdit()
+  {
+    // Laid out as the control lays out its text, on its full width (no scroll bar is needed
+    // once the text fits).
+    QTextDocument Layout;
+    Layout.setDefaultFont(InfoEdit->font());
+    Layout.setDocumentMargin(InfoEdit->document()->documentMargin());
+    Layout.setPlainText(InfoEdit->toPlainText());
+    Layout.setTextWidth(InfoEdit->width());
+    const int Limit = QFontMetrics(InfoEdit->font()).lineSpacing() * MAX_INFO_LINES;
+    const int Needed = static_cast<int>(std::ceil(Layout.size().height()));
+    if (Needed <= InfoEdit->height())
+      return;
+    const int Height = std::min(Needed, Limit);
+    // The whole text shows: a scroll bar would only narrow it.
+    if (Needed <= Limit)
+      InfoEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(height() + Height - InfoEdit->height());
+    InfoEdit->setFixedHeight(Height);
   }
 
   void TMainForm::FormShow()

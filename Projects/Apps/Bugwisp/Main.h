@@ -41,6 +41,9 @@ namespace Bugwisp
 
   private:
     void FormShow();
+    // Grows the explanation, and the window with it, to show the whole text of the language
+    // file, which fonts larger than the design's need more lines for.
+    void FitInfoEdit();
     void ApplyLanguageTexts();
     void ReportButtonClick();
     void CloseButtonClick();
