@@ -6,14 +6,16 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 
 #include "Application.h"
@@ -135,23 +137,27 @@ namespace Bugwisp
 
   void TMainForm::FitInfoEdit()
   {
-    // Laid out as the control lays out its text, on its full width (no scroll bar is needed
-    // once the text fits).
+    // The text is wrapped as the control wraps it, on its full width (no scroll bar is needed
+    // once the text fits), and counted in the control's lines.
+    const int Margin = static_cast<int>(std::ceil(InfoEdit->document()->documentMargin()));
     QTextDocument Layout;
     Layout.setDefaultFont(InfoEdit->font());
-    Layout.setDocumentMargin(InfoEdit->document()->documentMargin());
+    Layout.setDocumentMargin(Margin);
     Layout.setPlainText(InfoEdit->toPlainText());
     Layout.setTextWidth(InfoEdit->width());
-    const int Limit = QFontMetrics(InfoEdit->font()).lineSpacing() * MAX_INFO_LINES;
-    const int Needed = static_cast<int>(std::ceil(Layout.size().height()));
+    Layout.size();
+    int Lines = 0;
+    for (QTextBlock Block = Layout.begin(); Block.isValid(); Block = Block.next())
+      Lines += std::max(1, Block.layout()->lineCount());
+    const int LineHeight = static_cast<int>(std::ceil(QFontMetricsF(InfoEdit->font()).lineSpacing()));
+    // The control wants one pixel beyond its margins below the last line.
+    const int Needed = std::min(Lines, MAX_INFO_LINES) * LineHeight + 2 * Margin + 1;
     if (Needed <= InfoEdit->height())
       return;
-    const int Height = std::min(Needed, Limit);
-    // The whole text shows: a scroll bar would only narrow it.
-    if (Needed <= Limit)
+    if (Lines <= MAX_INFO_LINES)
       InfoEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFixedHeight(height() + Height - InfoEdit->height());
-    InfoEdit->setFixedHeight(Height);
+    setFixedHeight(height() + Needed - InfoEdit->height());
+    InfoEdit->setFixedHeight(Needed);
   }
 
   void TMainForm::FormShow()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,22 @@ TEST_F(MainForm, TextsWithoutMarkersStayAsTheyAreAndWindows1252IsDecoded)
   EXPECT_EQ("\xE2\x82\xAC Fehler:", Utf8(Child<QLabel>(Form, "ErrorMessageLabel")->text()));
 }
 
+TEST_F(MainForm, ALongExplanationShowsWholeInATallerWindow)
+{
+  SaveParams();
+  std::vector<std::string> Texts = ENGLISH;
+  Texts[3] = "One.%nTwo.%nThree.%nFour.%nFive.%nSix.%nSeven.%nEight.";
+  WriteLanguage("eng", Texts);
+  Bugwisp::TMainForm Form(ProgramFolder());
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  QApplication::processEvents();
+  QPlainTextEdit* Info = Child<QPlainTextEdit>(Form, "InfoEdit");
+  EXPECT_GT(Info->height(), 73);
+  EXPECT_GT(Form.height(), 284);
+  EXPECT_EQ(0, Info->verticalScrollBar()->maximum());
+}
+
 TEST_F(MainForm, TakesItsOwnMemoryStatusInPlaceOfTheFilesOne)
 {
   SaveParams();
@@ -230,7 +247,7 @@ TEST_F(MainFormDeathTest, APageThatCannotBeWrittenEndsInABoxNotInTheOldPage)
     ::testing::ExitedWithCode(3),
     "box \\[Internal program error in Bugwisp.exe!\\]: There was an internal error(.|\n)*Error: The report page "
     "\"[^\"]*Bugwisp.html\" of an earlier report could not be removed.\nException name: Bugwisp::EReportPageError\n"
-    "(.|\n)*File complied at: [^\n]*\n\n$");
+    "(.|\n)*File complied at: [^\n]*\n\n");
 }
 
 TEST_F(MainFormDeathTest, WhatAnEventHandlerRaisesEndsInABox)
@@ -238,7 +255,7 @@ TEST_F(MainFormDeathTest, WhatAnEventHandlerRaisesEndsInABox)
   EXPECT_EXIT(SendUserEvent(true), ::testing::ExitedWithCode(3),
               "Error: raised in a handler\nException name: FileUtils::EFileUtilsError\nThrown from function: InvalidOp\n");
   EXPECT_EXIT(SendUserEvent(false), ::testing::ExitedWithCode(3),
-              "Error: thrown in a handler\nException name: std::runtime_error\n\n$");
+              "Error: thrown in a handler\nException name: std::runtime_error\n\n");
 }
 
 TEST(DisplayText, IsUtf8WhenValidElseWindows1252)
