@@ -174,7 +174,11 @@ int OpenAtTheLimit(const std::string& Path)
   if (Unregistered.Open(Path.c_str(), Bugwisp::PFILE::READ))
     return 12;
   Bugwisp::BINFILE Second;
-  if (!Second.Open(Path.c_str(), Bugwisp::PFILE::READ) || First.IsOpen() || Second.ReadByte() != 'a')
+  const bool Opened = Second.Open(Path.c_str(), Bugwisp::PFILE::READ);
+  // The sanitizers' own checks need a descriptor or two.
+  for (std::FILE* Stream : Taken)
+    std::fclose(Stream);
+  if (!Opened || First.IsOpen() || Second.ReadByte() != 'a')
     return 13;
   return 0;
 }
