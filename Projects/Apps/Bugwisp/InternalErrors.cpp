@@ -49,8 +49,8 @@ namespace Bugwisp
                             const std::string& File, int Line)
   {
     const std::string::size_type Cut = File.rfind('\\');
-    const std::string Part = Cut == std::string::npos ? File : File.substr(Cut + 1);
-    return "Invariant test failed: " + Condition + "\n" + Message + "\nFunction=" + Function + " in file " + Part +
+    const std::string ShownFile = Cut == std::string::npos ? File : File.substr(Cut + 1);
+    return "Invariant test failed: " + Condition + "\n" + Message + "\nFunction=" + Function + " in file " + ShownFile +
            " at line " + ToString<int>(Line);
   }
 

@@ -56,6 +56,16 @@ namespace Bugwisp
       ErrorMessageEdit(new QPlainTextEdit(this)), ReportButton(new QPushButton(this)),
       CloseButton(new QPushButton(this)), MShown(false)
   {
+    CreateControls();
+    MParams = ReadParams();
+    MParams.SetMemStatusAfter(TUnicode(GetMemoryStatus()));
+    LoadLanguageFile(ProgramFolder, MParams.GetLanguage());
+  }
+
+  TMainForm::~TMainForm() = default;
+
+  void TMainForm::CreateControls()
+  {
     setObjectName(QStringLiteral("MainForm"));
     Image1->setObjectName(QStringLiteral("Image1"));
     InfoEdit->setObjectName(QStringLiteral("InfoEdit"));
@@ -103,13 +113,7 @@ namespace Bugwisp
     setTabOrder(ReportButton, CloseButton);
     setTabOrder(CloseButton, ErrorMessageEdit);
     setFixedSize(DESIGN_SIZE.expandedTo(minimumSizeHint()));
-
-    MParams = ReadParams();
-    MParams.SetMemStatusAfter(TUnicode(GetMemoryStatus()));
-    LoadLanguageFile(ProgramFolder, MParams.GetLanguage());
   }
-
-  TMainForm::~TMainForm() = default;
 
   const TParams& TMainForm::GetParams() const
   {

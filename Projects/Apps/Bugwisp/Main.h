@@ -40,6 +40,8 @@ namespace Bugwisp
     void showEvent(QShowEvent* Event) override;
 
   private:
+    // The window's design: controls, their texts before the language file's, layout, keys.
+    void CreateControls();
     void FormShow();
     // Grows the explanation, and the window with it, to show the whole text of the language
     // file, which fonts larger than the design's need more lines for.
