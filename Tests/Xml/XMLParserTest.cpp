@@ -163,6 +163,36 @@ TEST(XmlParser, SuccessLeavesAClearErrorRecord)
   EXPECT_EQ("", Parser.GetErrorMessage());
 }
 
+TEST(XmlParser, OneParserReadsDocumentAfterDocument)
+{
+  TParser Parser;
+  EXPECT_EQ(nullptr, Parser.ParseString("<a>\n  <b></a>"));
+  EXPECT_EQ("mismatched tag", Parser.GetErrorMessage());
+  EXPECT_EQ(2, Parser.GetErrorPosition().Line);
+
+  // Neither the finished state of the last parse nor its error carries over.
+  std::unique_ptr<TDocument> First(Parser.ParseString("<First x='1'>one</First>"));
+  ASSERT_TRUE(First) << Parser.GetErrorMessage();
+  EXPECT_EQ(0, Parser.GetErrorPosition().Code);
+  EXPECT_EQ(1, Parser.GetErrorPosition().Line);
+  EXPECT_EQ(1, Parser.GetErrorPosition().Column);
+  EXPECT_EQ("one", Text(First->GetRootElement()->GetText()));
+
+  std::istringstream Stream("<Second><!--c--><Child/></Second>");
+  std::unique_ptr<TDocument> Second(Parser.Parse(Stream));
+  ASSERT_TRUE(Second) << Parser.GetErrorMessage();
+  EXPECT_EQ("<Second>\n  <!--c-->\n  <Child/>\n</Second>", Written(*Second->GetRootElement()));
+  // The first document is the caller's and stays as it was.
+  EXPECT_EQ("<First x=\"1\">\n  one\n</First>", Written(*First->GetRootElement()));
+
+  // A parse that a callback stopped leaves the parser usable as well.
+  EXPECT_EQ(nullptr, Parser.ParseString("<!DOCTYPE a><a/>"));
+  EXPECT_EQ("parsing aborted", Parser.GetErrorMessage());
+  std::unique_ptr<TDocument> Third(Parser.ParseString("<Third/>"));
+  ASSERT_TRUE(Third) << Parser.GetErrorMessage();
+  EXPECT_TRUE(Third->GetRootElement()->GetName() == "Third");
+}
+
 TEST(XmlParser, HostileInputIsRefused)
 {
   const std::string Laughs = "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY x 'xxxxxxxxxx'>"
