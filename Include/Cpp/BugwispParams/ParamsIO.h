@@ -113,8 +113,8 @@ namespace Bugwisp
 
   // Writes the file (an existing one is replaced, read-only or not) with CR LF line ends.
   // False when the file could not be created or written completely.
-  bool SaveParams(const TParams& Params);
-  bool SaveParams(const FileUtils::TFileName& FileName, const TParams& Params);
+  [[nodiscard]] bool SaveParams(const TParams& Params);
+  [[nodiscard]] bool SaveParams(const FileUtils::TFileName& FileName, const TParams& Params);
 
   // Adds the elements ErrInfo and SysInfo to Root.
   void WriteParams(XML::TElement* Root, const TParams& Params);
