@@ -111,8 +111,9 @@ namespace Bugwisp
   // it that cannot be made raises FileUtils::EFileUtilsError.
   FileUtils::TFileName GetParamsFileName();
 
-  // Writes the file (an existing one is replaced, read-only or not) with CR LF line ends.
-  // False when the file could not be created or written completely.
+  // Writes the file with CR LF line ends into a temporary file beside it, brings that to the
+  // disk and renames it over the old file (read-only or not), so that the file is always the
+  // old one or the complete new one. False when any step fails; the old file is then intact.
   [[nodiscard]] bool SaveParams(const TParams& Params);
   [[nodiscard]] bool SaveParams(const FileUtils::TFileName& FileName, const TParams& Params);
 
