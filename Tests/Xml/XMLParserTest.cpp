@@ -299,6 +299,27 @@ TEST(XmlParser, ParseRoundTripsWriterOutput)
     }
 }
 
+TEST(XmlParser, AttributeValuesKeepTabsAndLineBreaksThroughTheWriter)
+{
+  const std::string Values[] = {"a\tb", "line 1\nline 2", "cr\rlf\r\n", "\t lead and trail \n", "\r\n\t"};
+  TElement Root("Root");
+  for (std::size_t i = 0; i < sizeof Values / sizeof Values[0]; ++i)
+    Root.AddAttribute("V" + std::to_string(i), Values[i]);
+  for (bool Compact : {false, true})
+    for (bool NewLines : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(Compact) + std::to_string(NewLines));
+      std::unique_ptr<TDocument> Document = ParseText(Written(Root, Compact, NewLines));
+      ASSERT_TRUE(Document);
+      for (std::size_t i = 0; i < sizeof Values / sizeof Values[0]; ++i)
+        EXPECT_EQ(Values[i], std::string(Document->GetRootElement()->GetAttribute("V" + std::to_string(i))->GetValue()));
+    }
+  // Written literally, a parser would read each of them as a blank.
+  std::unique_ptr<TDocument> Literal = ParseText("<Root V=\"a\tb\nc\r\nd\"/>");
+  ASSERT_TRUE(Literal);
+  EXPECT_EQ("a b c d", std::string(Literal->GetRootElement()->GetAttribute("V")->GetValue()));
+}
+
 TEST(XmlParser, ParseFile)
 {
   Testing::TScratchFolder Folder;
