@@ -45,11 +45,6 @@ namespace TranslationImpl
         InvalidFile("'" + Code + "' is an invalid language code.");
     }
 
-    std::string IDRefText(int IDRef)
-    {
-      return "'" + ToString<int>(IDRef) + "'";
-    }
-
     // Copies of a file are made through one buffer of this size.
     const std::int64_t COPY_CHUNK_SIZE = 2097152;
 
@@ -136,8 +131,8 @@ namespace TranslationImpl
     : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
       MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
       MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
-      MImagesID(0), MIDRefRequired(true), MLastIDRef(0), MModified(false), MUnsaved(false), MInvalidCounter(0),
-      MLoading(false), MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+      MImagesID(0), MModified(false), MUnsaved(false), MInvalidCounter(0), MDestroying(false),
+      MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -251,10 +246,10 @@ namespace TranslationImpl
       WidenHeader();
     // Items of the older formats carry no IDRefs; they are given new ones while they are read.
     if (FormatVersion != Translation::FORMAT_VERSION_200603)
-      MIDRefRequired = false;
-    MLoading = true;
+      MRegistries.SetIDRefRequired(false);
+    MRegistries.SetLoading(true);
     Load();
-    MLoading = false;
+    MRegistries.SetLoading(false);
   }
 
   void TTranslationProjectImpl::WidenHeader()
@@ -760,7 +755,7 @@ namespace TranslationImpl
   void TTranslationProjectImpl::UpdateBackVersion()
   {
     // Items that unregister while a file is refused or the project goes leave the file alone.
-    if (MVersionCounting && !MLoading && !MDestroying)
+    if (MVersionCounting && !MRegistries.IsLoading() && !MDestroying)
       SetBackVersion(GetVersion());
   }
 
@@ -967,43 +962,46 @@ namespace TranslationImpl
     return MFile->GetFileName();
   }
 
+  TProjectRegistries& TTranslationProjectImpl::GetRegistries()
+  {
+    return MRegistries;
+  }
+
+  const TProjectRegistries& TTranslationProjectImpl::GetRegistries() const
+  {
+    return MRegistries;
+  }
+
   void TTranslationProjectImpl::AddTextID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(!ContainsText(ID), "The ID '" + ID + "' has already been used.",
-                      "TTranslationProjectImpl::AddTextID");
-    MTextIDs.insert(ToUpper(ID));
+    MRegistries.AddTextID(ID);
   }
 
   void TTranslationProjectImpl::EraseTextID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(ContainsText(ID), "There is no ID='" + ID + "'.", "TTranslationProjectImpl::EraseTextID");
-    MTextIDs.erase(ToUpper(ID));
+    MRegistries.EraseTextID(ID);
     UpdateBackVersion();
   }
 
   bool TTranslationProjectImpl::ContainsText(const std::string& ID) const
   {
-    return MTextIDs.count(ToUpper(Trim(ID))) != 0;
+    return MRegistries.ContainsText(ID);
   }
 
   void TTranslationProjectImpl::AddMessageID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(!ContainsMessage(ID), "The ID '" + ID + "' has already been used.",
-                      "TTranslationProjectImpl::AddMessageID");
-    MMessageIDs.insert(ToUpper(ID));
+    MRegistries.AddMessageID(ID);
   }
 
   void TTranslationProjectImpl::EraseMessageID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(ContainsMessage(ID), "There is no ID='" + ID + "'.",
-                      "TTranslationProjectImpl::EraseMessageID");
-    MMessageIDs.erase(ToUpper(ID));
+    MRegistries.EraseMessageID(ID);
     UpdateBackVersion();
   }
 
   bool TTranslationProjectImpl::ContainsMessage(const std::string& ID) const
   {
-    return MMessageIDs.count(ToUpper(Trim(ID))) != 0;
+    return MRegistries.ContainsMessage(ID);
   }
 
   bool TTranslationProjectImpl::ContainsForm(const std::string& ID) const
@@ -1017,258 +1015,127 @@ namespace TranslationImpl
 
   bool TTranslationProjectImpl::IsIDRefRequired() const
   {
-    return MIDRefRequired;
+    return MRegistries.IsIDRefRequired();
   }
 
   bool TTranslationProjectImpl::IsIDRefUsed(int IDRef) const
   {
-    return MUsedIDRefs.count(IDRef) != 0 || MReservedIDRefs.count(IDRef) != 0;
+    return MRegistries.IsIDRefUsed(IDRef);
   }
 
   int TTranslationProjectImpl::NewIDRef()
   {
-    do
-      ++MLastIDRef;
-    while (IsIDRefUsed(MLastIDRef));
-    MReservedIDRefs.insert(MLastIDRef);
-    return MLastIDRef;
-  }
-
-  void TTranslationProjectImpl::CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const
-  {
-    // Registrations while loading come from the file: a clash is a fault of the file.
-    if (MLoading && (InMap || MUsedIDRefs.count(IDRef) != 0))
-      InvalidFile(std::string("Duplicating IDRef for ") + Kind + ". IDRef=" + IDRefText(IDRef) + ".");
-  }
-
-  void TTranslationProjectImpl::RegisterIDRef(int IDRef)
-  {
-    MUsedIDRefs.insert(IDRef);
-    MReservedIDRefs.erase(IDRef);
+    return MRegistries.NewIDRef();
   }
 
   void TTranslationProjectImpl::AddFormPointer(Translation::TFormPointer Form)
   {
-    const int IDRef = Form->GetIDRef();
-    auto it = MFormIDRefMap.find(IDRef);
-    CheckNewIDRef("Form", IDRef, it != MFormIDRefMap.end());
-    VORLAIN_INVARIANT(it==MFormIDRefMap.end(),
-                      "Form with IDRef " + IDRefText(IDRef) + " has already been added to FormIDRefMap.",
-                      "TTranslationProjectImpl::AddFormPointer");
-    MFormIDRefMap.emplace(IDRef, Form);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddFormPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddFormPointer(Form);
   }
 
   void TTranslationProjectImpl::AddTextListPointer(Translation::TTextListPointer TextList)
   {
-    const int IDRef = TextList->GetIDRef();
-    auto it = MTextListIDRefMap.find(IDRef);
-    CheckNewIDRef("TextList", IDRef, it != MTextListIDRefMap.end());
-    VORLAIN_INVARIANT(it==MTextListIDRefMap.end(),
-                      "TextList with IDRef " + IDRefText(IDRef) + " has already been added to TextListIDRefMap.",
-                      "TTranslationProjectImpl::AddTextListPointer");
-    MTextListIDRefMap.emplace(IDRef, TextList);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddTextListPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddTextListPointer(TextList);
   }
 
   void TTranslationProjectImpl::AddMessageListPointer(Translation::TMessageListPointer MessageList)
   {
-    const int IDRef = MessageList->GetIDRef();
-    auto it = MMessageListIDRefMap.find(IDRef);
-    CheckNewIDRef("MessageList", IDRef, it != MMessageListIDRefMap.end());
-    VORLAIN_INVARIANT(it==MMessageListIDRefMap.end(),
-                      "MessageList with IDRef " + IDRefText(IDRef) +
-                        " has already been added to MessageListIDRefMap.",
-                      "TTranslationProjectImpl::AddMessageListPointer");
-    MMessageListIDRefMap.emplace(IDRef, MessageList);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddMessageListPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddMessageListPointer(MessageList);
   }
 
   void TTranslationProjectImpl::AddComponentPointer(Translation::TComponentPointer Component)
   {
-    const int IDRef = Component->GetIDRef();
-    auto it = MComponentIDRefMap.find(IDRef);
-    CheckNewIDRef("Component", IDRef, it != MComponentIDRefMap.end());
-    VORLAIN_INVARIANT(it==MComponentIDRefMap.end(),
-                      "Component with IDRef " + IDRefText(IDRef) + " has already been added to ComponentIDRefMap.",
-                      "TTranslationProjectImpl::AddComponentPointer");
-    MComponentIDRefMap.emplace(IDRef, Component);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddComponentPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddComponentPointer(Component);
   }
 
   void TTranslationProjectImpl::AddTextPointer(Translation::TTextPointer Text)
   {
-    const int IDRef = Text->GetIDRef();
-    auto it = MTextIDRefMap.find(IDRef);
-    CheckNewIDRef("Text", IDRef, it != MTextIDRefMap.end());
-    VORLAIN_INVARIANT(it==MTextIDRefMap.end(),
-                      "Text with IDRef " + IDRefText(IDRef) + " has already been added to TextIDRefMap.",
-                      "TTranslationProjectImpl::AddTextPointer");
-    MTextIDRefMap.emplace(IDRef, Text);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddTextPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddTextPointer(Text);
   }
 
   void TTranslationProjectImpl::AddMessagePointer(Translation::TMessagePointer Message)
   {
-    const int IDRef = Message->GetIDRef();
-    auto it = MMessageIDRefMap.find(IDRef);
-    CheckNewIDRef("Message", IDRef, it != MMessageIDRefMap.end());
-    VORLAIN_INVARIANT(it==MMessageIDRefMap.end(),
-                      "Message with IDRef " + IDRefText(IDRef) + " has already been added to MessageIDRefMap.",
-                      "TTranslationProjectImpl::AddMessagePointer");
-    MMessageIDRefMap.emplace(IDRef, Message);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddMessagePointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddMessagePointer(Message);
   }
 
   void TTranslationProjectImpl::AddImageListPointer(Translation::TImageListPointer ImageList)
   {
-    const int IDRef = ImageList->GetIDRef();
-    auto it = MImageListIDRefMap.find(IDRef);
-    CheckNewIDRef("ImageList", IDRef, it != MImageListIDRefMap.end());
-    VORLAIN_INVARIANT(it==MImageListIDRefMap.end(),
-                      "ImageList with IDRef " + IDRefText(IDRef) + " has already been added to ImageListIDRefMap.",
-                      "TTranslationProjectImpl::AddImageListPointer");
-    MImageListIDRefMap.emplace(IDRef, ImageList);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddImageListPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddImageListPointer(ImageList);
   }
 
   void TTranslationProjectImpl::EraseTextListPointer(Translation::TTextListPointer TextList)
   {
-    const int IDRef = TextList->GetIDRef();
-    auto it = MTextListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextListIDRefMap.end(), "There is no TextList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseTextListPointer");
-    MTextListIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseTextListPointer(TextList);
   }
 
   void TTranslationProjectImpl::EraseMessageListPointer(Translation::TMessageListPointer MessageList)
   {
-    const int IDRef = MessageList->GetIDRef();
-    auto it = MMessageListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageListIDRefMap.end(),
-                      "There is no MessageList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseMessageListPointer");
-    MMessageListIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseMessageListPointer(MessageList);
   }
 
   void TTranslationProjectImpl::EraseComponentPointer(Translation::TComponentPointer Component)
   {
-    const int IDRef = Component->GetIDRef();
-    auto it = MComponentIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MComponentIDRefMap.end(), "There is no Component with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseComponentPointer");
-    MComponentIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseComponentPointer(Component);
   }
 
   void TTranslationProjectImpl::EraseTextPointer(Translation::TTextPointer Text)
   {
-    const int IDRef = Text->GetIDRef();
-    auto it = MTextIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextIDRefMap.end(), "There is no Text with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseTextPointer");
-    MTextIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseTextPointer(Text);
   }
 
   void TTranslationProjectImpl::EraseMessagePointer(Translation::TMessagePointer Message)
   {
-    const int IDRef = Message->GetIDRef();
-    auto it = MMessageIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageIDRefMap.end(), "There is no Message with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseMessagePointer");
-    MMessageIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseMessagePointer(Message);
   }
 
   void TTranslationProjectImpl::EraseImageListPointer(Translation::TImageListPointer ImageList)
   {
-    const int IDRef = ImageList->GetIDRef();
-    auto it = MImageListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MImageListIDRefMap.end(), "There is no ImageList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseImageListPointer");
-    MImageListIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseImageListPointer(ImageList);
   }
 
   Translation::TFormPointer TTranslationProjectImpl::GetFormFromIDRef(int IDRef) const
   {
-    auto it = MFormIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MFormIDRefMap.end(), "There is no form with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetFormFromIDRef");
-    return it->second;
+    return MRegistries.GetFormFromIDRef(IDRef);
   }
 
   Translation::TTextListPointer TTranslationProjectImpl::GetTextListFromIDRef(int IDRef) const
   {
-    auto it = MTextListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextListIDRefMap.end(), "There is no TextList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetTextListFromIDRef");
-    return it->second;
+    return MRegistries.GetTextListFromIDRef(IDRef);
   }
 
   Translation::TMessageListPointer TTranslationProjectImpl::GetMessageListFromIDRef(int IDRef) const
   {
-    auto it = MMessageListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageListIDRefMap.end(),
-                      "There is no MessageList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetMessageListFromIDRef");
-    return it->second;
+    return MRegistries.GetMessageListFromIDRef(IDRef);
   }
 
   Translation::TComponentPointer TTranslationProjectImpl::GetComponentFromIDRef(int IDRef) const
   {
-    auto it = MComponentIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MComponentIDRefMap.end(), "There is no Component with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetComponentFromIDRef");
-    return it->second;
+    return MRegistries.GetComponentFromIDRef(IDRef);
   }
 
   Translation::TTextPointer TTranslationProjectImpl::GetTextFromIDRef(int IDRef) const
   {
-    auto it = MTextIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextIDRefMap.end(), "There is no Text with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetTextFromIDRef");
-    return it->second;
+    return MRegistries.GetTextFromIDRef(IDRef);
   }
 
   Translation::TMessagePointer TTranslationProjectImpl::GetMessageFromIDRef(int IDRef) const
   {
-    auto it = MMessageIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageIDRefMap.end(), "There is no Message with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetMessageFromIDRef");
-    return it->second;
+    return MRegistries.GetMessageFromIDRef(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsComponent(int IDRef) const
   {
-    return MComponentIDRefMap.count(IDRef) != 0;
+    return MRegistries.ContainsComponent(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsText(int IDRef) const
   {
-    return MTextIDRefMap.count(IDRef) != 0;
+    return MRegistries.ContainsText(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsMessage(int IDRef) const
   {
-    return MMessageIDRefMap.count(IDRef) != 0;
+    return MRegistries.ContainsMessage(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsImage(int ImageID) const

@@ -2,7 +2,6 @@
 #define VORLAIN_TRANSLATION_IMPL_TRANSLATIONPROJECTIMPL_H
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +14,7 @@
 #include "Translation/Impl/AddressTable.h"
 #include "Translation/Impl/Images.h"
 #include "Translation/Impl/MessageListManager.h"
+#include "Translation/Impl/Registries.h"
 #include "Translation/Impl/TextListManager.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/TranslationProject.h"
@@ -153,7 +153,10 @@ namespace TranslationImpl
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetOpenFileName() const;
 
-    // Text and message IDs, unique without regard to case.
+    // The ID and IDRef registries; the operations below forward to them. Erasing a text or
+    // message ID through the project also sets the back version, as an item that goes asks.
+    TProjectRegistries& GetRegistries();
+    const TProjectRegistries& GetRegistries() const;
     void AddTextID(const std::string& ID);
     void EraseTextID(const std::string& ID);
     bool ContainsText(const std::string& ID) const;
@@ -210,9 +213,6 @@ namespace TranslationImpl
     void WriteStatus();
     void IncInvalid();
     void DecInvalid();
-    // The IDRef of a new registration: refused while loading when another item has it.
-    void CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const;
-    void RegisterIDRef(int IDRef);
 
     Translation::TTranslationProject* MOwner;
     std::string MIdentifier;
@@ -234,31 +234,16 @@ namespace TranslationImpl
     int MPendingTextListListID;
     std::vector<TTextListInfo> MTextLists;
     bool MTextListsChanged;
-    std::set<std::string> MTextIDs;
     int MMessageListListID;
     int MPendingMessageListListID;
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
-    std::set<std::string> MMessageIDs;
     int MImagesID;
     std::unique_ptr<TImages> MImageCatalogue;
-    bool MIDRefRequired;
-    int MLastIDRef;
-    std::set<int> MUsedIDRefs;
-    // Handed out by NewIDRef and not registered yet.
-    std::set<int> MReservedIDRefs;
-    std::map<int, Translation::TFormPointer> MFormIDRefMap;
-    std::map<int, Translation::TTextListPointer> MTextListIDRefMap;
-    std::map<int, Translation::TMessageListPointer> MMessageListIDRefMap;
-    std::map<int, Translation::TComponentPointer> MComponentIDRefMap;
-    std::map<int, Translation::TTextPointer> MTextIDRefMap;
-    std::map<int, Translation::TMessagePointer> MMessageIDRefMap;
-    std::map<int, Translation::TImageListPointer> MImageListIDRefMap;
+    TProjectRegistries MRegistries;
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
-    // Registrations come from the file while this is set.
-    bool MLoading;
     // Items unregister while this is set; nothing is written for them then.
     bool MDestroying;
     FileUtils::TFileName MFileName;
