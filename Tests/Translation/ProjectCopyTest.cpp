@@ -131,7 +131,7 @@ TEST_F(ProjectCopyTest, SaveCopyAndDestructionAreTraced)
     for (const char* Name : {"TTranslationProjectImpl::Save", "TTranslationProjectImpl::Copy"})
     {
       EXPECT_NE(std::string::npos,
-                Trace.find(std::string(Name) + "(Include/Cpp/Translation/Impl/TranslationProjectImpl.cpp@"))
+                Trace.find(std::string(Name) + "(Include/Cpp/Translation/Impl/ProjectSave.cpp@"))
         << Name;
       EXPECT_NE(std::string::npos, Trace.find(std::string("Exit ") + Name)) << Name;
     }

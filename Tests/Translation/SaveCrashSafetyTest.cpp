@@ -17,7 +17,8 @@ using TranslationImpl::TTranslationProjectImpl;
 
 // A save interrupted at any write or growth of the file must leave a file that either holds
 // the saved changes, still holds the content from before the save, or is refused as INVALID:
-// never one that opens with a mixture.
+// never one that opens with a mixture. The rules of the save that promise it are numbered at
+// the top of ProjectSave.cpp; the cases below name the rule they check.
 namespace
 {
   const std::size_t STATUS = 102;
@@ -145,6 +146,7 @@ namespace
         }
         if (Raised)
         {
+          // Save rules 3 and 4: a write that breaks off in the second phase leaves INVALID.
           const TOutcome Outcome = OpenOutcome(AtTheEnd);
           EXPECT_NE(OPENS_MIXED, Outcome);
           EXPECT_TRUE(Outcome == REFUSED_AS_INVALID || AtTheEnd[STATUS] != 2);
@@ -152,7 +154,8 @@ namespace
         }
         if (!Saved)
         {
-          // A full disk in the first phase: the file as before, apart from the status.
+          // Save rule 2: a full disk in the first phase leaves the file as before, apart from
+          // the status, and the changes pending.
           std::string Expected = Original;
           Expected[STATUS] = 3;
           EXPECT_TRUE(Expected == AtTheEnd);
@@ -198,8 +201,8 @@ TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
     }
     if (!Injected)
       break;
-    // The first write of the save is the INVALID status; until the last one lands, the file
-    // says INVALID.
+    // Save rules 1 and 4: the first write of the save is the INVALID status; until the last one
+    // lands, the file says INVALID.
     EXPECT_EQ(N == 1 ? 3 : 2, AtTheEnd[STATUS]) << "crash before write " << N;
   }
   EXPECT_LT(3, N);

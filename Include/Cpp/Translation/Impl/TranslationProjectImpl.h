@@ -34,32 +34,19 @@ namespace TranslationImpl
   {
   public:
     // Bookkeeping of one form or project-level list and its record.
-    struct TFormInfo
+    template <typename TItem>
+    struct TRecordInfo
     {
       int ID;
       int PendingID;
       bool Changed;
-      Translation::TFormPointer* Form;
+      Memory::TSafePointer<TItem>* Item;
       std::string PendingData;
     };
 
-    struct TTextListInfo
-    {
-      int ID;
-      int PendingID;
-      bool Changed;
-      Translation::TTextListPointer* TextList;
-      std::string PendingData;
-    };
-
-    struct TMessageListInfo
-    {
-      int ID;
-      int PendingID;
-      bool Changed;
-      Translation::TMessageListPointer* MessageList;
-      std::string PendingData;
-    };
+    typedef TRecordInfo<Translation::TForm> TFormInfo;
+    typedef TRecordInfo<Translation::TTextList> TTextListInfo;
+    typedef TRecordInfo<Translation::TMessageList> TMessageListInfo;
 
     // Opens and reads the existing project file FileName. Every fault that damaged bytes can
     // cause while the file is read is raised as Translation::EInvalidFile.
@@ -200,12 +187,13 @@ namespace TranslationImpl
     void WidenHeader();
     void Load();
     void ReadImages();
-    void ReadForms();
-    void ReadTextLists();
-    void ReadMessageLists();
     void CheckRecordsUsedOnce() const;
     void ReleaseItems();
+    // The two phases of a save for every changed record and record list: sizing their blocks,
+    // false when the file cannot grow; then writing their bytes and the lists' header fields.
+    bool PrepareRecords();
     bool PrepareListRecord(int Count, int ListID, int& PendingListID);
+    void CommitRecords();
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
     void ClearCheckSum();
