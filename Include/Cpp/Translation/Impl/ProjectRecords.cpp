@@ -45,7 +45,7 @@ namespace TranslationImpl
       {
         // Each item takes its element over as soon as it is made; until it is in the vector a
         // local owner releases it again when the reading fails.
-        std::unique_ptr<TImpl> Impl(new TImpl(&Project, Project.ReadRecord(ID)));
+        std::unique_ptr<TImpl> Impl(new TImpl(&Project, Project.ReadRecord(ID).release()));
         std::unique_ptr<TItem> Item(new TItem(Impl.get()));
         Impl.release();
         std::unique_ptr<Memory::TSafePointer<TItem>> Handle(new Memory::TSafePointer<TItem>(Item.get()));
@@ -182,7 +182,7 @@ namespace TranslationImpl
       Use(Info.ID);
   }
 
-  XML::TElement* TTranslationProjectImpl::ReadRecord(int ID)
+  std::unique_ptr<XML::TElement> TTranslationProjectImpl::ReadRecord(int ID)
   {
     // Block 0 and the header are no records, and the block manager takes any other ID
     // outside the data range as a programming error.
@@ -211,7 +211,7 @@ namespace TranslationImpl
     MProjectInfoID = int(MHeader->Read_uint32(Translation::HEADER_PROJECT_INFO_ID));
     if (MProjectInfoID == 0)
       InvalidFile("ProjectInfoID==0.");
-    const std::unique_ptr<XML::TElement> Root(ReadRecord(MProjectInfoID));
+    const std::unique_ptr<XML::TElement> Root = ReadRecord(MProjectInfoID);
     if (!(Root->GetName() == "ProjectInfo"))
     {
       const std::string Name = Root->GetName();

@@ -90,8 +90,8 @@ namespace TranslationImpl
     int MessageListCount() const;
     Translation::TMessageListPointer GetMessageList(int Index) const;
 
-    // The root element of the XML record ID; the caller owns it.
-    XML::TElement* ReadRecord(int ID);
+    // The root element of the XML record ID.
+    std::unique_ptr<XML::TElement> ReadRecord(int ID);
     void ReadProjectInfo();
     // The record IDs of a list record of kind Kind ("Form", "TextList" or "MessageList"),
     // after the checks of its count and block; empty when Count and ListID are both 0.
