@@ -3,11 +3,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "FakeItems.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFixture.h"
+#include "Support/ExpectRaised.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -104,6 +107,31 @@ TEST_F(ProjectCopyTest, WithoutRoomNoCopyIsLeftBehind)
     ASSERT_TRUE(Project->Copy(Target));
     EXPECT_TRUE(Translation::IsCheckSumValid(FileUtils::TFileName(Target)));
     FileUtils::DeleteFile(FileUtils::TFileName(Target));
+  }
+}
+
+TEST_F(ProjectCopyTest, ATargetNameTakenMeanwhileIsNeitherWrittenThroughNorDeleted)
+{
+  // A link to nowhere passes the test that the target does not exist, as a name does that
+  // another program takes right after that test. With a full disk, the copy would once have
+  // filled the file the link names and then deleted the link.
+  const std::string Elsewhere = Folder.PathOf("elsewhere.vtrf");
+  ASSERT_EQ(0, symlink(Elsewhere.c_str(), Target.c_str()));
+  const auto Project = Open(ItemsFile());
+  for (const bool DiskFull : {false, true})
+  {
+    SCOPED_TRACE(DiskFull);
+    {
+      Platform::TFaultInjection Faults;
+      if (DiskFull)
+        Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
+      EXPECT_RAISED(Project->Copy(Target), FileUtils::EFileUtilsError,
+                    "The file \"" + Target + "\" already exists.", "InvalidOp");
+    }
+    struct stat Link;
+    ASSERT_EQ(0, lstat(Target.c_str(), &Link));
+    EXPECT_TRUE(S_ISLNK(Link.st_mode));
+    EXPECT_FALSE(FileUtils::FileExists(FileUtils::TFileName(Elsewhere)));
   }
 }
 

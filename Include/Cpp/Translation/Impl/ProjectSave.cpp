@@ -16,13 +16,13 @@
 // 5. A stored check sum holds only until the next change, which clears it first.
 // 6. After a write broke off, the file keeps saying INVALID: the status never drops again,
 //    and the destructor does not try to save.
-// 7. A copy reaches the disk before the caller renames it over the user's file; a failed copy
-//    leaves no target behind.
+// 7. A copy goes to a target created for it alone and reaches the disk before the caller
+//    renames it over the user's file; a failed copy removes only that target.
 
-#include <algorithm>
 #include <vector>
 
 #include "Errors/Hooks.h"
+#include "FileUtils/CopyFile.h"
 #include "FileUtils/FileUtils.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/FormImpl.h"
@@ -41,9 +41,6 @@ namespace TranslationImpl
 
   namespace
   {
-    // Copies of a file are made through one buffer of this size.
-    const std::int64_t COPY_CHUNK_SIZE = 2097152;
-
     // Flags the record of Impl for the next save; false when no info holds Impl.
     template <typename TItem, typename TImpl>
     bool MarkChanged(std::vector<TTranslationProjectImpl::TRecordInfo<TItem>>& Infos, const TImpl* Impl)
@@ -303,30 +300,20 @@ namespace TranslationImpl
     EraseDeletedBlocks();
     CreateCheckSum();
 
-    const std::int64_t Size = MFile->GetSize();
-    bool Copied = false;
+    // The library's copy creates the target exclusively: a name that another program took in
+    // the meantime is refused, never written through or deleted.
+    if (!FileUtils::CopyFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
+      return false;
+    // The caller renames the copy over the user's file next, so its bytes reach the disk first.
+    try
     {
-      FileUtils::TFile Target(FileName, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE);
-      if (Target.SetSize(Size))
-      {
-        std::vector<char> Buffer(std::size_t(std::min(Size, COPY_CHUNK_SIZE)));
-        MFile->SetPosition(0);
-        Copied = true;
-        for (std::int64_t Done = 0; Copied && Done < Size;)
-        {
-          const std::int64_t n = std::min(Size - Done, COPY_CHUNK_SIZE);
-          MFile->Read(Buffer.data(), n);
-          Copied = Target.Write(Buffer.data(), n);
-          Done += n;
-        }
-        // The caller renames the copy over the user's file next.
-        if (Copied)
-          Target.Sync();
-      }
-      Target.Close();
+      FileUtils::TFile(FileName, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ).Sync();
     }
-    if (!Copied)
+    catch (...)
+    {
       FileUtils::DeleteFile(FileName);
-    return Copied;
+      throw;
+    }
+    return true;
   }
 }
