@@ -119,7 +119,7 @@ TEST_F(AddressTableTest, WriteToFileKeepsFlagsUntilTheDeletedBlocksAreErased)
   const Testing::TProjectFileImage Image = FourBlocks();
   Open(Image);
   // Blank the stored entries, so that only what the table writes shows.
-  File->Write(Image.GetTablePosition(), std::string(4 + 15 * 4, '\0'));
+  ASSERT_TRUE(File->Write(Image.GetTablePosition(), std::string(4 + 15 * 4, '\0')));
   Table->WriteToFile();
   EXPECT_EQ(Image.GetBytes(), FileBytes());
 
@@ -152,7 +152,7 @@ TEST_F(AddressTableTest, InsertBeforeTheTableGrowsTheFileByTheBlockAndOneEntry)
   const int ID = Table->InsertDataBlock(0, 10);
   EXPECT_EQ(5, ID);
   Table->EndUpdate();
-  File->Write(Table->GetBlockInfo(ID).GetPosition(), std::string("new block!"));
+  ASSERT_TRUE(File->Write(Table->GetBlockInfo(ID).GetPosition(), std::string("new block!")));
 
   const std::string After = FileBytes();
   EXPECT_EQ(Image.GetBytes().size() + 10 + 15, After.size());
@@ -230,7 +230,7 @@ TEST_F(AddressTableTest, LargeTablesAreWrittenInChunksOf139810Entries)
     const Testing::TProjectFileImage Image = Builder.Build();
     ASSERT_EQ(std::size_t(Count), Image.GetEntries().size());
     Open(Image);
-    File->Write(Image.GetTablePosition(), std::string(4 + 15 * std::size_t(Count), '\0'));
+    ASSERT_TRUE(File->Write(Image.GetTablePosition(), std::string(4 + 15 * std::size_t(Count), '\0')));
     Table->WriteToFile();
     EXPECT_TRUE(Image.GetBytes() == FileBytes()) << Count;
   }
@@ -363,7 +363,7 @@ TEST_F(AddressTableTest, ErasingNothingOnlyRewritesTheTable)
 {
   const Testing::TProjectFileImage Image = FourBlocks();
   Open(Image);
-  File->Write(Image.GetTablePosition() + 4, std::string(15 * 4, '\0'));
+  ASSERT_TRUE(File->Write(Image.GetTablePosition() + 4, std::string(15 * 4, '\0')));
   Table->BeginUpdate();
   Table->EraseDataBlocks({});
   Table->EndUpdate();

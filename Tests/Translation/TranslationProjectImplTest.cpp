@@ -454,7 +454,7 @@ TEST_F(TranslationProjectTest, BlockServicesKeepHeaderAndTableInStep)
     EXPECT_TRUE(Project->ChangeBlockSize(Picture, 3));
     Project->EndUpdate();
     EXPECT_EQ(Image.GetTablePosition() - 4, Project->GetBlockInfo(ID).GetPosition());
-    Project->GetFile()->Write(Project->GetBlockInfo(ID).GetPosition(), std::string("fresh"));
+    ASSERT_TRUE(Project->GetFile()->Write(Project->GetBlockInfo(ID).GetPosition(), std::string("fresh")));
 
     // Erased in an update of its own.
     Project->EraseDeletedBlocks();
