@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "Platform/LastError.h"
+#include "Platform/RetryOnSignal.h"
 
 namespace Platform
 {
@@ -48,10 +49,8 @@ namespace Platform
       return nullptr;
     }
     // Without O_NONBLOCK the open of a FIFO would wait for its other end.
-    int Descriptor;
-    do
-      Descriptor = open(Path.c_str(), Flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (Descriptor < 0 && errno == EINTR);
+    const int Descriptor =
+      RetryOnSignal([&Path, Flags]() { return open(Path.c_str(), Flags | O_CLOEXEC | O_NONBLOCK, 0666); });
     if (Descriptor < 0)
     {
       CaptureLastError();
