@@ -120,10 +120,9 @@ TEST(BlockManager, InvalidTablesAreRefusedAndLeftToTheCaller)
   {
     SCOPED_TRACE(Case.Name);
     TBlockFile File(PatternBytes(100));
-    std::unique_ptr<FileUtils::TBlockInfoTable> Table(MakeTable(Case.Blocks));
-    EXPECT_EQ(Case.Message,
-              BlockError([&] { TBlockManager Manager(File.Get(), Table.get(), Case.FixedLastBlock, false); }));
-    EXPECT_EQ(Case.Blocks.size(), Table->size());
+    EXPECT_EQ(Case.Message, BlockError([&] {
+                TBlockManager Manager(File.Get(), MakeTable(Case.Blocks), Case.FixedLastBlock, false);
+              }));
   }
 
   TBlockFile File(PatternBytes(100));
@@ -134,25 +133,23 @@ TEST(BlockManager, InvalidTablesAreRefusedAndLeftToTheCaller)
 TEST(BlockManager, CallerErrorsGoToTheAssertionHook)
 {
   TBlockFile File(PatternBytes(100));
-  FileUtils::TBlockInfoTable* Deleted = MakeTable({{1, 0, 10}});
+  std::unique_ptr<FileUtils::TBlockInfoTable> Deleted = MakeTable({{1, 0, 10}});
   Deleted->front().SetDeleted();
-  EXPECT_ASSERTION(TBlockManager(File.Get(), Deleted, false, false), "!BlockInfo.IsDeleted()");
-  delete Deleted;
-  const std::unique_ptr<FileUtils::TBlockInfoTable> Kept(MakeTable({}));
-  EXPECT_ASSERTION(TBlockManager(nullptr, Kept.get(), false, false), "File!=NULL");
+  EXPECT_ASSERTION(TBlockManager(File.Get(), std::move(Deleted), false, false), "!BlockInfo.IsDeleted()");
+  EXPECT_ASSERTION(TBlockManager(nullptr, MakeTable({}), false, false), "File!=NULL");
   EXPECT_ASSERTION(TBlockManager(File.Get(), nullptr, false, false), "BlockInfoTable!=NULL");
 
   TBlockManager Manager(File.Get(), MakeTable({{0, 90, 10}, {1, 0, 10}, {2, 10, 10}}), true, false);
-  EXPECT_ASSERTION(Manager.InsertBlock(-1, 5), "BeforeID>=0");
-  EXPECT_ASSERTION(Manager.InsertBlock(7, 5), "i!=MBlockInfoTable->end()");
+  EXPECT_ASSERTION(static_cast<void>(Manager.InsertBlock(-1, 5)), "BeforeID>=0");
+  EXPECT_ASSERTION(static_cast<void>(Manager.InsertBlock(7, 5)), "i!=MBlockInfoTable->end()");
   EXPECT_ASSERTION(Manager.DeleteBlock(0), "ID!=0");
   EXPECT_ASSERTION(Manager.DeleteBlocks({1}), "IsUpdating()");
   Manager.BeginUpdate();
   EXPECT_ASSERTION(Manager.GetBlockInfoTable(), "!IsUpdating()");
   EXPECT_ASSERTION(Manager.DeleteBlocks({0, 1}), "SortedIDList[0]>0");
   Manager.DeleteBlock(1);
-  EXPECT_ASSERTION(Manager.InsertBlock(1, 5), "!i->IsDeleted()");
-  EXPECT_ASSERTION(Manager.SetBlockSize(1, 5), "!BlockInfo.IsDeleted()");
+  EXPECT_ASSERTION(static_cast<void>(Manager.InsertBlock(1, 5)), "!i->IsDeleted()");
+  EXPECT_ASSERTION(static_cast<void>(Manager.SetBlockSize(1, 5)), "!BlockInfo.IsDeleted()");
   EXPECT_ASSERTION(Manager.DeleteBlocks({2, 1}), "!BlockInfo.IsDeleted()");
   Manager.CancelUpdate();
 }
@@ -170,9 +167,9 @@ TEST(BlockManager, ErrorsOfTheCallerRaiseBlockManagerErrors)
     {"info of a missing block", [&] { Manager.GetBlockInfo(2); }, "Doesn't contain block with ID=2."},
     {"position of a missing block", [&] { Manager.GetBlockPosition(9); }, "Doesn't contain block with ID=9."},
     {"delete a missing block", [&] { Manager.DeleteBlock(4); }, "Doesn't contain block with ID=4."},
-    {"resize a missing block", [&] { Manager.SetBlockSize(0, 4); }, "Doesn't contain block with ID=0."},
-    {"insert nothing", [&] { Manager.InsertBlock(1, 0); }, "Size(0) out of bounds."},
-    {"resize to nothing", [&] { Manager.SetBlockSize(1, -3); }, "Size(-3) out of bounds."},
+    {"resize a missing block", [&] { static_cast<void>(Manager.SetBlockSize(0, 4)); }, "Doesn't contain block with ID=0."},
+    {"insert nothing", [&] { static_cast<void>(Manager.InsertBlock(1, 0)); }, "Size(0) out of bounds."},
+    {"resize to nothing", [&] { static_cast<void>(Manager.SetBlockSize(1, -3)); }, "Size(-3) out of bounds."},
     {"end without begin", [&] { Manager.EndUpdate(); }, "EndUpdate called with no matching call to BeginUpdate."},
     {"cancel without begin", [&] { Manager.CancelUpdate(); }, "CancelUpdate called with no call to BeginUpdate."},
   };
@@ -310,11 +307,10 @@ TEST(BlockManager, DestroyingAManagerInAnUpdateCancelsIt)
 {
   const std::string Content = PatternBytes(30);
   TBlockFile File(Content);
-  FileUtils::TBlockInfoTable* Table = MakeTable({{1, 0, 30}});
   {
-    TBlockManager Manager(File.Get(), Table, false, false);
+    TBlockManager Manager(File.Get(), MakeTable({{1, 0, 30}}), false, false);
     Manager.BeginUpdate();
-    Manager.InsertBlock(1, 100);
+    EXPECT_EQ(2, Manager.InsertBlock(1, 100));
     EXPECT_EQ(130, File.Get()->GetSize());
   }
   EXPECT_EQ(Content, File.Content());
@@ -341,7 +337,7 @@ TEST(BlockManager, NewIDsStayBelowTheEndEntryAndInsideTheIntRange)
     {
       if (Update)
         Manager.BeginUpdate();
-      EXPECT_EQ("Block ID address space used up.", BlockError([&] { Manager.InsertBlock(Case.BeforeID, 10); }));
+      EXPECT_EQ("Block ID address space used up.", BlockError([&] { static_cast<void>(Manager.InsertBlock(Case.BeforeID, 10)); }));
       EXPECT_EQ(Case.Blocks.size(), static_cast<std::size_t>(Manager.GetBlockCount()));
       EXPECT_EQ(0, Manager.GetBlockPosition(Case.BeforeID));
       if (Update)

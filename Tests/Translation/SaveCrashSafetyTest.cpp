@@ -10,6 +10,7 @@
 #include "ProjectOwner.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "Translation/ProjectFileErrors.h"
 
 using Testing::TProjectFileBuilder;
@@ -17,10 +18,11 @@ using TranslationImpl::TTranslationProjectImpl;
 
 // A save interrupted at any write or growth of the file must leave a file that either holds
 // the saved changes, still holds the content from before the save, or is refused as INVALID:
-// never one that opens with a mixture.
+// never one that opens with a mixture. The rules of the save that promise it are numbered at
+// the top of ProjectSave.cpp; the cases below name the rule they check.
 namespace
 {
-  const std::size_t STATUS = 102;
+  const std::size_t STATUS = std::size_t(Testing::Header::STATUS.Offset);
 
   // The values of the four items; the second form is never changed.
   struct TValues
@@ -37,20 +39,9 @@ namespace
     }
   };
 
-  std::string Letters(std::size_t n, unsigned Seed)
-  {
-    std::string Value;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-      Seed = Seed * 1103515245u + 12345u;
-      Value += char('a' + (Seed >> 16) % 26);
-    }
-    return Value;
-  }
-
-  const TValues OLD_VALUES = {Letters(3000, 1), "second", Letters(4000, 2), "messages"};
+  const TValues OLD_VALUES = {Testing::RandomLetters(3000, 1), "second", Testing::RandomLetters(4000, 2), "messages"};
   // The form grows past its block, the text list shrinks, the message list changes in place.
-  const TValues NEW_VALUES = {Letters(9000, 3), "second", "short", "changed"};
+  const TValues NEW_VALUES = {Testing::RandomLetters(9000, 3), "second", "short", "changed"};
 
   TValues ValuesOf(TTranslationProjectImpl& Project)
   {
@@ -145,6 +136,7 @@ namespace
         }
         if (Raised)
         {
+          // Save rules 3 and 4: a write that breaks off in the second phase leaves INVALID.
           const TOutcome Outcome = OpenOutcome(AtTheEnd);
           EXPECT_NE(OPENS_MIXED, Outcome);
           EXPECT_TRUE(Outcome == REFUSED_AS_INVALID || AtTheEnd[STATUS] != 2);
@@ -152,7 +144,8 @@ namespace
         }
         if (!Saved)
         {
-          // A full disk in the first phase: the file as before, apart from the status.
+          // Save rule 2: a full disk in the first phase leaves the file as before, apart from
+          // the status, and the changes pending.
           std::string Expected = Original;
           Expected[STATUS] = 3;
           EXPECT_TRUE(Expected == AtTheEnd);
@@ -185,9 +178,10 @@ TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
       const auto Project = OpenChanged();
       Platform::TFaultInjection Faults;
       Faults.FailFromNth(Platform::FAULT_WRITE, N);
+      // Whatever the save reports, the file is looked at as the crash left it.
       try
       {
-        Project->Save();
+        static_cast<void>(Project->Save());
       }
       catch (const std::exception&)
       {
@@ -198,8 +192,8 @@ TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
     }
     if (!Injected)
       break;
-    // The first write of the save is the INVALID status; until the last one lands, the file
-    // says INVALID.
+    // Save rules 1 and 4: the first write of the save is the INVALID status; until the last one
+    // lands, the file says INVALID.
     EXPECT_EQ(N == 1 ? 3 : 2, AtTheEnd[STATUS]) << "crash before write " << N;
   }
   EXPECT_LT(3, N);

@@ -154,15 +154,15 @@ namespace FileUtils
   class TBlockManagerImpl : public TCopyProtected
   {
   public:
-    TBlockManagerImpl(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock, bool MoveLastBlockData);
-    ~TBlockManagerImpl() override;
+    TBlockManagerImpl(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable, bool FixedLastBlock,
+                      bool MoveLastBlockData);
 
     [[noreturn]] static void InvalidOp(const std::string& Message);
 
-    int InsertBlock(int BeforeID, std::int64_t Size);
+    [[nodiscard]] int InsertBlock(int BeforeID, std::int64_t Size);
     void DeleteBlock(int ID);
     void DeleteBlocks(const std::vector<int>& IDs);
-    bool SetBlockSize(int ID, std::int64_t Size);
+    [[nodiscard]] bool SetBlockSize(int ID, std::int64_t Size);
     void BeginUpdate();
     void EndUpdate();
     void CancelUpdate();
@@ -170,7 +170,7 @@ namespace FileUtils
     bool IsUpdating() const;
 
     TFile* MFile;
-    TBlockInfoTable* MBlockInfoTable;
+    std::unique_ptr<TBlockInfoTable> MBlockInfoTable;
     bool MHasMaxIDEntry;
     int MDeletedCount;
     bool MFixedLastBlock;
@@ -191,8 +191,9 @@ namespace FileUtils
     void ShiftPositions(std::int64_t Position, std::int64_t Increment);
     int GetNextID() const;
     void AppendEntry(const TBlockInfo& BlockInfo);
-    bool GrowFile(std::int64_t Added);
+    [[nodiscard]] bool GrowFile(std::int64_t Added);
     static void CheckSize(std::int64_t Size);
+    void CutFile(std::int64_t Size);
     bool IsOldBlock(const TBlockInfo& BlockInfo) const;
     bool IsMovable(const TBlockInfo& BlockInfo) const;
     void Commit();
@@ -204,21 +205,17 @@ namespace FileUtils
     throw EBlockManagerError(VORLAIN_EXCEPTION_INFO(Message, "TBlockManagerImpl::InvalidOp"));
   }
 
-  TBlockManagerImpl::TBlockManagerImpl(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock,
-                                       bool MoveLastBlockData)
-    : MFile(File), MBlockInfoTable(BlockInfoTable), MHasMaxIDEntry(false), MDeletedCount(0),
+  TBlockManagerImpl::TBlockManagerImpl(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable,
+                                       bool FixedLastBlock, bool MoveLastBlockData)
+    : MFile(File), MHasMaxIDEntry(false), MDeletedCount(0),
       MFixedLastBlock(FixedLastBlock), MMoveLastBlockData(MoveLastBlockData), MOnlyLastBlockChanged(false),
       MTableChanged(false), MOldFileSize(0), MNewFileSize(0), MFirstNewID(-1), MUpdateCount(0), MLockKey(0)
   {
     VORLAIN_ASSERT(File!=NULL);
     VORLAIN_ASSERT(BlockInfoTable!=NULL);
+    MBlockInfoTable = std::move(BlockInfoTable);
     MHasMaxIDEntry = MBlockInfoTable->size() > 1 && MBlockInfoTable->back().GetID() == END_ENTRY_ID;
     ValidateBlockInfoTable();
-  }
-
-  TBlockManagerImpl::~TBlockManagerImpl()
-  {
-    delete MBlockInfoTable;
   }
 
   void TBlockManagerImpl::ValidateBlockInfoTable()
@@ -573,8 +570,15 @@ namespace FileUtils
     MUpdateCount = 0;
     MDeletedCount = 0;
     MFile->Unlock(MLockKey);
-    if (MFile->GetSize() > MOldFileSize)
-      MFile->SetSize(MOldFileSize);
+    CutFile(MOldFileSize);
+  }
+
+  // Cutting the file needs no space, so a refusal is an I/O fault: it must not pass for
+  // success, since the file would keep bytes that the layout no longer counts.
+  void TBlockManagerImpl::CutFile(std::int64_t Size)
+  {
+    if (MFile->GetSize() > Size && !MFile->SetSize(Size))
+      InvalidOp("The file could not be cut to " + ToString<std::int64_t>(Size) + " bytes. " + GetLastErrorText());
   }
 
   // Blocks inserted in the current update have the IDs from MFirstNewID on, except the end
@@ -598,10 +602,10 @@ namespace FileUtils
     if (!MTableChanged)
       return;
     MoveData();
-    if (MFile->GetSize() > MNewFileSize)
-      MFile->SetSize(MNewFileSize);
-    MFile->Flush();
+    // The deleted entries are gone from the table now, whatever happens to the file.
     MDeletedCount = 0;
+    CutFile(MNewFileSize);
+    MFile->Flush();
   }
 
   void TBlockManagerImpl::MoveData()
@@ -721,9 +725,9 @@ namespace FileUtils
 
   // ---- TBlockManager ----
 
-  TBlockManager::TBlockManager(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock,
+  TBlockManager::TBlockManager(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable, bool FixedLastBlock,
                                bool MoveLastBlockData)
-    : MImpl(new TBlockManagerImpl(File, BlockInfoTable, FixedLastBlock, MoveLastBlockData))
+    : MImpl(new TBlockManagerImpl(File, std::move(BlockInfoTable), FixedLastBlock, MoveLastBlockData))
   {
   }
 
@@ -796,7 +800,7 @@ namespace FileUtils
   TBlockInfoTable* TBlockManager::GetBlockInfoTable() const
   {
     VORLAIN_ASSERT(!IsUpdating());
-    return MImpl->MBlockInfoTable;
+    return MImpl->MBlockInfoTable.get();
   }
 
   bool TBlockManager::IsUpdating() const

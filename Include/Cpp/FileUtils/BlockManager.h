@@ -71,21 +71,22 @@ namespace FileUtils
   class TBlockManager : public TCopyProtected
   {
   public:
-    // Takes ownership of the table once it is validated; when the table is refused (an
-    // EBlockManagerError) the caller keeps it.
-    TBlockManager(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock, bool MoveLastBlockData);
+    // Takes the table over; a table that is refused (an EBlockManagerError) goes with the
+    // attempt.
+    TBlockManager(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable, bool FixedLastBlock,
+                  bool MoveLastBlockData);
     // Cancels an open update; never raises.
     ~TBlockManager() override;
 
     // Inserts a block of Size bytes at the current position of BeforeID, which moves up with
     // every block behind it. Returns the new ID, or -1, with nothing changed, when the file
     // cannot grow.
-    int InsertBlock(int BeforeID, std::int64_t Size);
+    [[nodiscard]] int InsertBlock(int BeforeID, std::int64_t Size);
     void DeleteBlock(int ID);
     // Only inside an update. Every ID is looked up before anything changes.
     void DeleteBlocks(const std::vector<int>& IDs);
     // Resizes a block at its end; false, with nothing changed, when the file cannot grow.
-    bool SetBlockSize(int ID, std::int64_t Size);
+    [[nodiscard]] bool SetBlockSize(int ID, std::int64_t Size);
 
     void BeginUpdate();
     void EndUpdate();

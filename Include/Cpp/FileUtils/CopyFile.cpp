@@ -31,7 +31,9 @@ namespace FileUtils
         // again, in the form of every other file error.
         return std::unique_ptr<TFile>(new TFile(Dest, TFile::READ_WRITE, TFile::SHARE_NONE));
       }
-      Platform::CloseFile(Created);
+      // The new file is still empty: a failing close loses nothing, and the file object
+      // opens it again at once.
+      static_cast<void>(Platform::CloseFile(Created));
       try
       {
         return std::unique_ptr<TFile>(new TFile(Dest, TFile::READ_WRITE, TFile::SHARE_NONE));

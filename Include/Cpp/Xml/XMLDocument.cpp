@@ -125,11 +125,6 @@ namespace XMLImpl
     Sequence.MImpl->MMiscs.push_back(Misc);
   }
 
-  TDocumentImpl::~TDocumentImpl()
-  {
-    delete MRootElement;
-  }
-
   void TDocumentImpl::InvalidOp(const std::string& Message)
   {
     throw XML::EDocumentError(VORLAIN_EXCEPTION_INFO(Message, "TDocumentImpl::InvalidOp"));
@@ -400,22 +395,19 @@ namespace XML
 
   void TDocument::SetRootElement(TElement* Root)
   {
-    if (Root == MImpl->MRootElement)
+    if (Root == MImpl->MRootElement.get())
       return;
-    delete MImpl->MRootElement;
-    MImpl->MRootElement = Root;
+    MImpl->MRootElement.reset(Root);
   }
 
-  TElement* TDocument::ReleaseRootElement()
+  std::unique_ptr<TElement> TDocument::ReleaseRootElement()
   {
-    TElement* Root = MImpl->MRootElement;
-    MImpl->MRootElement = nullptr;
-    return Root;
+    return std::move(MImpl->MRootElement);
   }
 
   TElement* TDocument::GetRootElement() const
   {
-    return MImpl->MRootElement;
+    return MImpl->MRootElement.get();
   }
 
   TMiscSequence& TDocument::GetMisc(int Index)

@@ -249,8 +249,8 @@ namespace XML
 
     // Deletes the current root unless it is Root itself.
     void SetRootElement(TElement* Root);
-    // The root belongs to the caller afterwards.
-    TElement* ReleaseRootElement();
+    // Hands the root over to the caller; the document has none afterwards.
+    std::unique_ptr<TElement> ReleaseRootElement();
     TElement* GetRootElement() const;
     TMiscSequence& GetMisc(int Index);
     const TMiscSequence& GetMisc(int Index) const;

@@ -201,13 +201,6 @@ namespace XMLImpl
       MState.Parser = XML_ParserCreate(nullptr);
       if (MState.Parser == nullptr)
         throw std::bad_alloc();
-      XML_SetUserData(MState.Parser, &MState);
-      XML_SetElementHandler(MState.Parser, StartElement, EndElement);
-      XML_SetCharacterDataHandler(MState.Parser, CharacterData);
-      XML_SetCdataSectionHandler(MState.Parser, StartCdata, EndCdata);
-      XML_SetProcessingInstructionHandler(MState.Parser, ProcessingInstruction);
-      XML_SetCommentHandler(MState.Parser, Comment);
-      XML_SetStartDoctypeDeclHandler(MState.Parser, StartDoctype);
     }
 
     TParserImpl(const TParserImpl&) = delete;
@@ -218,7 +211,7 @@ namespace XMLImpl
       XML_ParserFree(MState.Parser);
     }
 
-    virtual XML::TDocument* Parse(std::istream& Stream)
+    virtual std::unique_ptr<XML::TDocument> Parse(std::istream& Stream)
     {
       Begin();
       char Buffer[CHUNK_SIZE];
@@ -229,11 +222,11 @@ namespace XMLImpl
         if (!Feed(Buffer, Length, Length != CHUNK_SIZE))
           return Fail();
         if (Length != CHUNK_SIZE)
-          return MDocument.release();
+          return std::move(MDocument);
       }
     }
 
-    virtual XML::TDocument* ParseFile(const std::string& Path)
+    virtual std::unique_ptr<XML::TDocument> ParseFile(const std::string& Path)
     {
       using FileUtils::FileExists;
       using FileUtils::TFile;
@@ -244,7 +237,7 @@ namespace XMLImpl
       return ParseString(File.ReadString(0, File.GetSize()));
     }
 
-    virtual XML::TDocument* ParseString(const std::string& Text)
+    virtual std::unique_ptr<XML::TDocument> ParseString(const std::string& Text)
     {
       Begin();
       // Expat counts lengths in int: a longer text goes over in pieces, the last one final.
@@ -257,7 +250,7 @@ namespace XMLImpl
         if (!Feed(Data, Length, Left == 0))
           return Fail();
         if (Left == 0)
-          return MDocument.release();
+          return std::move(MDocument);
         Data += Length;
       }
     }
@@ -274,8 +267,21 @@ namespace XMLImpl
     }
 
   private:
+    // Every parse starts from a freshly reset expat parser: one that has finished or failed
+    // a document refuses any further text and keeps reporting its old error. A reset also
+    // drops the handlers and the user data, so they are given again.
     void Begin()
     {
+      // Refused only for the parser of an external entity, which this one never is.
+      const bool Reset = XML_ParserReset(MState.Parser, nullptr) == XML_TRUE;
+      VORLAIN_ASSERT(Reset);
+      XML_SetUserData(MState.Parser, &MState);
+      XML_SetElementHandler(MState.Parser, StartElement, EndElement);
+      XML_SetCharacterDataHandler(MState.Parser, CharacterData);
+      XML_SetCdataSectionHandler(MState.Parser, StartCdata, EndCdata);
+      XML_SetProcessingInstructionHandler(MState.Parser, ProcessingInstruction);
+      XML_SetCommentHandler(MState.Parser, Comment);
+      XML_SetStartDoctypeDeclHandler(MState.Parser, StartDoctype);
       MErrorCode = 0;
       MErrorLine = 1;
       MErrorColumn = 1;
@@ -305,7 +311,7 @@ namespace XMLImpl
       return Status != XML_STATUS_ERROR;
     }
 
-    XML::TDocument* Fail()
+    std::unique_ptr<XML::TDocument> Fail()
     {
       MErrorCode = static_cast<int>(XML_GetErrorCode(MState.Parser));
       MErrorLine = static_cast<int>(XML_GetCurrentLineNumber(MState.Parser));
@@ -332,17 +338,17 @@ namespace XML
 
   TParser::~TParser() = default;
 
-  TDocument* TParser::Parse(std::istream& Stream)
+  std::unique_ptr<TDocument> TParser::Parse(std::istream& Stream)
   {
     return MImpl->Parse(Stream);
   }
 
-  TDocument* TParser::ParseFile(const std::string& FileName)
+  std::unique_ptr<TDocument> TParser::ParseFile(const std::string& FileName)
   {
     return MImpl->ParseFile(FileName);
   }
 
-  TDocument* TParser::ParseString(const std::string& Text)
+  std::unique_ptr<TDocument> TParser::ParseString(const std::string& Text)
   {
     return MImpl->ParseString(Text);
   }

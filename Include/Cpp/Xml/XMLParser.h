@@ -26,7 +26,8 @@ namespace XML
 
   // Reads one XML text into a new document that the caller owns. A text that is not
   // well-formed, that has a document type declaration, or whose elements nest more than
-  // 64 deep gives no document; the error record tells where the parse stopped.
+  // 64 deep gives no document; the error record tells where the parse stopped. Every parse
+  // starts afresh, so one parser reads any number of documents, whatever became of the last.
   class TParser : public TCopyProtected
   {
   public:
@@ -34,10 +35,10 @@ namespace XML
     ~TParser() override;
 
     // Reads the stream to its end in chunks of 4096 bytes.
-    virtual TDocument* Parse(std::istream& Stream);
+    virtual std::unique_ptr<TDocument> Parse(std::istream& Stream);
     // The file must exist; errors of opening or reading it pass out as file errors.
-    virtual TDocument* ParseFile(const std::string& FileName);
-    virtual TDocument* ParseString(const std::string& Text);
+    virtual std::unique_ptr<TDocument> ParseFile(const std::string& FileName);
+    virtual std::unique_ptr<TDocument> ParseString(const std::string& Text);
     virtual TErrorPosition GetErrorPosition() const;
     // Expat's text for the stored error code; empty when there is no error.
     virtual std::string GetErrorMessage() const;

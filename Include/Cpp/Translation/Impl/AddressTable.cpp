@@ -50,7 +50,6 @@ namespace TranslationImpl
     const std::uint32_t Count = FileUtils::TDataBuffer(MFile, Position, 4).Read_uint32(0);
     CheckTableLayout(Position, Count);
 
-    // The block manager takes the table over only when it accepts it.
     std::unique_ptr<FileUtils::TBlockInfoTable> Table(new FileUtils::TBlockInfoTable);
     Table->reserve(std::size_t(Count) + RESERVED_ENTRIES);
     Table->push_back(FileUtils::TBlockInfo(0, Position, 4 + ENTRY_SIZE * std::int64_t(Count)));
@@ -77,13 +76,12 @@ namespace TranslationImpl
 
     try
     {
-      MBlockManager.reset(new FileUtils::TBlockManager(MFile, Table.get(), true, false));
+      MBlockManager.reset(new FileUtils::TBlockManager(MFile, std::move(Table), true, false));
     }
     catch (const FileUtils::EBlockManagerError& Error)
     {
       Translation::InvalidFile(Error.what());
     }
-    Table.release();
   }
 
   void TAddressTable::WriteToFile()
@@ -155,7 +153,10 @@ namespace TranslationImpl
 
   void TAddressTable::ResizeTable()
   {
-    MBlockManager->SetBlockSize(0, GetTableSize());
+    // Only called in an update after entries went: the table shrinks, which takes no room
+    // and cannot fail.
+    const bool Resized = MBlockManager->SetBlockSize(0, GetTableSize());
+    VORLAIN_ASSERT(Resized);
   }
 
   int TAddressTable::InsertDataBlock(int BeforeID, int Size)

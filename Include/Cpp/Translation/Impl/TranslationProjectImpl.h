@@ -2,7 +2,6 @@
 #define VORLAIN_TRANSLATION_IMPL_TRANSLATIONPROJECTIMPL_H
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +14,7 @@
 #include "Translation/Impl/AddressTable.h"
 #include "Translation/Impl/Images.h"
 #include "Translation/Impl/MessageListManager.h"
+#include "Translation/Impl/Registries.h"
 #include "Translation/Impl/TextListManager.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/TranslationProject.h"
@@ -34,32 +34,19 @@ namespace TranslationImpl
   {
   public:
     // Bookkeeping of one form or project-level list and its record.
-    struct TFormInfo
+    template <typename TItem>
+    struct TRecordInfo
     {
       int ID;
       int PendingID;
       bool Changed;
-      Translation::TFormPointer* Form;
+      Memory::TSafePointer<TItem>* Item;
       std::string PendingData;
     };
 
-    struct TTextListInfo
-    {
-      int ID;
-      int PendingID;
-      bool Changed;
-      Translation::TTextListPointer* TextList;
-      std::string PendingData;
-    };
-
-    struct TMessageListInfo
-    {
-      int ID;
-      int PendingID;
-      bool Changed;
-      Translation::TMessageListPointer* MessageList;
-      std::string PendingData;
-    };
+    typedef TRecordInfo<Translation::TForm> TFormInfo;
+    typedef TRecordInfo<Translation::TTextList> TTextListInfo;
+    typedef TRecordInfo<Translation::TMessageList> TMessageListInfo;
 
     // Opens and reads the existing project file FileName. Every fault that damaged bytes can
     // cause while the file is read is raised as Translation::EInvalidFile.
@@ -103,8 +90,8 @@ namespace TranslationImpl
     int MessageListCount() const;
     Translation::TMessageListPointer GetMessageList(int Index) const;
 
-    // The root element of the XML record ID; the caller owns it.
-    XML::TElement* ReadRecord(int ID);
+    // The root element of the XML record ID.
+    std::unique_ptr<XML::TElement> ReadRecord(int ID);
     void ReadProjectInfo();
     // The record IDs of a list record of kind Kind ("Form", "TextList" or "MessageList"),
     // after the checks of its count and block; empty when Count and ListID are both 0.
@@ -113,10 +100,10 @@ namespace TranslationImpl
     // Block services of the records; the data operations need an open update.
     FileUtils::TBlockInfo GetBlockInfo(int ID) const;
     // A new block just before the address table; < 1 when the file cannot grow.
-    int AllocateDataBlock(int Size);
-    int InsertDataBlock(int BeforeID, int Size);
+    [[nodiscard]] int AllocateDataBlock(int Size);
+    [[nodiscard]] int InsertDataBlock(int BeforeID, int Size);
     void EraseDataBlock(int ID);
-    bool ChangeBlockSize(int ID, int Size);
+    [[nodiscard]] bool ChangeBlockSize(int ID, int Size);
     // Erases the blocks that the table as read flagged as deleted, in an update of its own
     // unless one is open.
     void EraseDeletedBlocks();
@@ -142,18 +129,21 @@ namespace TranslationImpl
     // in one update first, which is cancelled as a whole when the file cannot grow (false, the
     // file as before, the changes still pending); then the bytes are written. The file says
     // INVALID from the start of the first phase to the end of the second.
-    bool Save();
+    [[nodiscard]] bool Save();
     void ClearModified();
     void CreateCheckSum();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet.
     // False, with no target left behind, when there is no room.
-    bool Copy(const FileUtils::TFileName& FileName);
+    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
 
     void SetFileName(const FileUtils::TFileName& FileName);
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetOpenFileName() const;
 
-    // Text and message IDs, unique without regard to case.
+    // The ID and IDRef registries; the operations below forward to them. Erasing a text or
+    // message ID through the project also sets the back version, as an item that goes asks.
+    TProjectRegistries& GetRegistries();
+    const TProjectRegistries& GetRegistries() const;
     void AddTextID(const std::string& ID);
     void EraseTextID(const std::string& ID);
     bool ContainsText(const std::string& ID) const;
@@ -197,12 +187,13 @@ namespace TranslationImpl
     void WidenHeader();
     void Load();
     void ReadImages();
-    void ReadForms();
-    void ReadTextLists();
-    void ReadMessageLists();
     void CheckRecordsUsedOnce() const;
     void ReleaseItems();
-    bool PrepareListRecord(int Count, int ListID, int& PendingListID);
+    // The two phases of a save for every changed record and record list: sizing their blocks,
+    // false when the file cannot grow; then writing their bytes and the lists' header fields.
+    [[nodiscard]] bool PrepareRecords();
+    [[nodiscard]] bool PrepareListRecord(int Count, int ListID, int& PendingListID);
+    void CommitRecords();
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
     void ClearCheckSum();
@@ -210,9 +201,6 @@ namespace TranslationImpl
     void WriteStatus();
     void IncInvalid();
     void DecInvalid();
-    // The IDRef of a new registration: refused while loading when another item has it.
-    void CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const;
-    void RegisterIDRef(int IDRef);
 
     Translation::TTranslationProject* MOwner;
     std::string MIdentifier;
@@ -234,31 +222,16 @@ namespace TranslationImpl
     int MPendingTextListListID;
     std::vector<TTextListInfo> MTextLists;
     bool MTextListsChanged;
-    std::set<std::string> MTextIDs;
     int MMessageListListID;
     int MPendingMessageListListID;
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
-    std::set<std::string> MMessageIDs;
     int MImagesID;
     std::unique_ptr<TImages> MImageCatalogue;
-    bool MIDRefRequired;
-    int MLastIDRef;
-    std::set<int> MUsedIDRefs;
-    // Handed out by NewIDRef and not registered yet.
-    std::set<int> MReservedIDRefs;
-    std::map<int, Translation::TFormPointer> MFormIDRefMap;
-    std::map<int, Translation::TTextListPointer> MTextListIDRefMap;
-    std::map<int, Translation::TMessageListPointer> MMessageListIDRefMap;
-    std::map<int, Translation::TComponentPointer> MComponentIDRefMap;
-    std::map<int, Translation::TTextPointer> MTextIDRefMap;
-    std::map<int, Translation::TMessagePointer> MMessageIDRefMap;
-    std::map<int, Translation::TImageListPointer> MImageListIDRefMap;
+    TProjectRegistries MRegistries;
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
-    // Registrations come from the file while this is set.
-    bool MLoading;
     // Items unregister while this is set; nothing is written for them then.
     bool MDestroying;
     FileUtils::TFileName MFileName;
