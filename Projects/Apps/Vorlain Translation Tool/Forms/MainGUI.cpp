@@ -123,8 +123,6 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
 
-  MUpdating = false;
-  MFileLock.reset();
   MParts->UpdateReopenList(*this, false);
   MProgressForm = std::make_unique<TProgressForm>();
   ShowSelectedNode();
