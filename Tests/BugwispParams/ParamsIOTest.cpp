@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BugwispParams/ParamsIO.h"
+#include "Platform/FaultInjection.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
@@ -209,19 +210,78 @@ TEST(ParamsFile, FailureToCreateOrWriteTheFileIsReported)
   Testing::WriteWholeFile(Folder.PathOf("Bugwisp.msg/keep"), "x");
   EXPECT_FALSE(Bugwisp::SaveParams(FileUtils::TFileName(Folder.PathOf("Bugwisp.msg")), GoldenParams()));
   EXPECT_TRUE(std::filesystem::exists(Folder.PathOf("Bugwisp.msg/keep")));
+  // The temporary file that could not take the name is gone.
+  EXPECT_EQ(1u, EntryCount(Folder.GetPath()));
 
   EXPECT_FALSE(Bugwisp::SaveParams(FileUtils::TFileName(Folder.PathOf("missing/Bugwisp.msg")), GoldenParams()));
   EXPECT_FALSE(std::filesystem::exists(Folder.PathOf("missing")));
 }
 
-TEST(ParamsFile, FullDiskIsReportedAsAFailure)
+TEST(ParamsFile, FullDiskIsReportedAsAFailureAndKeepsTheOldFile)
 {
   Testing::TSmallDisk Disk(8192);
   if (!Disk.IsMounted())
     GTEST_SKIP() << "no small disk can be mounted here";
+  const FileUtils::TFileName FileName(Disk.PathOf("Bugwisp.msg"));
+  ASSERT_TRUE(Bugwisp::SaveParams(FileName, GoldenParams()));
+  const std::string Old = Testing::ReadWholeFile(FileName.GetFullPath());
+
   Bugwisp::TParams Params = GoldenParams();
   Params.SetTrace(TUnicode(std::string(64 * 1024, 'x') + "\n"));
-  EXPECT_FALSE(Bugwisp::SaveParams(FileUtils::TFileName(Disk.PathOf("Bugwisp.msg")), Params));
+  EXPECT_FALSE(Bugwisp::SaveParams(FileName, Params));
+  EXPECT_EQ(Old, Testing::ReadWholeFile(FileName.GetFullPath()));
+  EXPECT_EQ(1u, EntryCount(Disk.GetPath()));
+}
+
+TEST(ParamsFile, FailingWritesLeaveTheOldFileOrTheCompleteNewOne)
+{
+  Testing::TScratchFolder Folder;
+  const FileUtils::TFileName FileName(Folder.PathOf("Bugwisp.msg"));
+  Bugwisp::TParams Old = GoldenParams();
+  Old.SetMessage(TUnicode("old\n"));
+  Bugwisp::TParams New = GoldenParams();
+  New.SetTrace(TUnicode(std::string(100 * 1024, 't') + "\n"));
+  New.SetMessage(TUnicode("new\n"));
+  ASSERT_TRUE(Bugwisp::SaveParams(FileName, New));
+  const std::string NewContent = Testing::ReadWholeFile(FileName.GetFullPath());
+  ASSERT_TRUE(Bugwisp::SaveParams(FileName, Old));
+  const std::string OldContent = Testing::ReadWholeFile(FileName.GetFullPath());
+  auto Found = [&]() -> std::string {
+    const std::string Content = Testing::ReadWholeFile(FileName.GetFullPath());
+    return Content == OldContent ? "old" : Content == NewContent ? "new" : "something else";
+  };
+
+  // Every file call of each kind fails in turn, once or from then on, until a save meets no
+  // failure at all.
+  for (Platform::TFaultPoint Point : {Platform::FAULT_WRITE, Platform::FAULT_GROWTH, Platform::FAULT_READ})
+    for (bool Persistent : {false, true})
+      for (int N = 1;; ++N)
+      {
+        SCOPED_TRACE(testing::Message() << "fault point " << Point << ", call " << N
+                                        << (Persistent ? " and later" : ""));
+        ASSERT_TRUE(Bugwisp::SaveParams(FileName, Old));
+        bool Saved;
+        int Failures;
+        {
+          Platform::TFaultInjection Faults;
+          if (Persistent)
+            Faults.FailFromNth(Point, N);
+          else
+            Faults.FailNth(Point, N);
+          Saved = Bugwisp::SaveParams(FileName, New);
+          Failures = Faults.GetFailureCount();
+        }
+        EXPECT_EQ(Saved ? "new" : "old", Found());
+        EXPECT_EQ(1u, EntryCount(Folder.GetPath()));
+        if (Failures == 0)
+        {
+          EXPECT_TRUE(Saved);
+          // The switch reaches the writing of the file.
+          EXPECT_TRUE(Point != Platform::FAULT_WRITE || N > 1);
+          break;
+        }
+        EXPECT_FALSE(Saved);
+      }
 }
 
 TEST(ParamsFileName, LiesBelowTheLocalApplicationDataFolderWhichIsCreated)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Compression/Huffman.h"
+#include "Support/ExpectRaised.h"
 #include "Support/TestHooks.h"
 #include "Utils/Progress.h"
 
@@ -311,20 +312,46 @@ TEST(Huffman, RandomInputsMatchThePlainEncoderAndRoundTrip)
     }
 }
 
-TEST(Huffman, CodesDeeperThan32BitsAreWrittenAndRead)
+namespace
 {
-  // Fibonacci frequencies make a tree with one leaf per depth: 34 values, codes up to 33 bits.
-  std::vector<int> Frequencies{1, 1};
-  while (Frequencies.size() < 34)
-    Frequencies.push_back(Frequencies[Frequencies.size() - 1] + Frequencies[Frequencies.size() - 2]);
-  TBytes Input;
-  for (std::size_t Value = 0; Value < Frequencies.size(); ++Value)
-    Input.insert(Input.end(), Frequencies[Value], static_cast<unsigned char>(Value * 7));
-  std::shuffle(Input.begin(), Input.end(), std::mt19937(7));
+  // The smallest byte counts that make the code tree a chain, one leaf per depth, so that
+  // Values values get codes of up to Values - 1 bits: each count is one more than the sum of
+  // all counts before its predecessor, so the tree joined so far always sorts before the
+  // next value but one. Value v occurs as a run of its count.
+  TBytes ChainInput(int Values)
+  {
+    std::vector<std::int64_t> Counts{1, 1};
+    std::int64_t SumBeforePredecessor = 0;
+    while (static_cast<int>(Counts.size()) < Values)
+    {
+      SumBeforePredecessor += Counts[Counts.size() - 2];
+      Counts.push_back(SumBeforePredecessor + 1);
+    }
+    TBytes Input;
+    for (int Value = 0; Value < Values; ++Value)
+      Input.insert(Input.end(), static_cast<std::size_t>(Counts[Value]), static_cast<unsigned char>(Value * 7));
+    return Input;
+  }
+}
 
-  const TBytes Block = CompressBytes(Input);
-  EXPECT_EQ(ReferenceCompress(Input), Block);
-  EXPECT_EQ(Input, DecompressBytes(Block));
+TEST(Huffman, CodesOfUpTo32BitsAreWrittenAndLongerOnesRefused)
+{
+  // 33 values: the two deepest codes have exactly 32 bits.
+  const TBytes Longest = ChainInput(33);
+  const TBytes Block = CompressBytes(Longest);
+  EXPECT_EQ(ReferenceCompress(Longest), Block);
+  EXPECT_EQ(Longest, DecompressBytes(Block));
+
+  // 34 values (12.7 MB) need a 33rd bit, which the format does not allow.
+  const TBytes TooDeep = ChainInput(34);
+  Compression::THuffman Huffman;
+  Progress::TProgress Progress;
+  int Size = -1;
+  EXPECT_RAISED(Huffman.Compress(TooDeep.data(), static_cast<int>(TooDeep.size()), &Size, Progress),
+                Exceptions::EException, "To many bits.", "TTranslator::AddDirection");
+  EXPECT_EQ(-1, Size);
+  // A block with such codes, as an earlier build could write it, is still read.
+  EXPECT_EQ(TooDeep, DecompressBytes(ReferenceCompress(TooDeep)));
 }
 
 TEST(Huffman, CompressEndsOnlyTheLevelItOpened)

@@ -143,16 +143,16 @@ TEST(BlockManager, CallerErrorsGoToTheAssertionHook)
   EXPECT_ASSERTION(TBlockManager(File.Get(), nullptr, false, false), "BlockInfoTable!=NULL");
 
   TBlockManager Manager(File.Get(), MakeTable({{0, 90, 10}, {1, 0, 10}, {2, 10, 10}}), true, false);
-  EXPECT_ASSERTION(Manager.InsertBlock(-1, 5), "BeforeID>=0");
-  EXPECT_ASSERTION(Manager.InsertBlock(7, 5), "i!=MBlockInfoTable->end()");
+  EXPECT_ASSERTION(static_cast<void>(Manager.InsertBlock(-1, 5)), "BeforeID>=0");
+  EXPECT_ASSERTION(static_cast<void>(Manager.InsertBlock(7, 5)), "i!=MBlockInfoTable->end()");
   EXPECT_ASSERTION(Manager.DeleteBlock(0), "ID!=0");
   EXPECT_ASSERTION(Manager.DeleteBlocks({1}), "IsUpdating()");
   Manager.BeginUpdate();
   EXPECT_ASSERTION(Manager.GetBlockInfoTable(), "!IsUpdating()");
   EXPECT_ASSERTION(Manager.DeleteBlocks({0, 1}), "SortedIDList[0]>0");
   Manager.DeleteBlock(1);
-  EXPECT_ASSERTION(Manager.InsertBlock(1, 5), "!i->IsDeleted()");
-  EXPECT_ASSERTION(Manager.SetBlockSize(1, 5), "!BlockInfo.IsDeleted()");
+  EXPECT_ASSERTION(static_cast<void>(Manager.InsertBlock(1, 5)), "!i->IsDeleted()");
+  EXPECT_ASSERTION(static_cast<void>(Manager.SetBlockSize(1, 5)), "!BlockInfo.IsDeleted()");
   EXPECT_ASSERTION(Manager.DeleteBlocks({2, 1}), "!BlockInfo.IsDeleted()");
   Manager.CancelUpdate();
 }
@@ -170,9 +170,9 @@ TEST(BlockManager, ErrorsOfTheCallerRaiseBlockManagerErrors)
     {"info of a missing block", [&] { Manager.GetBlockInfo(2); }, "Doesn't contain block with ID=2."},
     {"position of a missing block", [&] { Manager.GetBlockPosition(9); }, "Doesn't contain block with ID=9."},
     {"delete a missing block", [&] { Manager.DeleteBlock(4); }, "Doesn't contain block with ID=4."},
-    {"resize a missing block", [&] { Manager.SetBlockSize(0, 4); }, "Doesn't contain block with ID=0."},
-    {"insert nothing", [&] { Manager.InsertBlock(1, 0); }, "Size(0) out of bounds."},
-    {"resize to nothing", [&] { Manager.SetBlockSize(1, -3); }, "Size(-3) out of bounds."},
+    {"resize a missing block", [&] { static_cast<void>(Manager.SetBlockSize(0, 4)); }, "Doesn't contain block with ID=0."},
+    {"insert nothing", [&] { static_cast<void>(Manager.InsertBlock(1, 0)); }, "Size(0) out of bounds."},
+    {"resize to nothing", [&] { static_cast<void>(Manager.SetBlockSize(1, -3)); }, "Size(-3) out of bounds."},
     {"end without begin", [&] { Manager.EndUpdate(); }, "EndUpdate called with no matching call to BeginUpdate."},
     {"cancel without begin", [&] { Manager.CancelUpdate(); }, "CancelUpdate called with no call to BeginUpdate."},
   };
@@ -314,7 +314,7 @@ TEST(BlockManager, DestroyingAManagerInAnUpdateCancelsIt)
   {
     TBlockManager Manager(File.Get(), Table, false, false);
     Manager.BeginUpdate();
-    Manager.InsertBlock(1, 100);
+    EXPECT_EQ(2, Manager.InsertBlock(1, 100));
     EXPECT_EQ(130, File.Get()->GetSize());
   }
   EXPECT_EQ(Content, File.Content());
@@ -341,7 +341,7 @@ TEST(BlockManager, NewIDsStayBelowTheEndEntryAndInsideTheIntRange)
     {
       if (Update)
         Manager.BeginUpdate();
-      EXPECT_EQ("Block ID address space used up.", BlockError([&] { Manager.InsertBlock(Case.BeforeID, 10); }));
+      EXPECT_EQ("Block ID address space used up.", BlockError([&] { static_cast<void>(Manager.InsertBlock(Case.BeforeID, 10)); }));
       EXPECT_EQ(Case.Blocks.size(), static_cast<std::size_t>(Manager.GetBlockCount()));
       EXPECT_EQ(0, Manager.GetBlockPosition(Case.BeforeID));
       if (Update)

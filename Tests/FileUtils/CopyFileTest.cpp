@@ -25,7 +25,7 @@ namespace
   const std::int64_t MiB = 1024 * 1024;
 
 #define EXPECT_FILE_UTILS_ERROR(Statement, ExpectedMessage) \
-  EXPECT_RAISED(Statement, FileUtils::EFileUtilsError, ExpectedMessage, "InvalidOp")
+  EXPECT_RAISED(static_cast<void>(Statement), FileUtils::EFileUtilsError, ExpectedMessage, "InvalidOp")
 
   // Hands every notification of the handler it is attached to on to Action.
   class TLevelEvent : public Progress::ALevelChangedEvent
@@ -223,7 +223,8 @@ TEST_F(CopyFileTest, ErrorsWhileCopyingPassOnAndLeaveNoDestination)
       Open.Lock();
     Platform::TFaultInjection Faults;
     Faults.FailNth(Platform::FAULT_READ, Case.FailingRead);
-    EXPECT_THROW(FileUtils::CopyFile(Open, TFileName(Dest), Progress), FileUtils::EFileError) << Case.What;
+    EXPECT_THROW(static_cast<void>(FileUtils::CopyFile(Open, TFileName(Dest), Progress)), FileUtils::EFileError)
+      << Case.What;
     ExpectNoTrace(Dest);
   }
   EXPECT_EQ(Testing::PatternBytes(4 * MiB + 1), Testing::ReadWholeFile(Source));

@@ -191,7 +191,7 @@ TEST(DataBuffer, PositionsAndRangesOutsideTheBufferAreRefused)
      "TDataBuffer::Read"},
     {"size 0", [](TDataBuffer& B) { B.SetSize(0); }, "Size>=1", "Size(0) out of bounds.", "TDataBuffer::SetSize"},
     {"write-back of more than the buffer",
-     [](TDataBuffer& B) { B.WriteToFile(nullptr, 0, 9); }, "Size<=MImpl->Size", "", "TDataBuffer::WriteToFile"},
+     [](TDataBuffer& B) { static_cast<void>(B.WriteToFile(nullptr, 0, 9)); }, "Size<=MImpl->Size", "", "TDataBuffer::WriteToFile"},
   };
   for (const TCase& Case : Cases)
   {

@@ -22,15 +22,17 @@ using Testing::ReadWholeFile;
 
 namespace
 {
-  // Runs Statement and expects EFileError whose message is the prefix for Path and then Text.
+  // Runs Statement and expects EFileError whose message is the prefix for Path and then Text;
+  // a result that Statement would have is of no interest.
 #define EXPECT_FILE_ERROR(Statement, Path, Text)                                                   \
-  EXPECT_RAISED(Statement, FileUtils::EFileError,                                                  \
+  EXPECT_RAISED(static_cast<void>(Statement), FileUtils::EFileError,                               \
                 "Error occured using the file \"" + std::string(Path) + "\". " + std::string(Text), \
                 "TFileImpl::InvalidOp")
 
   // Runs Statement and expects the EReadOnlyError of a write to a file opened for reading.
-#define EXPECT_READ_ONLY_ERROR(Statement) \
-  EXPECT_RAISED(Statement, FileUtils::EReadOnlyError, "Cannot write to a read-only file.", "TFileImpl::ReadOnlyError")
+#define EXPECT_READ_ONLY_ERROR(Statement)                                                           \
+  EXPECT_RAISED(static_cast<void>(Statement), FileUtils::EReadOnlyError, "Cannot write to a read-only file.", \
+                "TFileImpl::ReadOnlyError")
 
   const std::int64_t MiB = 1024 * 1024;
   const std::int64_t Chunk = 2 * MiB;
@@ -381,9 +383,11 @@ TEST_F(FileTest, CloseWritesOutAndEndsTheObject)
   // Using a closed object is a programming error; it never reaches the file, nor one that
   // now holds its old descriptor.
   const char Closed[] = "Handle!=Platform::INVALID_FILE_HANDLE";
-  EXPECT_INVARIANT(File.Write(0, "z"), Closed, "The file object has been closed.", "TFileImpl::WriteTest");
+  EXPECT_INVARIANT(static_cast<void>(File.Write(0, "z")), Closed, "The file object has been closed.",
+                   "TFileImpl::WriteTest");
   EXPECT_INVARIANT(Read(File, 0, 1), Closed, "The file object has been closed.", "TFileImpl::ReadTest");
-  EXPECT_INVARIANT(File.SetSize(0), Closed, "The file object has been closed.", "TFileImpl::WriteTest");
+  EXPECT_INVARIANT(static_cast<void>(File.SetSize(0)), Closed, "The file object has been closed.",
+                   "TFileImpl::WriteTest");
   EXPECT_EQ(Original.substr(0, 100) + "buffered" + Original.substr(108), ReadWholeFile(Path));
 }
 

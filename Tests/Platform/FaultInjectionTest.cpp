@@ -27,7 +27,7 @@ namespace
 
     void TearDown() override
     {
-      CloseFile(Handle);
+      EXPECT_TRUE(CloseFile(Handle));
     }
 
     bool Write()

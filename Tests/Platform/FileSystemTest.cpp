@@ -119,6 +119,54 @@ TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly)
   EXPECT_TRUE(Platform::IsFolder(Root));
 }
 
+TEST_F(FileSystemTest, CreateUniqueFileMakesANewPrivateEmptyFileEachTime)
+{
+  std::string First, Second;
+  ASSERT_TRUE(Platform::CreateUniqueFile(Root + "/save.msg.", First));
+  ASSERT_TRUE(Platform::CreateUniqueFile(Root + "/save.msg.", Second));
+  EXPECT_NE(First, Second);
+  for (const std::string& Path : {First, Second})
+  {
+    EXPECT_EQ(Root + "/save.msg.", Path.substr(0, Path.size() - 6));
+    EXPECT_EQ("", Testing::ReadWholeFile(Path));
+    EXPECT_EQ(0600u, Permissions(Path));
+  }
+
+  std::string Untouched = "untouched";
+  EXPECT_FALSE(Platform::CreateUniqueFile(Root + "/missing/save.msg.", Untouched));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+  EXPECT_EQ("untouched", Untouched);
+}
+
+TEST_F(FileSystemTest, RenameFileReplacesAFileButNoFolder)
+{
+  const std::string New = MakeFile("new.tmp");
+  Testing::WriteWholeFile(New, "new content");
+  const std::string Old = MakeFile("file.msg", 0444);
+  EXPECT_TRUE(Platform::RenameFile(New, Old));
+  EXPECT_EQ("new content", Testing::ReadWholeFile(Old));
+  EXPECT_FALSE(Platform::Exists(New));
+
+  EXPECT_FALSE(Platform::RenameFile(New, Old));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+
+  ASSERT_TRUE(Platform::MakeFolder(Root + "/folder"));
+  MakeFile("folder/keep");
+  EXPECT_FALSE(Platform::RenameFile(Old, Root + "/folder"));
+  EXPECT_EQ(EISDIR, Platform::GetLastError());
+  EXPECT_EQ("new content", Testing::ReadWholeFile(Old));
+  EXPECT_TRUE(Platform::Exists(Root + "/folder/keep"));
+}
+
+TEST_F(FileSystemTest, SyncFolderNeedsAFolder)
+{
+  EXPECT_TRUE(Platform::SyncFolder(Root));
+  EXPECT_FALSE(Platform::SyncFolder(Root + "/missing"));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+  EXPECT_FALSE(Platform::SyncFolder(MakeFile("plain")));
+  EXPECT_EQ(ENOTDIR, Platform::GetLastError());
+}
+
 TEST_F(FileSystemTest, MakeFolderAcceptsAnExistingFolderButNothingElse)
 {
   const std::string Folder = Root + "/new";

@@ -45,7 +45,9 @@ namespace
     ~THandle()
     {
       if (MHandle != INVALID_FILE_HANDLE)
-        CloseFile(MHandle);
+      {
+        EXPECT_TRUE(CloseFile(MHandle));
+      }
     }
     THandle(const THandle&) = delete;
     THandle& operator=(const THandle&) = delete;

@@ -163,6 +163,36 @@ TEST(XmlParser, SuccessLeavesAClearErrorRecord)
   EXPECT_EQ("", Parser.GetErrorMessage());
 }
 
+TEST(XmlParser, OneParserReadsDocumentAfterDocument)
+{
+  TParser Parser;
+  EXPECT_EQ(nullptr, Parser.ParseString("<a>\n  <b></a>"));
+  EXPECT_EQ("mismatched tag", Parser.GetErrorMessage());
+  EXPECT_EQ(2, Parser.GetErrorPosition().Line);
+
+  // Neither the finished state of the last parse nor its error carries over.
+  std::unique_ptr<TDocument> First(Parser.ParseString("<First x='1'>one</First>"));
+  ASSERT_TRUE(First) << Parser.GetErrorMessage();
+  EXPECT_EQ(0, Parser.GetErrorPosition().Code);
+  EXPECT_EQ(1, Parser.GetErrorPosition().Line);
+  EXPECT_EQ(1, Parser.GetErrorPosition().Column);
+  EXPECT_EQ("one", Text(First->GetRootElement()->GetText()));
+
+  std::istringstream Stream("<Second><!--c--><Child/></Second>");
+  std::unique_ptr<TDocument> Second(Parser.Parse(Stream));
+  ASSERT_TRUE(Second) << Parser.GetErrorMessage();
+  EXPECT_EQ("<Second>\n  <!--c-->\n  <Child/>\n</Second>", Written(*Second->GetRootElement()));
+  // The first document is the caller's and stays as it was.
+  EXPECT_EQ("<First x=\"1\">\n  one\n</First>", Written(*First->GetRootElement()));
+
+  // A parse that a callback stopped leaves the parser usable as well.
+  EXPECT_EQ(nullptr, Parser.ParseString("<!DOCTYPE a><a/>"));
+  EXPECT_EQ("parsing aborted", Parser.GetErrorMessage());
+  std::unique_ptr<TDocument> Third(Parser.ParseString("<Third/>"));
+  ASSERT_TRUE(Third) << Parser.GetErrorMessage();
+  EXPECT_TRUE(Third->GetRootElement()->GetName() == "Third");
+}
+
 TEST(XmlParser, HostileInputIsRefused)
 {
   const std::string Laughs = "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY x 'xxxxxxxxxx'>"
@@ -267,6 +297,27 @@ TEST(XmlParser, ParseRoundTripsWriterOutput)
       // Writing the copy again gives the same text.
       EXPECT_EQ(Written(*Copy, Compact, NewLines), Written(Root, Compact, NewLines));
     }
+}
+
+TEST(XmlParser, AttributeValuesKeepTabsAndLineBreaksThroughTheWriter)
+{
+  const std::string Values[] = {"a\tb", "line 1\nline 2", "cr\rlf\r\n", "\t lead and trail \n", "\r\n\t"};
+  TElement Root("Root");
+  for (std::size_t i = 0; i < sizeof Values / sizeof Values[0]; ++i)
+    Root.AddAttribute("V" + std::to_string(i), Values[i]);
+  for (bool Compact : {false, true})
+    for (bool NewLines : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(Compact) + std::to_string(NewLines));
+      std::unique_ptr<TDocument> Document = ParseText(Written(Root, Compact, NewLines));
+      ASSERT_TRUE(Document);
+      for (std::size_t i = 0; i < sizeof Values / sizeof Values[0]; ++i)
+        EXPECT_EQ(Values[i], std::string(Document->GetRootElement()->GetAttribute("V" + std::to_string(i))->GetValue()));
+    }
+  // Written literally, a parser would read each of them as a blank.
+  std::unique_ptr<TDocument> Literal = ParseText("<Root V=\"a\tb\nc\r\nd\"/>");
+  ASSERT_TRUE(Literal);
+  EXPECT_EQ("a b c d", std::string(Literal->GetRootElement()->GetAttribute("V")->GetValue()));
 }
 
 TEST(XmlParser, ParseFile)

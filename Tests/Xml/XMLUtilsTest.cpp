@@ -50,7 +50,8 @@ TEST(XmlCloneElement, CopyIsWhatTheWriterAndParserMakeOfIt)
   Source.AddAttribute("V", "line\nnext\ttab");
   std::unique_ptr<TElement> Copy(CloneElement(&Source));
   EXPECT_EQ("a\r\nb", std::string(Copy->GetText()));
-  EXPECT_EQ("line next tab", std::string(Copy->GetAttribute("V")->GetValue()));
+  // The writer gives tab and line feed in an attribute as character references, which keep them.
+  EXPECT_EQ("line\nnext\ttab", std::string(Copy->GetAttribute("V")->GetValue()));
 }
 
 TEST(XmlCloneElement, TextThatDoesNotParseRaises)

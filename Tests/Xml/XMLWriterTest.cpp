@@ -86,7 +86,7 @@ TEST(XmlWriter, Escaping)
 {
   TElement Element("E", TUnicode("\"q\" 'a' & <b>"));
   Element.AddAttribute("V", "\"q\" 'a' & <b>\t\n\r");
-  EXPECT_EQ("<E V=\"&quot;q&quot; 'a' &amp; &lt;b&gt;\t\n\r\">\"q\" 'a' &amp; &lt;b&gt;</E>",
+  EXPECT_EQ("<E V=\"&quot;q&quot; 'a' &amp; &lt;b&gt;&#9;&#10;&#13;\">\"q\" 'a' &amp; &lt;b&gt;</E>",
             Written(Element, ONE_LINE));
 }
 

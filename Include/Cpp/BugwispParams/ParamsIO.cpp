@@ -1,11 +1,12 @@
 #include "BugwispParams/ParamsIO.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "BugwispParams/ReportText.h"
 #include "Conversion/Conversion.h"
+#include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
+#include "Platform/FileSystem.h"
 #include "Xml/XMLDocument.h"
 
 namespace Bugwisp
@@ -309,6 +310,45 @@ namespace Bugwisp
       }
       return Result;
     }
+
+    // Replaces the file the way a careful editor saves one:
+    // 1. the new content goes into a new temporary file beside it, through the file layer;
+    // 2. that file reaches the disk and is closed, each step checked;
+    // 3. only then does it take the file's name, in one step that replaces the old file;
+    // 4. the folder's entry reaches the disk.
+    // A failure before step 3 leaves the old file as it was and removes the temporary file (a
+    // crash there leaves a stray one beside the old file); from step 3 on the file is the
+    // complete new one. False on any failure.
+    bool ReplaceFile(const FileUtils::TFileName& FileName, const std::string& Content)
+    {
+      const std::string Path = FileName.GetFullPath();
+      std::string Temporary;
+      if (!Platform::CreateUniqueFile(Path + ".", Temporary))
+        return false;
+      bool Replaced = false;
+      try
+      {
+        FileUtils::TFile File(FileUtils::TFileName(Temporary), FileUtils::TFile::WRITE, FileUtils::TFile::SHARE_NONE);
+        if (File.Write(0, Content))
+        {
+          File.Sync();
+          File.Close();
+          Replaced = Platform::RenameFile(Temporary, Path);
+        }
+      }
+      catch (const Exceptions::EException&)
+      {
+        // A file error ends the attempt like a refused write: the result says it, and the
+        // fatal-error path that called reports it.
+      }
+      if (!Replaced)
+      {
+        Platform::DeleteFile(Temporary);
+        return false;
+      }
+      const std::string Folder = FileName.GetDirectory();
+      return Platform::SyncFolder(Folder.empty() ? "." : Folder);
+    }
   }
 
   void SetSysInfo(TParams& Params)
@@ -378,17 +418,7 @@ namespace Bugwisp
 
     std::ostringstream Text;
     Text << Document;
-    const std::string Content = WithCrLf(Text.str());
-
-    FileUtils::DeleteFile(FileName);
-    std::ofstream File(FileName.c_str(), std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!File.is_open())
-      return false;
-    File.write(Content.data(), static_cast<std::streamsize>(Content.size()));
-    File.flush();
-    const bool Written = static_cast<bool>(File);
-    File.close();
-    if (!Written || File.fail())
+    if (!ReplaceFile(FileName, WithCrLf(Text.str())))
       return false;
     FileUtils::SetHiddenAttribute(FileName);
     return true;

@@ -111,10 +111,11 @@ namespace Bugwisp
   // it that cannot be made raises FileUtils::EFileUtilsError.
   FileUtils::TFileName GetParamsFileName();
 
-  // Writes the file (an existing one is replaced, read-only or not) with CR LF line ends.
-  // False when the file could not be created or written completely.
-  bool SaveParams(const TParams& Params);
-  bool SaveParams(const FileUtils::TFileName& FileName, const TParams& Params);
+  // Writes the file with CR LF line ends into a temporary file beside it, brings that to the
+  // disk and renames it over the old file (read-only or not), so that the file is always the
+  // old one or the complete new one. False when any step fails; the old file is then intact.
+  [[nodiscard]] bool SaveParams(const TParams& Params);
+  [[nodiscard]] bool SaveParams(const FileUtils::TFileName& FileName, const TParams& Params);
 
   // Adds the elements ErrInfo and SysInfo to Root.
   void WriteParams(XML::TElement* Root, const TParams& Params);

@@ -43,10 +43,12 @@ namespace Compression
     };
 
     // The code of one byte value: bit i is the branch taken at depth i, 1 for the right child.
+    // The format allows at most 32 bits, so that every reader of a block can hold a code in
+    // one 32-bit word.
     struct TTranslator
     {
       int BitCount = 0;
-      std::uint64_t Bits = 0;
+      std::uint32_t Bits = 0;
 
       TTranslator AddDirection(bool Right) const;
     };
@@ -60,11 +62,11 @@ namespace Compression
 
     TTranslator TTranslator::AddDirection(bool Right) const
     {
-      if (BitCount == 64)
+      if (BitCount == 32)
         throw Exceptions::EException(VORLAIN_EXCEPTION_INFO("To many bits.", "TTranslator::AddDirection"));
       TTranslator Result = *this;
       if (Right)
-        Result.Bits |= std::uint64_t(1) << BitCount;
+        Result.Bits |= std::uint32_t(1) << BitCount;
       ++Result.BitCount;
       return Result;
     }
@@ -273,13 +275,7 @@ namespace Compression
         for (int i = Begin; i < End; ++i)
         {
           const TTranslator& Code = Codes[Data[i]];
-          if (Code.BitCount <= 56)
-            PutShort(State, Code.Bits, Code.BitCount);
-          else
-          {
-            PutShort(State, Code.Bits & 0xFFFFFFFFu, 32);
-            PutShort(State, Code.Bits >> 32, Code.BitCount - 32);
-          }
+          PutCode(State, Code.Bits, Code.BitCount);
         }
         MOut = State.Out;
         MBuffer = State.Buffer;
@@ -304,10 +300,10 @@ namespace Compression
         int Count;
       };
 
-      // Count is at most 56, and fewer than 8 bits are pending, so the word never overflows.
-      void PutShort(TState& State, std::uint64_t Bits, int Count) const
+      // Count is at most 32, and fewer than 8 bits are pending, so the word never overflows.
+      void PutCode(TState& State, std::uint32_t Bits, int Count) const
       {
-        State.Buffer |= Bits << State.Count;
+        State.Buffer |= std::uint64_t(Bits) << State.Count;
         State.Count += Count;
         if (MEnd - State.Out >= 8)
         {

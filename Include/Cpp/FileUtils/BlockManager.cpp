@@ -159,10 +159,10 @@ namespace FileUtils
 
     [[noreturn]] static void InvalidOp(const std::string& Message);
 
-    int InsertBlock(int BeforeID, std::int64_t Size);
+    [[nodiscard]] int InsertBlock(int BeforeID, std::int64_t Size);
     void DeleteBlock(int ID);
     void DeleteBlocks(const std::vector<int>& IDs);
-    bool SetBlockSize(int ID, std::int64_t Size);
+    [[nodiscard]] bool SetBlockSize(int ID, std::int64_t Size);
     void BeginUpdate();
     void EndUpdate();
     void CancelUpdate();
@@ -191,8 +191,9 @@ namespace FileUtils
     void ShiftPositions(std::int64_t Position, std::int64_t Increment);
     int GetNextID() const;
     void AppendEntry(const TBlockInfo& BlockInfo);
-    bool GrowFile(std::int64_t Added);
+    [[nodiscard]] bool GrowFile(std::int64_t Added);
     static void CheckSize(std::int64_t Size);
+    void CutFile(std::int64_t Size);
     bool IsOldBlock(const TBlockInfo& BlockInfo) const;
     bool IsMovable(const TBlockInfo& BlockInfo) const;
     void Commit();
@@ -573,8 +574,15 @@ namespace FileUtils
     MUpdateCount = 0;
     MDeletedCount = 0;
     MFile->Unlock(MLockKey);
-    if (MFile->GetSize() > MOldFileSize)
-      MFile->SetSize(MOldFileSize);
+    CutFile(MOldFileSize);
+  }
+
+  // Cutting the file needs no space, so a refusal is an I/O fault: it must not pass for
+  // success, since the file would keep bytes that the layout no longer counts.
+  void TBlockManagerImpl::CutFile(std::int64_t Size)
+  {
+    if (MFile->GetSize() > Size && !MFile->SetSize(Size))
+      InvalidOp("The file could not be cut to " + ToString<std::int64_t>(Size) + " bytes. " + GetLastErrorText());
   }
 
   // Blocks inserted in the current update have the IDs from MFirstNewID on, except the end
@@ -598,10 +606,10 @@ namespace FileUtils
     if (!MTableChanged)
       return;
     MoveData();
-    if (MFile->GetSize() > MNewFileSize)
-      MFile->SetSize(MNewFileSize);
-    MFile->Flush();
+    // The deleted entries are gone from the table now, whatever happens to the file.
     MDeletedCount = 0;
+    CutFile(MNewFileSize);
+    MFile->Flush();
   }
 
   void TBlockManagerImpl::MoveData()

@@ -80,12 +80,12 @@ namespace FileUtils
     // Inserts a block of Size bytes at the current position of BeforeID, which moves up with
     // every block behind it. Returns the new ID, or -1, with nothing changed, when the file
     // cannot grow.
-    int InsertBlock(int BeforeID, std::int64_t Size);
+    [[nodiscard]] int InsertBlock(int BeforeID, std::int64_t Size);
     void DeleteBlock(int ID);
     // Only inside an update. Every ID is looked up before anything changes.
     void DeleteBlocks(const std::vector<int>& IDs);
     // Resizes a block at its end; false, with nothing changed, when the file cannot grow.
-    bool SetBlockSize(int ID, std::int64_t Size);
+    [[nodiscard]] bool SetBlockSize(int ID, std::int64_t Size);
 
     void BeginUpdate();
     void EndUpdate();

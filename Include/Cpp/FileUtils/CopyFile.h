@@ -15,11 +15,12 @@ namespace FileUtils
   // copy is complete and closed; false when the disk is full. When the copy fails, by a full
   // disk or an error that passes on, the new file is deleted: no partial destination is left.
   // The copy is not forced to stable storage; a save that needs that syncs the result itself.
-  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
+  [[nodiscard]] bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
 
   // The same from the file at Source, opened for reading with shared reading; raises
   // EFileUtilsError when it does not exist.
-  bool CopyFile(const TFileName& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
+  [[nodiscard]] bool CopyFile(const TFileName& Source, const TFileName& Dest,
+                              Memory::TShared<Progress::TProgress> Progress);
 }
 
 #endif

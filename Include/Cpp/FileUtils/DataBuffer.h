@@ -56,8 +56,8 @@ namespace FileUtils
 
     // Writes all bytes, or the first Size, to File at Position; false when the disk is full
     // (the file is then as before the call).
-    bool WriteToFile(TFile* File, std::int64_t Position);
-    bool WriteToFile(TFile* File, std::int64_t Position, std::int64_t Size);
+    [[nodiscard]] bool WriteToFile(TFile* File, std::int64_t Position);
+    [[nodiscard]] bool WriteToFile(TFile* File, std::int64_t Position, std::int64_t Size);
 
   private:
     struct TDataBufferImpl;

@@ -118,8 +118,10 @@ namespace FileUtils
       if (!HasBufferedBytes())
         return;
       int64 Written = 0;
-      Platform::WriteFileAt(Handle, WriteBuffer.data(), MUsedWriteBuffer, WriteBufferPosition, Written);
-      // The buffered bytes lie in space the file already owns, so only an I/O fault stops them.
+      // The buffered bytes lie in space the file already owns, so only an I/O fault stops them;
+      // a failing write moves fewer bytes, which the count tells as well as the result.
+      static_cast<void>(
+        Platform::WriteFileAt(Handle, WriteBuffer.data(), MUsedWriteBuffer, WriteBufferPosition, Written));
       VORLAIN_ASSERT(Written==DWORD(MUsedWriteBuffer));
       WriteBufferPosition = -1;
       MUsedWriteBuffer = 0;
@@ -160,7 +162,7 @@ namespace FileUtils
       Position = End;
     }
 
-    bool Write(const void* Buffer, int64 n)
+    [[nodiscard]] bool Write(const void* Buffer, int64 n)
     {
       WriteTest();
       LengthTest(n);
@@ -194,7 +196,9 @@ namespace FileUtils
         if (!Platform::WriteFileAt(Handle, Buffer, n, Start, Done) || Done != n)
         {
           const int Error = Platform::GetLastError();
-          SetSize(OldSize);
+          // Only tidies what the write left past the old end: the write has failed either way,
+          // and that failure is what the caller learns.
+          static_cast<void>(SetSize(OldSize));
           Platform::SetLastError(Error);
           SetPosition(Start);
           return false;
@@ -206,7 +210,7 @@ namespace FileUtils
       return true;
     }
 
-    bool SetSize(int64 NewSize)
+    [[nodiscard]] bool SetSize(int64 NewSize)
     {
       WriteTest();
       if (NewSize < 0)
@@ -225,7 +229,9 @@ namespace FileUtils
         if (!Platform::ReserveFile(Handle, Size, NewSize - Size) || !Platform::TruncateFile(Handle, NewSize))
         {
           const int Error = Platform::GetLastError();
-          Platform::TruncateFile(Handle, Size);
+          // Only tidies a partial growth: the growth has failed either way, and that failure
+          // is what the caller learns.
+          static_cast<void>(Platform::TruncateFile(Handle, Size));
           Platform::SetLastError(Error);
           return false;
         }
@@ -254,7 +260,7 @@ namespace FileUtils
         Flush();
     }
 
-    bool Insert(int64 At, int64 n)
+    [[nodiscard]] bool Insert(int64 At, int64 n)
     {
       WriteTest();
       LengthTest(n);
@@ -365,7 +371,8 @@ namespace FileUtils
     if (!Platform::GetFileSize(MImpl->Handle, MImpl->Size))
     {
       const int Error = Platform::GetLastError();
-      Platform::CloseFile(MImpl->Handle);
+      // Nothing was written through the descriptor that is given up here.
+      static_cast<void>(Platform::CloseFile(MImpl->Handle));
       Platform::SetLastError(Error);
       MImpl->SystemError();
     }
@@ -377,7 +384,8 @@ namespace FileUtils
     if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
       return;
     MImpl->Flush();
-    Platform::CloseFile(MImpl->Handle);
+    // A destructor cannot report; callers that must know of a failing close call Close first.
+    static_cast<void>(Platform::CloseFile(MImpl->Handle));
   }
 
   void TFile::Close()
@@ -503,7 +511,9 @@ namespace FileUtils
       // meet a file created meanwhile.
       TFileImpl(FileName, TFile::READ_WRITE).SystemError();
     }
-    Platform::CloseFile(Created);
+    // The new file is still empty: a failing close loses nothing, and the file object opens it
+    // again at once.
+    static_cast<void>(Platform::CloseFile(Created));
     try
     {
       return std::unique_ptr<TFile>(new TFile(FileName, TFile::READ_WRITE, TFile::SHARE_NONE));

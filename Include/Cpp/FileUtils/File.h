@@ -50,20 +50,20 @@ namespace FileUtils
 
     // Makes the file exactly Size bytes long; growing reserves the disk space. False, with
     // size and position unchanged, when the system refuses (a full disk when growing).
-    bool SetSize(std::int64_t Size);
+    [[nodiscard]] bool SetSize(std::int64_t Size);
     void SetPosition(std::int64_t Position);
 
     // Writes n bytes at the position and advances it; the file grows when they reach past
     // its end. False when the bytes could not all be written (a full disk): the file is cut
     // back to its size before the call and the position is unchanged.
-    bool Write(const void* Buffer, std::int64_t n);
+    [[nodiscard]] bool Write(const void* Buffer, std::int64_t n);
     // The same at Position, which is taken without the bounds test of SetPosition.
-    bool Write(std::int64_t Position, const void* Buffer, std::int64_t n);
-    bool Write(std::int64_t Position, const std::string& Text);
+    [[nodiscard]] bool Write(std::int64_t Position, const void* Buffer, std::int64_t n);
+    [[nodiscard]] bool Write(std::int64_t Position, const std::string& Text);
 
     // Opens a gap of n bytes at Position, moving the rest of the file up; the position is
     // Position afterwards. False, with nothing moved, when the file cannot grow.
-    bool Insert(std::int64_t Position, std::int64_t n);
+    [[nodiscard]] bool Insert(std::int64_t Position, std::int64_t n);
     // Removes the n bytes at Position, moving the rest of the file down; the position is the
     // new end of the file afterwards.
     void Erase(std::int64_t Position, std::int64_t n);

@@ -56,7 +56,8 @@ namespace FileUtils
       Platform::OpenFile(Path.GetFullPath(), Mode, Share, Platform::OPEN_EXISTING);
     if (Handle == Platform::INVALID_FILE_HANDLE)
       return false;
-    Platform::CloseFile(Handle);
+    // Only a test of the open: nothing was written that a failing close could lose.
+    static_cast<void>(Platform::CloseFile(Handle));
     return true;
   }
 

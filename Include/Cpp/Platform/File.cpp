@@ -10,6 +10,7 @@
 
 #include "Platform/FaultInjection.h"
 #include "Platform/LastError.h"
+#include "Platform/RetryOnSignal.h"
 
 namespace Platform
 {
@@ -70,10 +71,8 @@ namespace Platform
       return INVALID_FILE_HANDLE;
     }
     // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-    int Descriptor;
-    do
-      Descriptor = open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (Descriptor < 0 && errno == EINTR);
+    const int Descriptor = RetryOnSignal(
+      [&] { return open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, 0666); });
     if (Descriptor < 0)
     {
       // Asking for write access or creation on a folder fails before the test below.
@@ -105,11 +104,7 @@ namespace Platform
     }
 
     const bool Shared = Access == ACCESS_READ && (Share & SHARE_READ) != 0;
-    int Result;
-    do
-      Result = flock(Descriptor, (Shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
-    while (Result != 0 && errno == EINTR);
-    if (Result != 0)
+    if (RetryOnSignal([&] { return flock(Descriptor, (Shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }) != 0)
     {
       if (errno == EWOULDBLOCK)
         SetLastError(ERROR_SHARING_VIOLATION);
@@ -148,11 +143,10 @@ namespace Platform
     while (Done < n)
     {
       const std::int64_t Step = n - Done < MAX_TRANSFER ? n - Done : MAX_TRANSFER;
-      const ssize_t Read = pread(Handle, Bytes + Done, static_cast<size_t>(Step), Position + Done);
+      const ssize_t Read =
+        RetryOnSignal([&] { return pread(Handle, Bytes + Done, static_cast<size_t>(Step), Position + Done); });
       if (Read < 0)
       {
-        if (errno == EINTR)
-          continue;
         CaptureLastError();
         return false;
       }
@@ -181,11 +175,10 @@ namespace Platform
     while (Done < n)
     {
       const std::int64_t Step = n - Done < MAX_TRANSFER ? n - Done : MAX_TRANSFER;
-      const ssize_t Written = pwrite(Handle, Bytes + Done, static_cast<size_t>(Step), Position + Done);
+      const ssize_t Written =
+        RetryOnSignal([&] { return pwrite(Handle, Bytes + Done, static_cast<size_t>(Step), Position + Done); });
       if (Written < 0)
       {
-        if (errno == EINTR)
-          continue;
         CaptureLastError();
         return false;
       }
@@ -225,11 +218,7 @@ namespace Platform
       SetLastError(ENOSPC);
       return false;
     }
-    int Result;
-    do
-      Result = ftruncate(Handle, Size);
-    while (Result != 0 && errno == EINTR);
-    if (Result != 0)
+    if (RetryOnSignal([&] { return ftruncate(Handle, Size); }) != 0)
     {
       CaptureLastError();
       return false;
@@ -249,13 +238,15 @@ namespace Platform
       SetLastError(ENOSPC);
       return false;
     }
-    int Error;
-    do
-      Error = posix_fallocate(Handle, Position, n);
-    while (Error == EINTR);
-    if (Error != 0)
+    // posix_fallocate returns its error instead of setting errno.
+    const int Result = RetryOnSignal([&] {
+      const int Error = posix_fallocate(Handle, Position, n);
+      errno = Error;
+      return Error == 0 ? 0 : -1;
+    });
+    if (Result != 0)
     {
-      SetLastError(Error);
+      CaptureLastError();
       return false;
     }
     return true;
@@ -263,11 +254,7 @@ namespace Platform
 
   bool SyncFile(TFileHandle Handle)
   {
-    int Result;
-    do
-      Result = fsync(Handle);
-    while (Result != 0 && errno == EINTR);
-    if (Result != 0)
+    if (RetryOnSignal([&] { return fsync(Handle); }) != 0)
     {
       CaptureLastError();
       return false;

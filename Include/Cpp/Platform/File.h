@@ -48,7 +48,7 @@ namespace Platform
   TFileHandle OpenFile(const std::string& Path, int Access, int Share, TFileDisposition Disposition);
 
   // Closes the handle (never retried: Linux has released it either way).
-  bool CloseFile(TFileHandle Handle);
+  [[nodiscard]] bool CloseFile(TFileHandle Handle);
 
   // Reads up to n bytes at Position into Buffer; Done is the number read, fewer than n only at
   // the end of the file or when the call fails.
@@ -56,21 +56,21 @@ namespace Platform
 
   // Writes the n bytes of Buffer at Position, extending the file when they reach past its
   // end; Done is the number written, fewer than n only when the call fails.
-  bool WriteFileAt(TFileHandle Handle, const void* Buffer, std::int64_t n, std::int64_t Position,
-                   std::int64_t& Done);
+  [[nodiscard]] bool WriteFileAt(TFileHandle Handle, const void* Buffer, std::int64_t n, std::int64_t Position,
+                                 std::int64_t& Done);
 
   bool GetFileSize(TFileHandle Handle, std::int64_t& Size);
 
   // Makes the file exactly Size bytes long; growing this way leaves a hole without disk space.
-  bool TruncateFile(TFileHandle Handle, std::int64_t Size);
+  [[nodiscard]] bool TruncateFile(TFileHandle Handle, std::int64_t Size);
 
   // Allocates disk space for the n bytes at Position, growing the file when they reach past
   // its end, so that later writes inside them cannot meet a full disk. On failure the file may
   // have grown partly; the caller cuts it back.
-  bool ReserveFile(TFileHandle Handle, std::int64_t Position, std::int64_t n);
+  [[nodiscard]] bool ReserveFile(TFileHandle Handle, std::int64_t Position, std::int64_t n);
 
   // Brings the file's data to stable storage.
-  bool SyncFile(TFileHandle Handle);
+  [[nodiscard]] bool SyncFile(TFileHandle Handle);
 
   // True for the error codes that mean the disk (or the user's quota) is full.
   bool IsOutOfDiskSpace(int Code);

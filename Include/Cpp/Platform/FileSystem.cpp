@@ -1,14 +1,17 @@
 #include "Platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "Platform/LastError.h"
+#include "Platform/RetryOnSignal.h"
 
 namespace Platform
 {
@@ -130,6 +133,49 @@ namespace Platform
       return true;
     CaptureLastError();
     return false;
+  }
+
+  bool CreateUniqueFile(const std::string& Prefix, std::string& Path)
+  {
+    std::vector<char> Template(Prefix.begin(), Prefix.end());
+    // The placeholder for the random part, and the terminating zero.
+    const char Placeholder[] = "XXXXXX";
+    Template.insert(Template.end(), Placeholder, Placeholder + sizeof Placeholder);
+    // mkostemp creates the file exclusively with mode 0600.
+    const int Descriptor = RetryOnSignal([&] { return mkostemp(Template.data(), O_CLOEXEC); });
+    if (Descriptor < 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    // Nothing was written through it: closing an empty file loses nothing.
+    close(Descriptor);
+    Path = Template.data();
+    return true;
+  }
+
+  bool RenameFile(const std::string& From, const std::string& To)
+  {
+    if (std::rename(From.c_str(), To.c_str()) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
+
+  bool SyncFolder(const std::string& Path)
+  {
+    const int Descriptor =
+      RetryOnSignal([&] { return open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (Descriptor < 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    const bool Synced = RetryOnSignal([&] { return fsync(Descriptor); }) == 0;
+    if (!Synced)
+      CaptureLastError();
+    close(Descriptor);
+    return Synced;
   }
 
   bool MakeFolder(const std::string& Path)

@@ -26,6 +26,20 @@ namespace Platform
   // Removes the file (not a folder) at Path.
   bool DeleteFile(const std::string& Path);
 
+  // Creates a new empty file, readable and writable by the user alone, whose path is Prefix
+  // followed by six random letters and digits, and puts that path in Path. The name was free:
+  // no file that existed before is ever taken over.
+  [[nodiscard]] bool CreateUniqueFile(const std::string& Prefix, std::string& Path);
+
+  // Gives the file at From the path To in one step, replacing a file (read-only or not) that
+  // has that path; anyone who opens To sees either file whole. Both paths must lie on one
+  // file system, and a folder at To is never replaced.
+  [[nodiscard]] bool RenameFile(const std::string& From, const std::string& To);
+
+  // Brings the entries of the folder at Path (files created, renamed or removed in it) to
+  // stable storage, so that a rename survives a crash of the system.
+  [[nodiscard]] bool SyncFolder(const std::string& Path);
+
   // Creates the one folder Path (its parent must exist). A folder that already exists there,
   // perhaps made by another process a moment ago, counts as success.
   bool MakeFolder(const std::string& Path);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Platform/LastError.h"
+#include "Platform/RetryOnSignal.h"
 
 extern char** environ;
 
@@ -34,8 +35,8 @@ namespace Platform
       std::vector<pid_t>& List = Detached();
       for (std::size_t i = 0; i < List.size();)
       {
-        const pid_t Result = waitpid(List[i], nullptr, WNOHANG);
-        if (Result == 0 || (Result == -1 && errno == EINTR))
+        const pid_t Result = RetryOnSignal([&] { return waitpid(List[i], nullptr, WNOHANG); });
+        if (Result == 0)
           ++i;
         else
           List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
@@ -50,10 +51,9 @@ namespace Platform
 
     void SleepPollInterval()
     {
+      // An interrupted sleep continues with the time that remained.
       timespec Remaining = {0, POLL_INTERVAL_NS};
-      while (nanosleep(&Remaining, &Remaining) == -1 && errno == EINTR)
-      {
-      }
+      RetryOnSignal([&] { return nanosleep(&Remaining, &Remaining); });
     }
 
     int ExitCodeFromStatus(int Status)
@@ -207,10 +207,7 @@ namespace Platform
     if (MEnded)
       return true;
     int Status = 0;
-    pid_t Result;
-    do
-      Result = waitpid(MProcessId, &Status, WNOHANG);
-    while (Result == -1 && errno == EINTR);
+    const pid_t Result = RetryOnSignal([&] { return waitpid(MProcessId, &Status, WNOHANG); });
     if (Result == 0)
       return false;
     MEnded = true;
@@ -235,10 +232,7 @@ namespace Platform
     if (!Step)
     {
       int Status = 0;
-      pid_t Result;
-      do
-        Result = waitpid(MProcessId, &Status, 0);
-      while (Result == -1 && errno == EINTR);
+      const pid_t Result = RetryOnSignal([&] { return waitpid(MProcessId, &Status, 0); });
       MEnded = true;
       if (Result == MProcessId)
         MExitCode = ExitCodeFromStatus(Status);

@@ -201,13 +201,6 @@ namespace XMLImpl
       MState.Parser = XML_ParserCreate(nullptr);
       if (MState.Parser == nullptr)
         throw std::bad_alloc();
-      XML_SetUserData(MState.Parser, &MState);
-      XML_SetElementHandler(MState.Parser, StartElement, EndElement);
-      XML_SetCharacterDataHandler(MState.Parser, CharacterData);
-      XML_SetCdataSectionHandler(MState.Parser, StartCdata, EndCdata);
-      XML_SetProcessingInstructionHandler(MState.Parser, ProcessingInstruction);
-      XML_SetCommentHandler(MState.Parser, Comment);
-      XML_SetStartDoctypeDeclHandler(MState.Parser, StartDoctype);
     }
 
     TParserImpl(const TParserImpl&) = delete;
@@ -274,8 +267,21 @@ namespace XMLImpl
     }
 
   private:
+    // Every parse starts from a freshly reset expat parser: one that has finished or failed
+    // a document refuses any further text and keeps reporting its old error. A reset also
+    // drops the handlers and the user data, so they are given again.
     void Begin()
     {
+      // Refused only for the parser of an external entity, which this one never is.
+      const bool Reset = XML_ParserReset(MState.Parser, nullptr) == XML_TRUE;
+      VORLAIN_ASSERT(Reset);
+      XML_SetUserData(MState.Parser, &MState);
+      XML_SetElementHandler(MState.Parser, StartElement, EndElement);
+      XML_SetCharacterDataHandler(MState.Parser, CharacterData);
+      XML_SetCdataSectionHandler(MState.Parser, StartCdata, EndCdata);
+      XML_SetProcessingInstructionHandler(MState.Parser, ProcessingInstruction);
+      XML_SetCommentHandler(MState.Parser, Comment);
+      XML_SetStartDoctypeDeclHandler(MState.Parser, StartDoctype);
       MErrorCode = 0;
       MErrorLine = 1;
       MErrorColumn = 1;

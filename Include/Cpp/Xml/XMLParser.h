@@ -26,7 +26,8 @@ namespace XML
 
   // Reads one XML text into a new document that the caller owns. A text that is not
   // well-formed, that has a document type declaration, or whose elements nest more than
-  // 64 deep gives no document; the error record tells where the parse stopped.
+  // 64 deep gives no document; the error record tells where the parse stopped. Every parse
+  // starts afresh, so one parser reads any number of documents, whatever became of the last.
   class TParser : public TCopyProtected
   {
   public:

@@ -22,8 +22,11 @@ namespace
       Stream << Indent;
   }
 
-  // Escapes into one buffer so the text reaches the stream in one piece.
-  std::string Escape(const std::string& Text, bool EscapeQuote, bool DropCR)
+  // Escapes into one buffer so the text reaches the stream in one piece. In an attribute value
+  // the double quote is escaped, and so are tab, line feed and carriage return: a parser reads
+  // each of them back as a blank when it stands there literally, but keeps it when it comes as
+  // a character reference. Character data drops its carriage returns.
+  std::string Escape(const std::string& Text, bool AttributeValue)
   {
     std::string Result;
     Result.reserve(Text.size() + Text.size() / 8 + 1);
@@ -41,14 +44,17 @@ namespace
         Result += "&gt;";
         break;
       case '"':
-        if (EscapeQuote)
-          Result += "&quot;";
-        else
-          Result += c;
+        Result += AttributeValue ? "&quot;" : "\"";
+        break;
+      case '\t':
+        Result += AttributeValue ? "&#9;" : "\t";
+        break;
+      case '\n':
+        Result += AttributeValue ? "&#10;" : "\n";
         break;
       case '\r':
-        if (!DropCR)
-          Result += c;
+        if (AttributeValue)
+          Result += "&#13;";
         break;
       default:
         Result += c;
@@ -77,7 +83,7 @@ namespace XML
   {
     WriteIndent(Stream, Indent, Compact);
     Stream << static_cast<const std::string&>(MName) << "=\""
-           << Escape(MValue, true, false) << '"';
+           << Escape(MValue, true) << '"';
   }
 
   void TElement::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
@@ -123,7 +129,7 @@ namespace XML
   void TCharData::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool) const
   {
     WriteIndent(Stream, Indent, Compact);
-    Stream << Escape(MText, false, true);
+    Stream << Escape(MText, false);
   }
 
   void TCdataSection::Write(std::ostream& Stream, const std::string& Indent, bool Compact, bool NewLines) const
