@@ -81,7 +81,7 @@ namespace
       std::unique_ptr<XML::TDocument> Document;
       {
         XML::TParser Parser;
-        Document.reset(Parser.ParseString(Text));
+        Document = Parser.ParseString(Text);
       }
       if (!Document)
         State.SkipWithError("the text did not parse");

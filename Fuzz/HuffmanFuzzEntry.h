@@ -23,7 +23,7 @@ inline bool HuffmanFuzzEntry(const std::uint8_t* Data, std::size_t Size)
   std::unique_ptr<unsigned char[]> Decoded;
   try
   {
-    Decoded.reset(Huffman.Decompress(Data, static_cast<int>(Size), &DecodedSize, Progress));
+    Decoded = Huffman.Decompress(Data, static_cast<int>(Size), &DecodedSize, Progress);
   }
   catch (const Compression::ECorruptDataError&)
   {

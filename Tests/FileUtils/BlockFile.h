@@ -66,9 +66,9 @@ namespace Testing
     return Stream << Entry.ID << "@" << Entry.Position << "+" << Entry.Size;
   }
 
-  inline FileUtils::TBlockInfoTable* MakeTable(const std::vector<TBlockEntry>& Blocks)
+  inline std::unique_ptr<FileUtils::TBlockInfoTable> MakeTable(const std::vector<TBlockEntry>& Blocks)
   {
-    FileUtils::TBlockInfoTable* Table = new FileUtils::TBlockInfoTable;
+    std::unique_ptr<FileUtils::TBlockInfoTable> Table(new FileUtils::TBlockInfoTable);
     for (const TBlockEntry& Block : Blocks)
       Table->push_back(FileUtils::TBlockInfo(Block.ID, Block.Position, Block.Size));
     return Table;

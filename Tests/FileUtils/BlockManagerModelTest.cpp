@@ -95,7 +95,7 @@ namespace
         AddSegment(GAP, Pick(1, 5), Content);
 
       MFile.reset(new Testing::TBlockFile(Content));
-      FileUtils::TBlockInfoTable* Table = new FileUtils::TBlockInfoTable;
+      std::unique_ptr<FileUtils::TBlockInfoTable> Table(new FileUtils::TBlockInfoTable);
       for (int ID : SortedIDs(MModel))
         Table->push_back(FileUtils::TBlockInfo(ID, PositionOf(MModel, ID), Find(MModel, ID)->Size));
       MLog << (MFixedLastBlock ? "fixed last block" : "no fixed block")
@@ -103,7 +103,8 @@ namespace
       for (const TSegment& Segment : MModel)
         MLog << " " << Segment.ID << ":" << Segment.Size;
       MLog << "\n";
-      MManager.reset(new FileUtils::TBlockManager(MFile->Get(), Table, MFixedLastBlock, MMoveLastBlockData));
+      MManager.reset(
+        new FileUtils::TBlockManager(MFile->Get(), std::move(Table), MFixedLastBlock, MMoveLastBlockData));
       Verify();
     }
 

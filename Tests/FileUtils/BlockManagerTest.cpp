@@ -120,10 +120,9 @@ TEST(BlockManager, InvalidTablesAreRefusedAndLeftToTheCaller)
   {
     SCOPED_TRACE(Case.Name);
     TBlockFile File(PatternBytes(100));
-    std::unique_ptr<FileUtils::TBlockInfoTable> Table(MakeTable(Case.Blocks));
-    EXPECT_EQ(Case.Message,
-              BlockError([&] { TBlockManager Manager(File.Get(), Table.get(), Case.FixedLastBlock, false); }));
-    EXPECT_EQ(Case.Blocks.size(), Table->size());
+    EXPECT_EQ(Case.Message, BlockError([&] {
+                TBlockManager Manager(File.Get(), MakeTable(Case.Blocks), Case.FixedLastBlock, false);
+              }));
   }
 
   TBlockFile File(PatternBytes(100));
@@ -134,12 +133,10 @@ TEST(BlockManager, InvalidTablesAreRefusedAndLeftToTheCaller)
 TEST(BlockManager, CallerErrorsGoToTheAssertionHook)
 {
   TBlockFile File(PatternBytes(100));
-  FileUtils::TBlockInfoTable* Deleted = MakeTable({{1, 0, 10}});
+  std::unique_ptr<FileUtils::TBlockInfoTable> Deleted = MakeTable({{1, 0, 10}});
   Deleted->front().SetDeleted();
-  EXPECT_ASSERTION(TBlockManager(File.Get(), Deleted, false, false), "!BlockInfo.IsDeleted()");
-  delete Deleted;
-  const std::unique_ptr<FileUtils::TBlockInfoTable> Kept(MakeTable({}));
-  EXPECT_ASSERTION(TBlockManager(nullptr, Kept.get(), false, false), "File!=NULL");
+  EXPECT_ASSERTION(TBlockManager(File.Get(), std::move(Deleted), false, false), "!BlockInfo.IsDeleted()");
+  EXPECT_ASSERTION(TBlockManager(nullptr, MakeTable({}), false, false), "File!=NULL");
   EXPECT_ASSERTION(TBlockManager(File.Get(), nullptr, false, false), "BlockInfoTable!=NULL");
 
   TBlockManager Manager(File.Get(), MakeTable({{0, 90, 10}, {1, 0, 10}, {2, 10, 10}}), true, false);
@@ -310,9 +307,8 @@ TEST(BlockManager, DestroyingAManagerInAnUpdateCancelsIt)
 {
   const std::string Content = PatternBytes(30);
   TBlockFile File(Content);
-  FileUtils::TBlockInfoTable* Table = MakeTable({{1, 0, 30}});
   {
-    TBlockManager Manager(File.Get(), Table, false, false);
+    TBlockManager Manager(File.Get(), MakeTable({{1, 0, 30}}), false, false);
     Manager.BeginUpdate();
     EXPECT_EQ(2, Manager.InsertBlock(1, 100));
     EXPECT_EQ(130, File.Get()->GetSize());

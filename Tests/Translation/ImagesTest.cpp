@@ -56,10 +56,10 @@ namespace
       Project.reset(new TTranslationProjectImpl(Owner.Get(), Path));
     }
 
-    static XML::TElement* Parse(const std::string& Text)
+    static std::unique_ptr<XML::TElement> Parse(const std::string& Text)
     {
       XML::TParser Parser;
-      const std::unique_ptr<XML::TDocument> Document(Parser.ParseString(Text));
+      const std::unique_ptr<XML::TDocument> Document = Parser.ParseString(Text);
       EXPECT_TRUE(Document) << Text;
       return Document ? Document->ReleaseRootElement() : nullptr;
     }

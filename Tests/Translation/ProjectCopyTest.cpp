@@ -3,11 +3,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "FakeItems.h"
+#include "ItemValues.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFixture.h"
+#include "Support/ExpectRaised.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
@@ -28,7 +31,7 @@ namespace
     {
       TProjectFileBuilder Builder;
       Builder.AddPicture(Testing::PatternBytes(PictureSize, 9));
-      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Value>old</Value></Form>");
+      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>old</Caption><ImageList IDRef=\"2\"/></Form>");
       return Builder;
     }
 
@@ -53,7 +56,7 @@ TEST_F(ProjectCopyTest, TheCopyCarriesTheSavedChangesAndAValidCheckSum)
   EXPECT_EQ(Translation::TTranslationProject::MODIFIED, Translation::GetFileStatus(FileUtils::TFileName(Target)));
   {
     TTranslationProjectImpl Copy(Owner.Get(), Target);
-    EXPECT_EQ("new", Testing::FakeValue(*Copy.GetForm(0)->GetImpl()->GetElement()));
+    EXPECT_EQ("new", Testing::FormValue(*Copy.GetForm(0)));
   }
   // The project's own file keeps the sum until its next change.
   EXPECT_TRUE(Translation::IsCheckSumValid(*Project->GetFile()));
@@ -107,6 +110,31 @@ TEST_F(ProjectCopyTest, WithoutRoomNoCopyIsLeftBehind)
   }
 }
 
+TEST_F(ProjectCopyTest, ATargetNameTakenMeanwhileIsNeitherWrittenThroughNorDeleted)
+{
+  // A link to nowhere passes the test that the target does not exist, as a name does that
+  // another program takes right after that test. With a full disk, the copy would once have
+  // filled the file the link names and then deleted the link.
+  const std::string Elsewhere = Folder.PathOf("elsewhere.vtrf");
+  ASSERT_EQ(0, symlink(Elsewhere.c_str(), Target.c_str()));
+  const auto Project = Open(ItemsFile());
+  for (const bool DiskFull : {false, true})
+  {
+    SCOPED_TRACE(DiskFull);
+    {
+      Platform::TFaultInjection Faults;
+      if (DiskFull)
+        Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
+      EXPECT_RAISED(Project->Copy(Target), FileUtils::EFileUtilsError,
+                    "The file \"" + Target + "\" already exists.", "InvalidOp");
+    }
+    struct stat Link;
+    ASSERT_EQ(0, lstat(Target.c_str(), &Link));
+    EXPECT_TRUE(S_ISLNK(Link.st_mode));
+    EXPECT_FALSE(FileUtils::FileExists(FileUtils::TFileName(Elsewhere)));
+  }
+}
+
 TEST_F(ProjectCopyTest, FilesAroundTheChunkSizeAreCopiedWhole)
 {
   const std::int64_t BaseSize = std::int64_t(ItemsFile(1).Build().GetBytes().size()) - 1;
@@ -131,7 +159,7 @@ TEST_F(ProjectCopyTest, SaveCopyAndDestructionAreTraced)
     for (const char* Name : {"TTranslationProjectImpl::Save", "TTranslationProjectImpl::Copy"})
     {
       EXPECT_NE(std::string::npos,
-                Trace.find(std::string(Name) + "(Include/Cpp/Translation/Impl/TranslationProjectImpl.cpp@"))
+                Trace.find(std::string(Name) + "(Include/Cpp/Translation/Impl/ProjectSave.cpp@"))
         << Name;
       EXPECT_NE(std::string::npos, Trace.find(std::string("Exit ") + Name)) << Name;
     }

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeItems.h"
+#include "ItemValues.h"
+#include "Translation/Impl/TranslationProjectImpl.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectOwner.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -17,7 +18,8 @@ using TranslationImpl::TTranslationProjectImpl;
 
 // A save interrupted at any write or growth of the file must leave a file that either holds
 // the saved changes, still holds the content from before the save, or is refused as INVALID:
-// never one that opens with a mixture.
+// never one that opens with a mixture. The rules of the save that promise it are numbered at
+// the top of ProjectSave.cpp; the cases below name the rule they check.
 namespace
 {
   const std::size_t STATUS = 102;
@@ -54,10 +56,9 @@ namespace
 
   TValues ValuesOf(TTranslationProjectImpl& Project)
   {
-    return {Testing::FakeValue(*Project.GetForm(0)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetForm(1)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement())};
+    return {Testing::FormValue(*Project.GetForm(0)), Testing::FormValue(*Project.GetForm(1)),
+            Testing::TextListValue(*Project.GetTextList(0)),
+            Testing::MessageListValue(*Project.GetMessageList(0))};
   }
 
   enum TOutcome
@@ -76,12 +77,15 @@ namespace
       TProjectFileBuilder Builder;
       const int Picture = Builder.AddPicture(Testing::PatternBytes(2000, 4));
       Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
-      Builder.AddForm("<Form IDRef=\"1\"><Component IDRef=\"2\"/><Value>" + OLD_VALUES.Form + "</Value></Form>");
+      Builder.AddForm("<Form IDRef=\"1\" ID=\"First\"><Component IDRef=\"2\" ID=\"C\" Type=\"TButton\"/><Caption>" +
+                      OLD_VALUES.Form + "</Caption><ImageList IDRef=\"8\"/></Form>");
       Builder.AddDeletedBlock(Testing::PatternBytes(500, 7));
-      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>" + OLD_VALUES.TextList +
-                          "</Value></TextList>");
-      Builder.AddMessageList("<MessageList IDRef=\"5\"><Value>" + OLD_VALUES.MessageList + "</Value></MessageList>");
-      Builder.AddForm("<Form IDRef=\"6\"><Value>" + OLD_VALUES.SecondForm + "</Value></Form>");
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"><Txt>" + OLD_VALUES.TextList +
+                          "</Txt></Text><ImageList IDRef=\"7\"/></TextList>");
+      Builder.AddMessageList("<MessageList IDRef=\"5\"><Message IDRef=\"9\" ID=\"M\"><Msg>" + OLD_VALUES.MessageList +
+                             "</Msg></Message></MessageList>");
+      Builder.AddForm("<Form IDRef=\"6\" ID=\"Second\"><Caption>" + OLD_VALUES.SecondForm +
+                      "</Caption><ImageList IDRef=\"10\"/></Form>");
       Original = Builder.Build().GetBytes();
     }
 
@@ -145,6 +149,7 @@ namespace
         }
         if (Raised)
         {
+          // Save rules 3 and 4: a write that breaks off in the second phase leaves INVALID.
           const TOutcome Outcome = OpenOutcome(AtTheEnd);
           EXPECT_NE(OPENS_MIXED, Outcome);
           EXPECT_TRUE(Outcome == REFUSED_AS_INVALID || AtTheEnd[STATUS] != 2);
@@ -152,7 +157,8 @@ namespace
         }
         if (!Saved)
         {
-          // A full disk in the first phase: the file as before, apart from the status.
+          // Save rule 2: a full disk in the first phase leaves the file as before, apart from
+          // the status, and the changes pending.
           std::string Expected = Original;
           Expected[STATUS] = 3;
           EXPECT_TRUE(Expected == AtTheEnd);
@@ -198,8 +204,8 @@ TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
     }
     if (!Injected)
       break;
-    // The first write of the save is the INVALID status; until the last one lands, the file
-    // says INVALID.
+    // Save rules 1 and 4: the first write of the save is the INVALID status; until the last one
+    // lands, the file says INVALID.
     EXPECT_EQ(N == 1 ? 3 : 2, AtTheEnd[STATUS]) << "crash before write " << N;
   }
   EXPECT_LT(3, N);

@@ -26,13 +26,14 @@ namespace Compression
 
   ACompressor::~ACompressor() = default;
 
-  unsigned char* ACompressor::Compress(const std::string& Data, int* CompressedSize)
+  std::unique_ptr<unsigned char[]> ACompressor::Compress(const std::string& Data, int* CompressedSize)
   {
     ::Progress::TProgress Progress;
     return Compress(Data, CompressedSize, Progress);
   }
 
-  unsigned char* ACompressor::Compress(const std::string& Data, int* CompressedSize, Progress::TProgress& Progress)
+  std::unique_ptr<unsigned char[]> ACompressor::Compress(const std::string& Data, int* CompressedSize,
+                                                         Progress::TProgress& Progress)
   {
     return Compress(GetBytes(Data), GetCheckedSize(Data, "ACompressor::Compress"), CompressedSize, Progress);
   }

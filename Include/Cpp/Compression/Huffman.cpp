@@ -433,13 +433,13 @@ namespace Compression
     };
   }
 
-  unsigned char* THuffman::Compress(const unsigned char* Data, int Size, int* CompressedSize,
-                                    Progress::TProgress& Progress)
+  std::unique_ptr<unsigned char[]> THuffman::Compress(const unsigned char* Data, int Size, int* CompressedSize,
+                                                      Progress::TProgress& Progress)
   {
     if (Size <= 0)
     {
       *CompressedSize = 0;
-      return NULL;
+      return nullptr;
     }
     const unsigned Level = Progress.BeginLevel(Size, 86);
     Progress.SetSubProgress(14);
@@ -470,7 +470,7 @@ namespace Compression
     // Only the level opened here ends: the caller's own levels stay open.
     Progress.EndLevel(Level);
     *CompressedSize = Layout.Size;
-    return Block.release();
+    return Block;
   }
 
   int THuffman::GetCompressedSize(const unsigned char* Data, int Size, Progress::TProgress& Progress)
@@ -482,8 +482,8 @@ namespace Compression
     return GetBlockLayout(CreateHuffmanTree(Frequencies)).Size;
   }
 
-  unsigned char* THuffman::Decompress(const unsigned char* Data, int Size, int* DecompressedSize,
-                                      Progress::TProgress&)
+  std::unique_ptr<unsigned char[]> THuffman::Decompress(const unsigned char* Data, int Size, int* DecompressedSize,
+                                                        Progress::TProgress&)
   {
     if (Size < 2)
       CorruptData();
@@ -520,6 +520,6 @@ namespace Compression
     else
       TDecoder(Tree, Data, Size).Decode(8 * std::uint64_t(p), Out.get(), Length);
     *DecompressedSize = static_cast<int>(Length);
-    return Out.release();
+    return Out;
   }
 }

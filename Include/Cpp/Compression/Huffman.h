@@ -18,13 +18,13 @@ namespace Compression
     using ACompressor::Decompress;
 
     // Raises Exceptions::EException when the block would not fit in an int.
-    unsigned char* Compress(const unsigned char* Data, int Size, int* CompressedSize,
-                            Progress::TProgress& Progress) override;
+    std::unique_ptr<unsigned char[]> Compress(const unsigned char* Data, int Size, int* CompressedSize,
+                                              Progress::TProgress& Progress) override;
     int GetCompressedSize(const unsigned char* Data, int Size, Progress::TProgress& Progress) override;
     // Raises ECorruptDataError for a block that the encoder cannot have written; Progress is
     // not used.
-    unsigned char* Decompress(const unsigned char* Data, int Size, int* DecompressedSize,
-                              Progress::TProgress& Progress) override;
+    std::unique_ptr<unsigned char[]> Decompress(const unsigned char* Data, int Size, int* DecompressedSize,
+                                                Progress::TProgress& Progress) override;
   };
 }
 

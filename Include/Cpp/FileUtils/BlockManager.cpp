@@ -154,8 +154,8 @@ namespace FileUtils
   class TBlockManagerImpl : public TCopyProtected
   {
   public:
-    TBlockManagerImpl(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock, bool MoveLastBlockData);
-    ~TBlockManagerImpl() override;
+    TBlockManagerImpl(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable, bool FixedLastBlock,
+                      bool MoveLastBlockData);
 
     [[noreturn]] static void InvalidOp(const std::string& Message);
 
@@ -170,7 +170,7 @@ namespace FileUtils
     bool IsUpdating() const;
 
     TFile* MFile;
-    TBlockInfoTable* MBlockInfoTable;
+    std::unique_ptr<TBlockInfoTable> MBlockInfoTable;
     bool MHasMaxIDEntry;
     int MDeletedCount;
     bool MFixedLastBlock;
@@ -205,21 +205,17 @@ namespace FileUtils
     throw EBlockManagerError(VORLAIN_EXCEPTION_INFO(Message, "TBlockManagerImpl::InvalidOp"));
   }
 
-  TBlockManagerImpl::TBlockManagerImpl(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock,
-                                       bool MoveLastBlockData)
-    : MFile(File), MBlockInfoTable(BlockInfoTable), MHasMaxIDEntry(false), MDeletedCount(0),
+  TBlockManagerImpl::TBlockManagerImpl(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable,
+                                       bool FixedLastBlock, bool MoveLastBlockData)
+    : MFile(File), MHasMaxIDEntry(false), MDeletedCount(0),
       MFixedLastBlock(FixedLastBlock), MMoveLastBlockData(MoveLastBlockData), MOnlyLastBlockChanged(false),
       MTableChanged(false), MOldFileSize(0), MNewFileSize(0), MFirstNewID(-1), MUpdateCount(0), MLockKey(0)
   {
     VORLAIN_ASSERT(File!=NULL);
     VORLAIN_ASSERT(BlockInfoTable!=NULL);
+    MBlockInfoTable = std::move(BlockInfoTable);
     MHasMaxIDEntry = MBlockInfoTable->size() > 1 && MBlockInfoTable->back().GetID() == END_ENTRY_ID;
     ValidateBlockInfoTable();
-  }
-
-  TBlockManagerImpl::~TBlockManagerImpl()
-  {
-    delete MBlockInfoTable;
   }
 
   void TBlockManagerImpl::ValidateBlockInfoTable()
@@ -729,9 +725,9 @@ namespace FileUtils
 
   // ---- TBlockManager ----
 
-  TBlockManager::TBlockManager(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock,
+  TBlockManager::TBlockManager(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable, bool FixedLastBlock,
                                bool MoveLastBlockData)
-    : MImpl(new TBlockManagerImpl(File, BlockInfoTable, FixedLastBlock, MoveLastBlockData))
+    : MImpl(new TBlockManagerImpl(File, std::move(BlockInfoTable), FixedLastBlock, MoveLastBlockData))
   {
   }
 
@@ -804,7 +800,7 @@ namespace FileUtils
   TBlockInfoTable* TBlockManager::GetBlockInfoTable() const
   {
     VORLAIN_ASSERT(!IsUpdating());
-    return MImpl->MBlockInfoTable;
+    return MImpl->MBlockInfoTable.get();
   }
 
   bool TBlockManager::IsUpdating() const

@@ -71,9 +71,10 @@ namespace FileUtils
   class TBlockManager : public TCopyProtected
   {
   public:
-    // Takes ownership of the table once it is validated; when the table is refused (an
-    // EBlockManagerError) the caller keeps it.
-    TBlockManager(TFile* File, TBlockInfoTable* BlockInfoTable, bool FixedLastBlock, bool MoveLastBlockData);
+    // Takes the table over; a table that is refused (an EBlockManagerError) goes with the
+    // attempt.
+    TBlockManager(TFile* File, std::unique_ptr<TBlockInfoTable> BlockInfoTable, bool FixedLastBlock,
+                  bool MoveLastBlockData);
     // Cancels an open update; never raises.
     ~TBlockManager() override;
 

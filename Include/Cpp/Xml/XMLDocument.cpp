@@ -125,11 +125,6 @@ namespace XMLImpl
     Sequence.MImpl->MMiscs.push_back(Misc);
   }
 
-  TDocumentImpl::~TDocumentImpl()
-  {
-    delete MRootElement;
-  }
-
   void TDocumentImpl::InvalidOp(const std::string& Message)
   {
     throw XML::EDocumentError(VORLAIN_EXCEPTION_INFO(Message, "TDocumentImpl::InvalidOp"));
@@ -274,6 +269,38 @@ namespace XML
     return MImpl.Detach(Index);
   }
 
+  std::vector<std::unique_ptr<TElement>> TElement::RemoveElements(const TName& Name)
+  {
+    const std::string& Wanted = Name;
+    const auto Matches = [&Wanted](const TElement* Element)
+    { return static_cast<const std::string&>(Element->MName) == Wanted; };
+    // Everything is allocated before the element changes, so a failed allocation leaves it whole.
+    std::vector<TElement*> KeptElements;
+    KeptElements.reserve(MImpl.MElements.size());
+    std::vector<TElementContent*> KeptContents;
+    KeptContents.reserve(MImpl.MContents.size());
+    std::vector<std::unique_ptr<TElement>> Removed;
+    Removed.reserve(MImpl.MElements.size());
+    for (TElement* Element : MImpl.MElements)
+      if (!Matches(Element))
+        KeptElements.push_back(Element);
+    for (TElementContent* Content : MImpl.MContents)
+    {
+      const TElement* Element = dynamic_cast<const TElement*>(Content);
+      if (Element == nullptr || !Matches(Element))
+        KeptContents.push_back(Content);
+    }
+    for (TElement* Element : MImpl.MElements)
+      if (Matches(Element))
+      {
+        Element->MImpl.MParent = nullptr;
+        Removed.emplace_back(Element);
+      }
+    MImpl.MElements.swap(KeptElements);
+    MImpl.MContents.swap(KeptContents);
+    return Removed;
+  }
+
   int TElement::ElementCount() const
   {
     return static_cast<int>(MImpl.MElements.size());
@@ -400,22 +427,19 @@ namespace XML
 
   void TDocument::SetRootElement(TElement* Root)
   {
-    if (Root == MImpl->MRootElement)
+    if (Root == MImpl->MRootElement.get())
       return;
-    delete MImpl->MRootElement;
-    MImpl->MRootElement = Root;
+    MImpl->MRootElement.reset(Root);
   }
 
-  TElement* TDocument::ReleaseRootElement()
+  std::unique_ptr<TElement> TDocument::ReleaseRootElement()
   {
-    TElement* Root = MImpl->MRootElement;
-    MImpl->MRootElement = nullptr;
-    return Root;
+    return std::move(MImpl->MRootElement);
   }
 
   TElement* TDocument::GetRootElement() const
   {
-    return MImpl->MRootElement;
+    return MImpl->MRootElement.get();
   }
 
   TMiscSequence& TDocument::GetMisc(int Index)

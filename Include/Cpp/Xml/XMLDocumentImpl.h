@@ -36,11 +36,10 @@ namespace XMLImpl
     }
     TDocumentImpl(const TDocumentImpl&) = delete;
     TDocumentImpl& operator=(const TDocumentImpl&) = delete;
-    ~TDocumentImpl();
 
     [[noreturn]] static void InvalidOp(const std::string& Message);
 
-    XML::TElement* MRootElement;
+    std::unique_ptr<XML::TElement> MRootElement;
     XML::TMiscSequence MMisc[3];
   };
 }

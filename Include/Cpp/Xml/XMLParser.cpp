@@ -211,7 +211,7 @@ namespace XMLImpl
       XML_ParserFree(MState.Parser);
     }
 
-    virtual XML::TDocument* Parse(std::istream& Stream)
+    virtual std::unique_ptr<XML::TDocument> Parse(std::istream& Stream)
     {
       Begin();
       char Buffer[CHUNK_SIZE];
@@ -222,11 +222,11 @@ namespace XMLImpl
         if (!Feed(Buffer, Length, Length != CHUNK_SIZE))
           return Fail();
         if (Length != CHUNK_SIZE)
-          return MDocument.release();
+          return std::move(MDocument);
       }
     }
 
-    virtual XML::TDocument* ParseFile(const std::string& Path)
+    virtual std::unique_ptr<XML::TDocument> ParseFile(const std::string& Path)
     {
       using FileUtils::FileExists;
       using FileUtils::TFile;
@@ -237,7 +237,7 @@ namespace XMLImpl
       return ParseString(File.ReadString(0, File.GetSize()));
     }
 
-    virtual XML::TDocument* ParseString(const std::string& Text)
+    virtual std::unique_ptr<XML::TDocument> ParseString(const std::string& Text)
     {
       Begin();
       // Expat counts lengths in int: a longer text goes over in pieces, the last one final.
@@ -250,7 +250,7 @@ namespace XMLImpl
         if (!Feed(Data, Length, Left == 0))
           return Fail();
         if (Left == 0)
-          return MDocument.release();
+          return std::move(MDocument);
         Data += Length;
       }
     }
@@ -311,7 +311,7 @@ namespace XMLImpl
       return Status != XML_STATUS_ERROR;
     }
 
-    XML::TDocument* Fail()
+    std::unique_ptr<XML::TDocument> Fail()
     {
       MErrorCode = static_cast<int>(XML_GetErrorCode(MState.Parser));
       MErrorLine = static_cast<int>(XML_GetCurrentLineNumber(MState.Parser));
@@ -338,17 +338,17 @@ namespace XML
 
   TParser::~TParser() = default;
 
-  TDocument* TParser::Parse(std::istream& Stream)
+  std::unique_ptr<TDocument> TParser::Parse(std::istream& Stream)
   {
     return MImpl->Parse(Stream);
   }
 
-  TDocument* TParser::ParseFile(const std::string& FileName)
+  std::unique_ptr<TDocument> TParser::ParseFile(const std::string& FileName)
   {
     return MImpl->ParseFile(FileName);
   }
 
-  TDocument* TParser::ParseString(const std::string& Text)
+  std::unique_ptr<TDocument> TParser::ParseString(const std::string& Text)
   {
     return MImpl->ParseString(Text);
   }

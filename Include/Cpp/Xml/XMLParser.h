@@ -35,10 +35,10 @@ namespace XML
     ~TParser() override;
 
     // Reads the stream to its end in chunks of 4096 bytes.
-    virtual TDocument* Parse(std::istream& Stream);
+    virtual std::unique_ptr<TDocument> Parse(std::istream& Stream);
     // The file must exist; errors of opening or reading it pass out as file errors.
-    virtual TDocument* ParseFile(const std::string& FileName);
-    virtual TDocument* ParseString(const std::string& Text);
+    virtual std::unique_ptr<TDocument> ParseFile(const std::string& FileName);
+    virtual std::unique_ptr<TDocument> ParseString(const std::string& Text);
     virtual TErrorPosition GetErrorPosition() const;
     // Expat's text for the stored error code; empty when there is no error.
     virtual std::string GetErrorMessage() const;

@@ -22,6 +22,6 @@ namespace XML
                                                       Parser.GetErrorMessage(),
                                                   "CloneElement"));
     }
-    return Document->ReleaseRootElement();
+    return Document->ReleaseRootElement().release();
   }
 }

@@ -50,7 +50,6 @@ namespace TranslationImpl
     const std::uint32_t Count = FileUtils::TDataBuffer(MFile, Position, 4).Read_uint32(0);
     CheckTableLayout(Position, Count);
 
-    // The block manager takes the table over only when it accepts it.
     std::unique_ptr<FileUtils::TBlockInfoTable> Table(new FileUtils::TBlockInfoTable);
     Table->reserve(std::size_t(Count) + RESERVED_ENTRIES);
     Table->push_back(FileUtils::TBlockInfo(0, Position, 4 + ENTRY_SIZE * std::int64_t(Count)));
@@ -77,13 +76,12 @@ namespace TranslationImpl
 
     try
     {
-      MBlockManager.reset(new FileUtils::TBlockManager(MFile, Table.get(), true, false));
+      MBlockManager.reset(new FileUtils::TBlockManager(MFile, std::move(Table), true, false));
     }
     catch (const FileUtils::EBlockManagerError& Error)
     {
       Translation::InvalidFile(Error.what());
     }
-    Table.release();
   }
 
   void TAddressTable::WriteToFile()

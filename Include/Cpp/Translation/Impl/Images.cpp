@@ -26,10 +26,11 @@ namespace TranslationImpl
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
   }
 
-  TImages::TImages(TTranslationProjectImpl* Owner, XML::TElement* Element) : MOwner(Owner), MElement(Element)
+  TImages::TImages(TTranslationProjectImpl* Owner, std::unique_ptr<XML::TElement> Element) : MOwner(Owner)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", CONSTRUCTOR);
+    MElement = std::move(Element);
     Initialize();
   }
 

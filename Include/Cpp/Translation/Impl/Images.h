@@ -30,7 +30,7 @@ namespace TranslationImpl
     explicit TImages(TTranslationProjectImpl* Owner);
     // Takes Element, the root of the Images record, over and reads the catalogue from it; a
     // faulty Image element raises Translation::EInvalidFile.
-    TImages(TTranslationProjectImpl* Owner, XML::TElement* Element);
+    TImages(TTranslationProjectImpl* Owner, std::unique_ptr<XML::TElement> Element);
     ~TImages() override;
 
     // Raises Translation::EInvalidFile unless every DataID names a live data block of

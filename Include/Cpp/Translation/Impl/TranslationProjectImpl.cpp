@@ -1,6 +1,5 @@
 #include "Translation/Impl/TranslationProjectImpl.h"
 
-#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -13,17 +12,17 @@
 #include "Translation/Form.h"
 #include "Translation/Impl/FormImpl.h"
 #include "Translation/Impl/MessageListImpl.h"
-#include "Translation/Impl/Records.h"
 #include "Translation/Impl/TextListImpl.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Utils/Tracker.h"
-#include "Xml/XMLParser.h"
 
+// The project object: opening and closing, the values and items it holds, the block services
+// of its records and the registries it forwards to. Reading and writing the records is in
+// ProjectRecords.cpp; saving, copying and the status bytes in ProjectSave.cpp.
 namespace TranslationImpl
 {
   using FileUtils::FileExists;
-  using FileUtils::PathExists;
   using Translation::CompatibleTranslationProjectVersion;
   using Translation::InvalidFile;
   using Translation::IsTranslationProject;
@@ -38,106 +37,14 @@ namespace TranslationImpl
     {
       return "Index(" + ToString<int>(Index) + ") out of bounds.";
     }
-
-    void CheckLanguageCode(const std::string& Code)
-    {
-      if (Code.size() != 2)
-        InvalidFile("'" + Code + "' is an invalid language code.");
-    }
-
-    std::string IDRefText(int IDRef)
-    {
-      return "'" + ToString<int>(IDRef) + "'";
-    }
-
-    // Copies of a file are made through one buffer of this size.
-    const std::int64_t COPY_CHUNK_SIZE = 2097152;
-
-    // The implementation of the item that an info keeps its record for.
-    TFormImpl* ImplOf(const TTranslationProjectImpl::TFormInfo& Info)
-    {
-      return (*Info.Form)->GetImpl();
-    }
-
-    TTextListImpl* ImplOf(const TTranslationProjectImpl::TTextListInfo& Info)
-    {
-      return (*Info.TextList)->GetImpl();
-    }
-
-    TMessageListImpl* ImplOf(const TTranslationProjectImpl::TMessageListInfo& Info)
-    {
-      return (*Info.MessageList)->GetImpl();
-    }
-
-    // Flags the record of Impl for the next save; false when no info holds Impl.
-    template <typename TInfo, typename TImpl>
-    bool MarkChanged(std::vector<TInfo>& Infos, const TImpl* Impl)
-    {
-      for (TInfo& Info : Infos)
-        if (ImplOf(Info) == Impl)
-        {
-          Info.Changed = true;
-          return true;
-        }
-      return false;
-    }
-
-    // The first phase of a save for one changed record: its block (the record's own, or a new
-    // one when it has none yet) gets the size of the new bytes. False when the file cannot grow.
-    bool PrepareRecord(TTranslationProjectImpl& Project, int& PendingID, const std::string& Data)
-    {
-      // No block can hold more.
-      if (Data.size() > std::size_t(std::numeric_limits<int>::max()))
-        return false;
-      if (PendingID > 0)
-        return Project.ChangeBlockSize(PendingID, int(Data.size()));
-      PendingID = Project.AllocateDataBlock(int(Data.size()));
-      return PendingID >= 1;
-    }
-
-    // The first phase of a save for the changed records of one kind.
-    template <typename TInfo>
-    bool PrepareRecords(TTranslationProjectImpl& Project, std::vector<TInfo>& Infos)
-    {
-      for (TInfo& Info : Infos)
-      {
-        if (!Info.Changed)
-          continue;
-        Info.PendingID = Info.ID;
-        Info.PendingData = CompressElement(*ImplOf(Info)->GetElement());
-        if (!PrepareRecord(Project, Info.PendingID, Info.PendingData))
-          return false;
-      }
-      return true;
-    }
-
-    // The second phase for the changed records of one kind: Write puts a record's bytes into
-    // its block. Returns the record IDs in list order.
-    template <typename TInfo, typename TWrite>
-    std::vector<int> CommitRecords(std::vector<TInfo>& Infos, TWrite Write)
-    {
-      for (TInfo& Info : Infos)
-        if (Info.Changed)
-        {
-          Write(Info.PendingID, Info.PendingData);
-          Info.ID = Info.PendingID;
-          Info.PendingData.clear();
-          Info.Changed = false;
-        }
-      std::vector<int> IDs;
-      IDs.reserve(Infos.size());
-      for (const TInfo& Info : Infos)
-        IDs.push_back(Info.ID);
-      return IDs;
-    }
   }
 
   TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
     : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
       MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
       MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
-      MImagesID(0), MIDRefRequired(true), MLastIDRef(0), MModified(false), MUnsaved(false), MInvalidCounter(0),
-      MLoading(false), MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+      MImagesID(0), MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0),
+      MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -220,30 +127,24 @@ namespace TranslationImpl
     MFile.reset();
   }
 
-  void TTranslationProjectImpl::Close()
-  {
-    if (!Save())
-      Translation::OutOfDiskSpace();
-  }
-
   void TTranslationProjectImpl::ReleaseItems()
   {
     for (TFormInfo& Info : MForms)
-      delete Info.Form;
+      delete Info.Item;
     MForms.clear();
     for (TTextListInfo& Info : MTextLists)
-      delete Info.TextList;
+      delete Info.Item;
     MTextLists.clear();
     for (TMessageListInfo& Info : MMessageLists)
-      delete Info.MessageList;
+      delete Info.Item;
     MMessageLists.clear();
   }
 
   void TTranslationProjectImpl::Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion)
   {
     MFile = std::move(File);
-    const int HeaderSize =
-      FormatVersion == Translation::FORMAT_VERSION_200601 ? Translation::FILE_HEADER_SIZE_200601 : Translation::FILE_HEADER_SIZE;
+    const int HeaderSize = FormatVersion == Translation::FORMAT_VERSION_200601 ? Translation::FILE_HEADER_SIZE_200601
+                                                                               : Translation::FILE_HEADER_SIZE;
     MHeader.reset(new FileUtils::TDataBuffer(MFile.get(), 0, HeaderSize));
     MAddressTable.reset(
       new TAddressTable(MFile.get(), MHeader->Read_uint48(Translation::HEADER_ADDRESS_TABLE), HeaderSize));
@@ -251,10 +152,10 @@ namespace TranslationImpl
       WidenHeader();
     // Items of the older formats carry no IDRefs; they are given new ones while they are read.
     if (FormatVersion != Translation::FORMAT_VERSION_200603)
-      MIDRefRequired = false;
-    MLoading = true;
+      MRegistries.SetIDRefRequired(false);
+    MRegistries.SetLoading(true);
     Load();
-    MLoading = false;
+    MRegistries.SetLoading(false);
   }
 
   void TTranslationProjectImpl::WidenHeader()
@@ -272,329 +173,14 @@ namespace TranslationImpl
     EndUpdate();
   }
 
-  void TTranslationProjectImpl::Load()
+  TItemContext* TTranslationProjectImpl::GetItemContext()
   {
-    MIdentifier = MHeader->ReadCStr(Translation::HEADER_IDENTIFIER, Translation::HEADER_IDENTIFIER_SIZE);
-    MVersion = MHeader->Read_uint32(Translation::HEADER_VERSION);
-    MBackVersion = MHeader->Read_uint32(Translation::HEADER_BACK_VERSION);
-    MVersionCounting = MHeader->Read_uint8(Translation::HEADER_VERSION_COUNTING) != 0;
-    const int FileType = MHeader->Read_uint8(Translation::HEADER_FILE_TYPE);
-    if (FileType == TTranslationProject::TRANSLATION_PROJECT)
-      MType = TTranslationProject::TRANSLATION_PROJECT;
-    else if (FileType == TTranslationProject::TRANSLATORS_FILE)
-    {
-      MType = TTranslationProject::TRANSLATORS_FILE;
-      MVersionCounting = false;
-    }
-    else
-      InvalidFile("The file is of an unknown type(" + ToString<int>(FileType) + ").");
-    MCheckSum = MHeader->Read_uint64(Translation::HEADER_CHECK_SUM);
-    ReadProjectInfo();
-    ReadImages();
-    ReadForms();
-    ReadTextLists();
-    ReadMessageLists();
-    CheckRecordsUsedOnce();
+    return &MItemContext;
   }
 
-  void TTranslationProjectImpl::ReadImages()
+  const TItemContext* TTranslationProjectImpl::GetItemContext() const
   {
-    MImagesID = int(MHeader->Read_uint32(Translation::HEADER_IMAGES_ID));
-    if (MImagesID == 0)
-      MImageCatalogue.reset(new TImages(this));
-    else
-    {
-      MImageCatalogue.reset(new TImages(this, ReadRecord(MImagesID)));
-      MImageCatalogue->CheckDataBlocks(*MAddressTable);
-    }
-  }
-
-  void TTranslationProjectImpl::ReadForms()
-  {
-    MFormListID = int(MHeader->Read_uint32(Translation::HEADER_FORM_LIST));
-    for (const int ID : ReadListRecord("Form", MHeader->Read_uint16(Translation::HEADER_FORM_COUNT), MFormListID))
-    {
-      // Each item takes its element over as soon as it is made; until it is in the vector a
-      // local owner releases it again when the reading fails.
-      std::unique_ptr<TFormImpl> Impl(new TFormImpl(this, ReadRecord(ID)));
-      std::unique_ptr<Translation::TForm> Form(new Translation::TForm(Impl.get()));
-      Impl.release();
-      std::unique_ptr<Translation::TFormPointer> Handle(new Translation::TFormPointer(Form.get()));
-      Form.release();
-      AddFormPointer(*Handle);
-      MForms.push_back(TFormInfo{ID, 0, false, Handle.get(), std::string()});
-      Handle.release();
-    }
-    MFormsChanged = false;
-  }
-
-  void TTranslationProjectImpl::ReadTextLists()
-  {
-    MTextListListID = int(MHeader->Read_uint32(Translation::HEADER_TEXT_LIST_LIST));
-    for (const int ID :
-         ReadListRecord("TextList", MHeader->Read_uint16(Translation::HEADER_TEXT_LIST_COUNT), MTextListListID))
-    {
-      std::unique_ptr<TTextListImpl> Impl(new TTextListImpl(this, ReadRecord(ID)));
-      std::unique_ptr<Translation::TTextList> List(new Translation::TTextList(Impl.get()));
-      Impl.release();
-      std::unique_ptr<Translation::TTextListPointer> Handle(new Translation::TTextListPointer(List.get()));
-      List.release();
-      AddTextListPointer(*Handle);
-      MTextLists.push_back(TTextListInfo{ID, 0, false, Handle.get(), std::string()});
-      Handle.release();
-    }
-    MTextListsChanged = false;
-  }
-
-  void TTranslationProjectImpl::ReadMessageLists()
-  {
-    MMessageListListID = int(MHeader->Read_uint32(Translation::HEADER_MESSAGE_LIST_LIST));
-    for (const int ID : ReadListRecord("MessageList", MHeader->Read_uint16(Translation::HEADER_MESSAGE_LIST_COUNT),
-                                       MMessageListListID))
-    {
-      std::unique_ptr<TMessageListImpl> Impl(new TMessageListImpl(this, ReadRecord(ID)));
-      std::unique_ptr<Translation::TMessageList> List(new Translation::TMessageList(Impl.get()));
-      Impl.release();
-      std::unique_ptr<Translation::TMessageListPointer> Handle(new Translation::TMessageListPointer(List.get()));
-      List.release();
-      AddMessageListPointer(*Handle);
-      MMessageLists.push_back(TMessageListInfo{ID, 0, false, Handle.get(), std::string()});
-      Handle.release();
-    }
-    MMessageListsChanged = false;
-  }
-
-  void TTranslationProjectImpl::CheckRecordsUsedOnce() const
-  {
-    // A save rewrites a record in its own block: two owners of one block would overwrite
-    // each other's bytes.
-    std::set<int> Used;
-    const auto Use = [&Used](int ID)
-    {
-      if (ID != 0 && !Used.insert(ID).second)
-        InvalidFile("The record with ID=" + ToString<int>(ID) + " is used more than once.");
-    };
-    Use(MProjectInfoID);
-    Use(MImagesID);
-    Use(MFormListID);
-    Use(MTextListListID);
-    Use(MMessageListListID);
-    for (const TFormInfo& Info : MForms)
-      Use(Info.ID);
-    for (const TTextListInfo& Info : MTextLists)
-      Use(Info.ID);
-    for (const TMessageListInfo& Info : MMessageLists)
-      Use(Info.ID);
-  }
-
-  XML::TElement* TTranslationProjectImpl::ReadRecord(int ID)
-  {
-    // Block 0 and the header are no records, and the block manager takes any other ID
-    // outside the data range as a programming error.
-    if (ID < 1 || ID >= FILE_HEADER_ID)
-      InvalidFile("There is no record with ID=" + ToString<int>(ID) + ".");
-    const FileUtils::TBlockInfo Block = GetBlockInfo(ID);
-    // The next save would erase a block that the table flags as deleted.
-    if (MAddressTable->IsDeletedBlock(ID))
-      InvalidFile("The record with ID=" + ToString<int>(ID) + " is marked as deleted.");
-    Compression::THuffman Huffman;
-    const std::string Text = Huffman.Decompress(MFile->ReadString(Block.GetPosition(), Block.GetSize()));
-    XML::TParser Parser;
-    const std::unique_ptr<XML::TDocument> Document(Parser.ParseString(Text));
-    if (!Document)
-    {
-      const XML::TErrorPosition Position = Parser.GetErrorPosition();
-      InvalidFile("Failed parsing XML structure for ID=" + ToString<int>(ID) + ". Parsing failed at line " +
-                  ToString<int>(Position.Line) + " column " + ToString<int>(Position.Column) + " : " +
-                  Parser.GetErrorMessage() + ".");
-    }
-    return Document->ReleaseRootElement();
-  }
-
-  void TTranslationProjectImpl::ReadProjectInfo()
-  {
-    MProjectInfoID = int(MHeader->Read_uint32(Translation::HEADER_PROJECT_INFO_ID));
-    if (MProjectInfoID == 0)
-      InvalidFile("ProjectInfoID==0.");
-    const std::unique_ptr<XML::TElement> Root(ReadRecord(MProjectInfoID));
-    if (!(Root->GetName() == "ProjectInfo"))
-    {
-      const std::string Name = Root->GetName();
-      InvalidFile("ProjectInfo element expected, got '" + Name + "' element.");
-    }
-    if (!Root->HasElement(XML::TName("Languages")))
-      InvalidFile("ProjectInfo element is missing Languages element.");
-    const XML::TElement& Languages = *Root->GetElement(XML::TName("Languages"));
-    if (!Languages.HasAttribute(XML::TName("Default")))
-      InvalidFile("Languages element is missing Default attribute.");
-    MDefaultLanguage = AttributeText(Languages, "Default");
-    CheckLanguageCode(MDefaultLanguage);
-
-    MLanguages.clear();
-    for (int i = 0; i < Languages.ElementCount(); ++i)
-    {
-      const XML::TElement& Lang = *Languages.GetElement(i);
-      if (!(Lang.GetName() == "Lang"))
-        continue;
-      if (!Lang.HasAttribute(XML::TName("Code")))
-        InvalidFile("Lang element is missing Code attribute.");
-      const std::string Code = AttributeText(Lang, "Code");
-      CheckLanguageCode(Code);
-      MLanguages.push_back(Code);
-      if (Lang.HasAttribute(XML::TName("Selected")) && AttributeText(Lang, "Selected") == "FALSE")
-        MDeselectedLanguages.insert(ToUpper(Code));
-    }
-    if (MType == TTranslationProject::TRANSLATORS_FILE && MLanguages.empty())
-      InvalidFile("Secondary language has not been defined for translator's file.");
-
-    if (Root->HasAttribute(XML::TName("Label")))
-      MLabel = AttributeText(*Root, "Label");
-    if (Root->HasElement(XML::TName("Comment")))
-      MComment = Root->GetElement(XML::TName("Comment"))->GetText();
-    if (Root->HasAttribute(XML::TName("TestFile")))
-      MTestFile = AttributeText(*Root, "TestFile");
-  }
-
-  std::vector<int> TTranslationProjectImpl::ReadListRecord(const std::string& Kind, int Count, int ListID)
-  {
-    if ((Count == 0) != (ListID == 0))
-      InvalidFile("Definition of " + Kind + "Count and " + Kind + "List mismatch.");
-    std::vector<int> IDs;
-    if (Count == 0)
-      return IDs;
-    if (ListID < 1 || ListID >= FILE_HEADER_ID)
-      InvalidFile("There is no record with ID=" + ToString<int>(ListID) + ".");
-    const FileUtils::TBlockInfo Block = GetBlockInfo(ListID);
-    if (Block.GetSize() != 4 * std::int64_t(Count))
-      InvalidFile(Kind + " list is corrupt. Estimated size is different from actual size.");
-    if (MAddressTable->IsDeletedBlock(ListID))
-      InvalidFile("The record with ID=" + ToString<int>(ListID) + " is marked as deleted.");
-    const FileUtils::TDataBuffer List(MFile.get(), Block.GetPosition(), 4 * Count);
-    for (int i = 0; i < Count; ++i)
-      IDs.push_back(int(List.Read_uint32(4 * i)));
-    return IDs;
-  }
-
-  FileUtils::TBlockInfo TTranslationProjectImpl::GetBlockInfo(int ID) const
-  {
-    return MAddressTable->GetBlockInfo(ID);
-  }
-
-  int TTranslationProjectImpl::AllocateDataBlock(int Size)
-  {
-    return MAddressTable->InsertDataBlock(0, Size);
-  }
-
-  int TTranslationProjectImpl::InsertDataBlock(int BeforeID, int Size)
-  {
-    return MAddressTable->InsertDataBlock(BeforeID, Size);
-  }
-
-  void TTranslationProjectImpl::EraseDataBlock(int ID)
-  {
-    MAddressTable->EraseDataBlock(ID);
-  }
-
-  bool TTranslationProjectImpl::ChangeBlockSize(int ID, int Size)
-  {
-    return MAddressTable->ChangeBlockSize(ID, Size);
-  }
-
-  void TTranslationProjectImpl::EraseDeletedBlocks()
-  {
-    if (IsUpdating())
-    {
-      MAddressTable->EraseDeletedBlocks();
-      return;
-    }
-    BeginUpdate();
-    MAddressTable->EraseDeletedBlocks();
-    EndUpdate();
-  }
-
-  FileUtils::TFile* TTranslationProjectImpl::GetFile() const
-  {
-    return MFile.get();
-  }
-
-  TImages* TTranslationProjectImpl::GetImages() const
-  {
-    return MImageCatalogue.get();
-  }
-
-  void TTranslationProjectImpl::BeginUpdate()
-  {
-    VORLAIN_INVARIANT(!IsUpdating(), "Is already in update mode.", "TTranslationProjectImpl::BeginUpdate");
-    // The status is written before the table's update locks the file.
-    IncInvalid();
-    MAddressTable->BeginUpdate();
-  }
-
-  void TTranslationProjectImpl::EndUpdate()
-  {
-    MAddressTable->EndUpdate();
-    MHeader->Write_uint48(Translation::HEADER_ADDRESS_TABLE, MAddressTable->GetBlockInfo(0).GetPosition());
-    MHeader->Write_uint48(Translation::HEADER_FILE_SIZE, MFile->GetSize());
-    WriteHeader();
-    DecInvalid();
-  }
-
-  void TTranslationProjectImpl::CancelUpdate()
-  {
-    MAddressTable->CancelUpdate();
-    DecInvalid();
-  }
-
-  bool TTranslationProjectImpl::IsUpdating() const
-  {
-    return MAddressTable->IsUpdating();
-  }
-
-  void TTranslationProjectImpl::WriteHeader()
-  {
-    if (!MHeader->WriteToFile(MFile.get(), 0))
-      Translation::OutOfDiskSpace();
-  }
-
-  void TTranslationProjectImpl::WriteStatus()
-  {
-    TTranslationProject::TFileStatus Status = TTranslationProject::UNMODIFIED;
-    if (MInvalidCounter >= 1)
-      Status = TTranslationProject::INVALID;
-    else if (MUnsaved)
-      Status = TTranslationProject::UNSAVED;
-    else if (MModified)
-      Status = TTranslationProject::MODIFIED;
-    MHeader->Write_uint8(Translation::HEADER_STATUS, Status);
-    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
-    MCheckSum = 0;
-    // The status reaches the disk before anything else is written.
-    WriteHeader();
-    MFile->Flush();
-  }
-
-  void TTranslationProjectImpl::IncInvalid()
-  {
-    if (++MInvalidCounter == 1)
-      WriteStatus();
-  }
-
-  void TTranslationProjectImpl::DecInvalid()
-  {
-    VORLAIN_INVARIANT(MInvalidCounter>0, "Tried to call DecInvalid without matching call to IncInvalid.",
-                      "TTranslationProjectImpl::DecInvalid");
-    if (--MInvalidCounter == 0)
-      WriteStatus();
-  }
-
-  TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl()
-  {
-    return this;
-  }
-
-  const TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl() const
-  {
-    return this;
+    return &MItemContext;
   }
 
   std::string TTranslationProjectImpl::GetIdentifier() const
@@ -665,7 +251,7 @@ namespace TranslationImpl
   Translation::TFormPointer TTranslationProjectImpl::GetForm(int Index) const
   {
     VORLAIN_INVARIANT(Index>=0&&Index<FormCount(), IndexMessage(Index), "TTranslationProjectImpl::GetForm");
-    return *MForms[std::size_t(Index)].Form;
+    return *MForms[std::size_t(Index)].Item;
   }
 
   int TTranslationProjectImpl::TextListCount() const
@@ -676,7 +262,7 @@ namespace TranslationImpl
   Translation::TTextListPointer TTranslationProjectImpl::GetTextList(int Index) const
   {
     VORLAIN_INVARIANT(Index>=0&&Index<TextListCount(), IndexMessage(Index), "TTranslationProjectImpl::GetTextList");
-    return *MTextLists[std::size_t(Index)].TextList;
+    return *MTextLists[std::size_t(Index)].Item;
   }
 
   int TTranslationProjectImpl::MessageListCount() const
@@ -688,266 +274,42 @@ namespace TranslationImpl
   {
     VORLAIN_INVARIANT(Index>=0&&Index<MessageListCount(), IndexMessage(Index),
                       "TTranslationProjectImpl::GetMessageList");
-    return *MMessageLists[std::size_t(Index)].MessageList;
+    return *MMessageLists[std::size_t(Index)].Item;
   }
 
-  void TTranslationProjectImpl::FormChanged(TFormImpl* Form)
+  FileUtils::TBlockInfo TTranslationProjectImpl::GetBlockInfo(int ID) const
   {
-    const bool Found = MarkChanged(MForms, Form);
-    VORLAIN_INVARIANT(Found, "Could not find the form in the translation project.",
-                      "TTranslationProjectImpl::FormChanged");
-    MFormsChanged = true;
-    SetUnsaved();
+    return MAddressTable->GetBlockInfo(ID);
   }
 
-  void TTranslationProjectImpl::TextListChanged(TTextListImpl* List)
+  int TTranslationProjectImpl::AllocateDataBlock(int Size)
   {
-    const bool Found = MarkChanged(MTextLists, List);
-    VORLAIN_INVARIANT(Found, "Could not find the text list in the translation project.",
-                      "TTranslationProjectImpl::TextListChanged");
-    MTextListsChanged = true;
-    SetUnsaved();
+    return MAddressTable->InsertDataBlock(0, Size);
   }
 
-  void TTranslationProjectImpl::MessageListChanged(TMessageListImpl* List)
+  int TTranslationProjectImpl::InsertDataBlock(int BeforeID, int Size)
   {
-    const bool Found = MarkChanged(MMessageLists, List);
-    VORLAIN_INVARIANT(Found, "Could not find the message list in the translation project.",
-                      "TTranslationProjectImpl::MessageListChanged");
-    MMessageListsChanged = true;
-    SetUnsaved();
+    return MAddressTable->InsertDataBlock(BeforeID, Size);
   }
 
-  bool TTranslationProjectImpl::IsModified() const
+  void TTranslationProjectImpl::EraseDataBlock(int ID)
   {
-    return MModified;
+    MAddressTable->EraseDataBlock(ID);
   }
 
-  void TTranslationProjectImpl::SetUnsaved()
+  bool TTranslationProjectImpl::ChangeBlockSize(int ID, int Size)
   {
-    const bool First = !MUnsaved;
-    MModified = true;
-    MUnsaved = true;
-    if (First)
-    {
-      WriteStatus();
-      // One step per save cycle in which something changes.
-      if (MVersionCounting)
-        SetVersion(GetVersion() + 1);
-    }
-    ClearCheckSum();
+    return MAddressTable->ChangeBlockSize(ID, Size);
   }
 
-  void TTranslationProjectImpl::SetModified()
+  FileUtils::TFile* TTranslationProjectImpl::GetFile() const
   {
-    const bool First = !MModified;
-    MModified = true;
-    if (First)
-      WriteStatus();
-    ClearCheckSum();
+    return MFile.get();
   }
 
-  void TTranslationProjectImpl::ClearCheckSum()
+  TImages* TTranslationProjectImpl::GetImages() const
   {
-    // A stored sum is valid only until the next change.
-    if (MCheckSum == 0)
-      return;
-    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
-    WriteHeader();
-    MCheckSum = 0;
-  }
-
-  void TTranslationProjectImpl::UpdateBackVersion()
-  {
-    // Items that unregister while a file is refused or the project goes leave the file alone.
-    if (MVersionCounting && !MLoading && !MDestroying)
-      SetBackVersion(GetVersion());
-  }
-
-  void TTranslationProjectImpl::SetVersion(std::uint32_t Version)
-  {
-    if (Version == MVersion)
-      return;
-    MVersion = Version;
-    MHeader->Write_uint32(Translation::HEADER_VERSION, Version);
-    WriteHeader();
-    SetModified();
-  }
-
-  void TTranslationProjectImpl::SetBackVersion(std::uint32_t BackVersion)
-  {
-    if (BackVersion == MBackVersion)
-      return;
-    MBackVersion = BackVersion;
-    MHeader->Write_uint32(Translation::HEADER_BACK_VERSION, BackVersion);
-    WriteHeader();
-    SetModified();
-  }
-
-  bool TTranslationProjectImpl::Save()
-  {
-    VORLAIN_TRACK("TTranslationProjectImpl::Save");
-    if (!MUnsaved)
-      return true;
-
-    // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
-    // cancelling the update restores the file whatever stops it.
-    BeginUpdate();
-    bool Prepared = false;
-    try
-    {
-      Prepared =
-        (!MFormsChanged ||
-         (PrepareRecords(*this, MForms) && PrepareListRecord(FormCount(), MFormListID, MPendingFormListID))) &&
-        (!MTextListsChanged || (PrepareRecords(*this, MTextLists) &&
-                                PrepareListRecord(TextListCount(), MTextListListID, MPendingTextListListID))) &&
-        (!MMessageListsChanged ||
-         (PrepareRecords(*this, MMessageLists) &&
-          PrepareListRecord(MessageListCount(), MMessageListListID, MPendingMessageListListID)));
-      if (Prepared)
-        MAddressTable->EraseDeletedBlocks();
-    }
-    catch (...)
-    {
-      CancelUpdate();
-      throw;
-    }
-    if (!Prepared)
-    {
-      CancelUpdate();
-      return false;
-    }
-    // The moved and resized blocks hold stale bytes until phase 2 has written them: the file
-    // stays INVALID in between.
-    IncInvalid();
-    EndUpdate();
-
-    // Phase 2 writes into the space reserved above.
-    const auto Write = [this](int ID, const std::string& Data) { WriteRecord(ID, Data); };
-    if (MFormsChanged)
-    {
-      CommitListRecord(CommitRecords(MForms, Write), MPendingFormListID, Translation::HEADER_FORM_COUNT);
-      MFormListID = MPendingFormListID;
-      MFormsChanged = false;
-    }
-    if (MTextListsChanged)
-    {
-      CommitListRecord(CommitRecords(MTextLists, Write), MPendingTextListListID,
-                       Translation::HEADER_TEXT_LIST_COUNT);
-      MTextListListID = MPendingTextListListID;
-      MTextListsChanged = false;
-    }
-    if (MMessageListsChanged)
-    {
-      CommitListRecord(CommitRecords(MMessageLists, Write), MPendingMessageListListID,
-                       Translation::HEADER_MESSAGE_LIST_COUNT);
-      MMessageListListID = MPendingMessageListListID;
-      MMessageListsChanged = false;
-    }
-    MUnsaved = false;
-    DecInvalid();
-    return true;
-  }
-
-  bool TTranslationProjectImpl::PrepareListRecord(int Count, int ListID, int& PendingListID)
-  {
-    PendingListID = ListID;
-    const int Size = 4 * Count;
-    if (Size > 0)
-    {
-      if (PendingListID > 0)
-        return ChangeBlockSize(PendingListID, Size);
-      PendingListID = AllocateDataBlock(Size);
-      return PendingListID >= 1;
-    }
-    if (PendingListID > 0)
-    {
-      EraseDataBlock(PendingListID);
-      PendingListID = 0;
-    }
-    return true;
-  }
-
-  void TTranslationProjectImpl::WriteRecord(int ID, const std::string& Data)
-  {
-    // The space was reserved in phase 1; a write that fails all the same leaves the file
-    // INVALID, which is what it then is.
-    if (!MFile->Write(GetBlockInfo(ID).GetPosition(), Data))
-      Translation::OutOfDiskSpace();
-  }
-
-  void TTranslationProjectImpl::CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset)
-  {
-    if (PendingListID > 0)
-    {
-      FileUtils::TDataBuffer List(4 * int(IDs.size()));
-      for (std::size_t i = 0; i < IDs.size(); ++i)
-        List.Write_uint32(4 * int(i), IDs[i]);
-      if (!List.WriteToFile(MFile.get(), GetBlockInfo(PendingListID).GetPosition()))
-        Translation::OutOfDiskSpace();
-    }
-    // The count is a uint16 on disk: the list ID written after it covers its upper half.
-    MHeader->Write_uint32(CountOffset, std::int64_t(IDs.size()));
-    MHeader->Write_uint32(CountOffset + 2, PendingListID);
-    WriteHeader();
-  }
-
-  void TTranslationProjectImpl::ClearModified()
-  {
-    VORLAIN_INVARIANT(MInvalidCounter==0, "Cannot call ClearModified when InvalidCounter>0.",
-                      "TTranslationProjectImpl::ClearModified");
-    VORLAIN_INVARIANT(!MUnsaved, "Cannot call ClearModified before unsaved data has been saved.",
-                      "TTranslationProjectImpl::ClearModified");
-    MModified = false;
-    WriteStatus();
-  }
-
-  void TTranslationProjectImpl::CreateCheckSum()
-  {
-    VORLAIN_INVARIANT(!MUnsaved, "Cannot call CreateCheckSum before unsaved data has been saved.",
-                      "TTranslationProjectImpl::CreateCheckSum");
-    MCheckSum = Translation::CalculateCheckSum(*MFile, Translation::CHECK_SUM_OFFSET);
-    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, MCheckSum);
-    WriteHeader();
-  }
-
-  bool TTranslationProjectImpl::Copy(const FileUtils::TFileName& FileName)
-  {
-    VORLAIN_TRACK("TTranslationProjectImpl::Copy");
-    VORLAIN_INVARIANT(!FileExists(FileName), "The file \"" + FileName.GetFullPath() + "\" already exists.",
-                      "TTranslationProjectImpl::Copy");
-    VORLAIN_INVARIANT(PathExists(FileName), "The path \"" + FileName.GetDirectory() + "\" doesn't exists.",
-                      "TTranslationProjectImpl::Copy");
-    if (!Save())
-      return false;
-    EraseDeletedBlocks();
-    CreateCheckSum();
-
-    const std::int64_t Size = MFile->GetSize();
-    bool Copied = false;
-    {
-      FileUtils::TFile Target(FileName, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE);
-      if (Target.SetSize(Size))
-      {
-        std::vector<char> Buffer(std::size_t(std::min(Size, COPY_CHUNK_SIZE)));
-        MFile->SetPosition(0);
-        Copied = true;
-        for (std::int64_t Done = 0; Copied && Done < Size;)
-        {
-          const std::int64_t n = std::min(Size - Done, COPY_CHUNK_SIZE);
-          MFile->Read(Buffer.data(), n);
-          Copied = Target.Write(Buffer.data(), n);
-          Done += n;
-        }
-        // The caller renames the copy over the user's file next.
-        if (Copied)
-          Target.Sync();
-      }
-      Target.Close();
-    }
-    if (!Copied)
-      FileUtils::DeleteFile(FileName);
-    return Copied;
+    return MImageCatalogue.get();
   }
 
   void TTranslationProjectImpl::SetFileName(const FileUtils::TFileName& FileName)
@@ -967,308 +329,180 @@ namespace TranslationImpl
     return MFile->GetFileName();
   }
 
+  TProjectRegistries& TTranslationProjectImpl::GetRegistries()
+  {
+    return MRegistries;
+  }
+
+  const TProjectRegistries& TTranslationProjectImpl::GetRegistries() const
+  {
+    return MRegistries;
+  }
+
   void TTranslationProjectImpl::AddTextID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(!ContainsText(ID), "The ID '" + ID + "' has already been used.",
-                      "TTranslationProjectImpl::AddTextID");
-    MTextIDs.insert(ToUpper(ID));
+    MRegistries.AddTextID(ID);
   }
 
   void TTranslationProjectImpl::EraseTextID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(ContainsText(ID), "There is no ID='" + ID + "'.", "TTranslationProjectImpl::EraseTextID");
-    MTextIDs.erase(ToUpper(ID));
+    MRegistries.EraseTextID(ID);
     UpdateBackVersion();
   }
 
   bool TTranslationProjectImpl::ContainsText(const std::string& ID) const
   {
-    return MTextIDs.count(ToUpper(Trim(ID))) != 0;
+    return MRegistries.ContainsText(ID);
   }
 
   void TTranslationProjectImpl::AddMessageID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(!ContainsMessage(ID), "The ID '" + ID + "' has already been used.",
-                      "TTranslationProjectImpl::AddMessageID");
-    MMessageIDs.insert(ToUpper(ID));
+    MRegistries.AddMessageID(ID);
   }
 
   void TTranslationProjectImpl::EraseMessageID(const std::string& ID)
   {
-    VORLAIN_INVARIANT(ContainsMessage(ID), "There is no ID='" + ID + "'.",
-                      "TTranslationProjectImpl::EraseMessageID");
-    MMessageIDs.erase(ToUpper(ID));
+    MRegistries.EraseMessageID(ID);
     UpdateBackVersion();
   }
 
   bool TTranslationProjectImpl::ContainsMessage(const std::string& ID) const
   {
-    return MMessageIDs.count(ToUpper(Trim(ID))) != 0;
+    return MRegistries.ContainsMessage(ID);
   }
 
   bool TTranslationProjectImpl::ContainsForm(const std::string& ID) const
   {
     const std::string Key = ToUpper(ID);
     for (const TFormInfo& Info : MForms)
-      if (ToUpper((*Info.Form)->GetID()) == Key)
+      if (ToUpper((*Info.Item)->GetID()) == Key)
         return true;
     return false;
   }
 
   bool TTranslationProjectImpl::IsIDRefRequired() const
   {
-    return MIDRefRequired;
+    return MRegistries.IsIDRefRequired();
   }
 
   bool TTranslationProjectImpl::IsIDRefUsed(int IDRef) const
   {
-    return MUsedIDRefs.count(IDRef) != 0 || MReservedIDRefs.count(IDRef) != 0;
+    return MRegistries.IsIDRefUsed(IDRef);
   }
 
   int TTranslationProjectImpl::NewIDRef()
   {
-    do
-      ++MLastIDRef;
-    while (IsIDRefUsed(MLastIDRef));
-    MReservedIDRefs.insert(MLastIDRef);
-    return MLastIDRef;
-  }
-
-  void TTranslationProjectImpl::CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const
-  {
-    // Registrations while loading come from the file: a clash is a fault of the file.
-    if (MLoading && (InMap || MUsedIDRefs.count(IDRef) != 0))
-      InvalidFile(std::string("Duplicating IDRef for ") + Kind + ". IDRef=" + IDRefText(IDRef) + ".");
-  }
-
-  void TTranslationProjectImpl::RegisterIDRef(int IDRef)
-  {
-    MUsedIDRefs.insert(IDRef);
-    MReservedIDRefs.erase(IDRef);
+    return MRegistries.NewIDRef();
   }
 
   void TTranslationProjectImpl::AddFormPointer(Translation::TFormPointer Form)
   {
-    const int IDRef = Form->GetIDRef();
-    auto it = MFormIDRefMap.find(IDRef);
-    CheckNewIDRef("Form", IDRef, it != MFormIDRefMap.end());
-    VORLAIN_INVARIANT(it==MFormIDRefMap.end(),
-                      "Form with IDRef " + IDRefText(IDRef) + " has already been added to FormIDRefMap.",
-                      "TTranslationProjectImpl::AddFormPointer");
-    MFormIDRefMap.emplace(IDRef, Form);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddFormPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddFormPointer(Form);
   }
 
   void TTranslationProjectImpl::AddTextListPointer(Translation::TTextListPointer TextList)
   {
-    const int IDRef = TextList->GetIDRef();
-    auto it = MTextListIDRefMap.find(IDRef);
-    CheckNewIDRef("TextList", IDRef, it != MTextListIDRefMap.end());
-    VORLAIN_INVARIANT(it==MTextListIDRefMap.end(),
-                      "TextList with IDRef " + IDRefText(IDRef) + " has already been added to TextListIDRefMap.",
-                      "TTranslationProjectImpl::AddTextListPointer");
-    MTextListIDRefMap.emplace(IDRef, TextList);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddTextListPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddTextListPointer(TextList);
   }
 
   void TTranslationProjectImpl::AddMessageListPointer(Translation::TMessageListPointer MessageList)
   {
-    const int IDRef = MessageList->GetIDRef();
-    auto it = MMessageListIDRefMap.find(IDRef);
-    CheckNewIDRef("MessageList", IDRef, it != MMessageListIDRefMap.end());
-    VORLAIN_INVARIANT(it==MMessageListIDRefMap.end(),
-                      "MessageList with IDRef " + IDRefText(IDRef) +
-                        " has already been added to MessageListIDRefMap.",
-                      "TTranslationProjectImpl::AddMessageListPointer");
-    MMessageListIDRefMap.emplace(IDRef, MessageList);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddMessageListPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddMessageListPointer(MessageList);
   }
 
   void TTranslationProjectImpl::AddComponentPointer(Translation::TComponentPointer Component)
   {
-    const int IDRef = Component->GetIDRef();
-    auto it = MComponentIDRefMap.find(IDRef);
-    CheckNewIDRef("Component", IDRef, it != MComponentIDRefMap.end());
-    VORLAIN_INVARIANT(it==MComponentIDRefMap.end(),
-                      "Component with IDRef " + IDRefText(IDRef) + " has already been added to ComponentIDRefMap.",
-                      "TTranslationProjectImpl::AddComponentPointer");
-    MComponentIDRefMap.emplace(IDRef, Component);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddComponentPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddComponentPointer(Component);
   }
 
   void TTranslationProjectImpl::AddTextPointer(Translation::TTextPointer Text)
   {
-    const int IDRef = Text->GetIDRef();
-    auto it = MTextIDRefMap.find(IDRef);
-    CheckNewIDRef("Text", IDRef, it != MTextIDRefMap.end());
-    VORLAIN_INVARIANT(it==MTextIDRefMap.end(),
-                      "Text with IDRef " + IDRefText(IDRef) + " has already been added to TextIDRefMap.",
-                      "TTranslationProjectImpl::AddTextPointer");
-    MTextIDRefMap.emplace(IDRef, Text);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddTextPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddTextPointer(Text);
   }
 
   void TTranslationProjectImpl::AddMessagePointer(Translation::TMessagePointer Message)
   {
-    const int IDRef = Message->GetIDRef();
-    auto it = MMessageIDRefMap.find(IDRef);
-    CheckNewIDRef("Message", IDRef, it != MMessageIDRefMap.end());
-    VORLAIN_INVARIANT(it==MMessageIDRefMap.end(),
-                      "Message with IDRef " + IDRefText(IDRef) + " has already been added to MessageIDRefMap.",
-                      "TTranslationProjectImpl::AddMessagePointer");
-    MMessageIDRefMap.emplace(IDRef, Message);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddMessagePointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddMessagePointer(Message);
   }
 
   void TTranslationProjectImpl::AddImageListPointer(Translation::TImageListPointer ImageList)
   {
-    const int IDRef = ImageList->GetIDRef();
-    auto it = MImageListIDRefMap.find(IDRef);
-    CheckNewIDRef("ImageList", IDRef, it != MImageListIDRefMap.end());
-    VORLAIN_INVARIANT(it==MImageListIDRefMap.end(),
-                      "ImageList with IDRef " + IDRefText(IDRef) + " has already been added to ImageListIDRefMap.",
-                      "TTranslationProjectImpl::AddImageListPointer");
-    MImageListIDRefMap.emplace(IDRef, ImageList);
-    VORLAIN_INVARIANT(MUsedIDRefs.count(IDRef)==0, "IDRef " + IDRefText(IDRef) + " has already been used.",
-                      "TTranslationProjectImpl::AddImageListPointer");
-    RegisterIDRef(IDRef);
+    MRegistries.AddImageListPointer(ImageList);
   }
 
   void TTranslationProjectImpl::EraseTextListPointer(Translation::TTextListPointer TextList)
   {
-    const int IDRef = TextList->GetIDRef();
-    auto it = MTextListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextListIDRefMap.end(), "There is no TextList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseTextListPointer");
-    MTextListIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseTextListPointer(TextList);
   }
 
   void TTranslationProjectImpl::EraseMessageListPointer(Translation::TMessageListPointer MessageList)
   {
-    const int IDRef = MessageList->GetIDRef();
-    auto it = MMessageListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageListIDRefMap.end(),
-                      "There is no MessageList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseMessageListPointer");
-    MMessageListIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseMessageListPointer(MessageList);
   }
 
   void TTranslationProjectImpl::EraseComponentPointer(Translation::TComponentPointer Component)
   {
-    const int IDRef = Component->GetIDRef();
-    auto it = MComponentIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MComponentIDRefMap.end(), "There is no Component with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseComponentPointer");
-    MComponentIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseComponentPointer(Component);
   }
 
   void TTranslationProjectImpl::EraseTextPointer(Translation::TTextPointer Text)
   {
-    const int IDRef = Text->GetIDRef();
-    auto it = MTextIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextIDRefMap.end(), "There is no Text with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseTextPointer");
-    MTextIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseTextPointer(Text);
   }
 
   void TTranslationProjectImpl::EraseMessagePointer(Translation::TMessagePointer Message)
   {
-    const int IDRef = Message->GetIDRef();
-    auto it = MMessageIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageIDRefMap.end(), "There is no Message with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseMessagePointer");
-    MMessageIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseMessagePointer(Message);
   }
 
   void TTranslationProjectImpl::EraseImageListPointer(Translation::TImageListPointer ImageList)
   {
-    const int IDRef = ImageList->GetIDRef();
-    auto it = MImageListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MImageListIDRefMap.end(), "There is no ImageList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::EraseImageListPointer");
-    MImageListIDRefMap.erase(it);
-    MUsedIDRefs.erase(IDRef);
+    MRegistries.EraseImageListPointer(ImageList);
   }
 
   Translation::TFormPointer TTranslationProjectImpl::GetFormFromIDRef(int IDRef) const
   {
-    auto it = MFormIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MFormIDRefMap.end(), "There is no form with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetFormFromIDRef");
-    return it->second;
+    return MRegistries.GetFormFromIDRef(IDRef);
   }
 
   Translation::TTextListPointer TTranslationProjectImpl::GetTextListFromIDRef(int IDRef) const
   {
-    auto it = MTextListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextListIDRefMap.end(), "There is no TextList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetTextListFromIDRef");
-    return it->second;
+    return MRegistries.GetTextListFromIDRef(IDRef);
   }
 
   Translation::TMessageListPointer TTranslationProjectImpl::GetMessageListFromIDRef(int IDRef) const
   {
-    auto it = MMessageListIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageListIDRefMap.end(),
-                      "There is no MessageList with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetMessageListFromIDRef");
-    return it->second;
+    return MRegistries.GetMessageListFromIDRef(IDRef);
   }
 
   Translation::TComponentPointer TTranslationProjectImpl::GetComponentFromIDRef(int IDRef) const
   {
-    auto it = MComponentIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MComponentIDRefMap.end(), "There is no Component with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetComponentFromIDRef");
-    return it->second;
+    return MRegistries.GetComponentFromIDRef(IDRef);
   }
 
   Translation::TTextPointer TTranslationProjectImpl::GetTextFromIDRef(int IDRef) const
   {
-    auto it = MTextIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MTextIDRefMap.end(), "There is no Text with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetTextFromIDRef");
-    return it->second;
+    return MRegistries.GetTextFromIDRef(IDRef);
   }
 
   Translation::TMessagePointer TTranslationProjectImpl::GetMessageFromIDRef(int IDRef) const
   {
-    auto it = MMessageIDRefMap.find(IDRef);
-    VORLAIN_INVARIANT(it!=MMessageIDRefMap.end(), "There is no Message with IDRef " + IDRefText(IDRef) + ".",
-                      "TTranslationProjectImpl::GetMessageFromIDRef");
-    return it->second;
+    return MRegistries.GetMessageFromIDRef(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsComponent(int IDRef) const
   {
-    return MComponentIDRefMap.count(IDRef) != 0;
+    return MRegistries.ContainsComponent(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsText(int IDRef) const
   {
-    return MTextIDRefMap.count(IDRef) != 0;
+    return MRegistries.ContainsText(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsMessage(int IDRef) const
   {
-    return MMessageIDRefMap.count(IDRef) != 0;
+    return MRegistries.ContainsMessage(IDRef);
   }
 
   bool TTranslationProjectImpl::ContainsImage(int ImageID) const

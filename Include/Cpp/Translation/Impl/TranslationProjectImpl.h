@@ -2,7 +2,6 @@
 #define VORLAIN_TRANSLATION_IMPL_TRANSLATIONPROJECTIMPL_H
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,8 +12,11 @@
 #include "FileUtils/FileName.h"
 #include "StringUtils/Unicode.h"
 #include "Translation/Impl/AddressTable.h"
+#include "Translation/Impl/FormManager.h"
 #include "Translation/Impl/Images.h"
+#include "Translation/Impl/ItemContext.h"
 #include "Translation/Impl/MessageListManager.h"
+#include "Translation/Impl/Registries.h"
 #include "Translation/Impl/TextListManager.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/TranslationProject.h"
@@ -30,36 +32,26 @@ namespace TranslationImpl
   // values of the header and of the ProjectInfo record, the screenshot catalogue, the
   // project's forms and lists with the bookkeeping of their records, the registries of IDs
   // and IDRefs, and the change state.
-  class TTranslationProjectImpl : public TCopyProtected, public TTextListManager, public TMessageListManager
+  class TTranslationProjectImpl : public TCopyProtected,
+                                  public TFormManager,
+                                  public TTextListManager,
+                                  public TMessageListManager
   {
   public:
     // Bookkeeping of one form or project-level list and its record.
-    struct TFormInfo
+    template <typename TItem>
+    struct TRecordInfo
     {
       int ID;
       int PendingID;
       bool Changed;
-      Translation::TFormPointer* Form;
+      Memory::TSafePointer<TItem>* Item;
       std::string PendingData;
     };
 
-    struct TTextListInfo
-    {
-      int ID;
-      int PendingID;
-      bool Changed;
-      Translation::TTextListPointer* TextList;
-      std::string PendingData;
-    };
-
-    struct TMessageListInfo
-    {
-      int ID;
-      int PendingID;
-      bool Changed;
-      Translation::TMessageListPointer* MessageList;
-      std::string PendingData;
-    };
+    typedef TRecordInfo<Translation::TForm> TFormInfo;
+    typedef TRecordInfo<Translation::TTextList> TTextListInfo;
+    typedef TRecordInfo<Translation::TMessageList> TMessageListInfo;
 
     // Opens and reads the existing project file FileName. Every fault that damaged bytes can
     // cause while the file is read is raised as Translation::EInvalidFile.
@@ -72,11 +64,12 @@ namespace TranslationImpl
     // Called before the project is let go, so that the destructor has nothing left to save.
     void Close();
 
-    TTranslationProjectImpl* GetTranslationProjectImpl() override;
-    const TTranslationProjectImpl* GetTranslationProjectImpl() const override;
+    // The context through which the items reach the registries and the image catalogue.
+    TItemContext* GetItemContext() override;
+    const TItemContext* GetItemContext() const override;
 
     // Change callbacks of the items: the item's record is rewritten at the next save.
-    void FormChanged(TFormImpl* Form);
+    void FormChanged(TFormImpl* Form) override;
     void TextListChanged(TTextListImpl* List) override;
     void MessageListChanged(TMessageListImpl* List) override;
 
@@ -103,8 +96,8 @@ namespace TranslationImpl
     int MessageListCount() const;
     Translation::TMessageListPointer GetMessageList(int Index) const;
 
-    // The root element of the XML record ID; the caller owns it.
-    XML::TElement* ReadRecord(int ID);
+    // The root element of the XML record ID.
+    std::unique_ptr<XML::TElement> ReadRecord(int ID);
     void ReadProjectInfo();
     // The record IDs of a list record of kind Kind ("Form", "TextList" or "MessageList"),
     // after the checks of its count and block; empty when Count and ListID are both 0.
@@ -153,14 +146,17 @@ namespace TranslationImpl
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetOpenFileName() const;
 
-    // Text and message IDs, unique without regard to case.
+    // The ID and IDRef registries; the operations below forward to them. Erasing a text or
+    // message ID through the project also sets the back version, as an item that goes asks.
+    TProjectRegistries& GetRegistries();
+    const TProjectRegistries& GetRegistries() const;
     void AddTextID(const std::string& ID);
     void EraseTextID(const std::string& ID);
     bool ContainsText(const std::string& ID) const;
     void AddMessageID(const std::string& ID);
     void EraseMessageID(const std::string& ID);
     bool ContainsMessage(const std::string& ID) const;
-    bool ContainsForm(const std::string& ID) const;
+    bool ContainsForm(const std::string& ID) const override;
 
     // The IDRef space shared by the seven kinds of item. While the file is loaded, a clash
     // is a fault of the file (Translation::EInvalidFile); afterwards a programming error.
@@ -197,12 +193,13 @@ namespace TranslationImpl
     void WidenHeader();
     void Load();
     void ReadImages();
-    void ReadForms();
-    void ReadTextLists();
-    void ReadMessageLists();
     void CheckRecordsUsedOnce() const;
     void ReleaseItems();
+    // The two phases of a save for every changed record and record list: sizing their blocks,
+    // false when the file cannot grow; then writing their bytes and the lists' header fields.
+    bool PrepareRecords();
     bool PrepareListRecord(int Count, int ListID, int& PendingListID);
+    void CommitRecords();
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
     void ClearCheckSum();
@@ -210,9 +207,6 @@ namespace TranslationImpl
     void WriteStatus();
     void IncInvalid();
     void DecInvalid();
-    // The IDRef of a new registration: refused while loading when another item has it.
-    void CheckNewIDRef(const char* Kind, int IDRef, bool InMap) const;
-    void RegisterIDRef(int IDRef);
 
     Translation::TTranslationProject* MOwner;
     std::string MIdentifier;
@@ -234,31 +228,17 @@ namespace TranslationImpl
     int MPendingTextListListID;
     std::vector<TTextListInfo> MTextLists;
     bool MTextListsChanged;
-    std::set<std::string> MTextIDs;
     int MMessageListListID;
     int MPendingMessageListListID;
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
-    std::set<std::string> MMessageIDs;
     int MImagesID;
     std::unique_ptr<TImages> MImageCatalogue;
-    bool MIDRefRequired;
-    int MLastIDRef;
-    std::set<int> MUsedIDRefs;
-    // Handed out by NewIDRef and not registered yet.
-    std::set<int> MReservedIDRefs;
-    std::map<int, Translation::TFormPointer> MFormIDRefMap;
-    std::map<int, Translation::TTextListPointer> MTextListIDRefMap;
-    std::map<int, Translation::TMessageListPointer> MMessageListIDRefMap;
-    std::map<int, Translation::TComponentPointer> MComponentIDRefMap;
-    std::map<int, Translation::TTextPointer> MTextIDRefMap;
-    std::map<int, Translation::TMessagePointer> MMessageIDRefMap;
-    std::map<int, Translation::TImageListPointer> MImageListIDRefMap;
+    TProjectRegistries MRegistries;
+    TItemContext MItemContext;
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
-    // Registrations come from the file while this is set.
-    bool MLoading;
     // Items unregister while this is set; nothing is written for them then.
     bool MDestroying;
     FileUtils::TFileName MFileName;

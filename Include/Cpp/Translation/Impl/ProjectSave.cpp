@@ -1,0 +1,319 @@
+// Saving, copying and the status bytes of a project file.
+//
+// A save keeps these rules, so that a crash or a full disk at any point leaves a file that
+// holds its old content, holds its new content, or says INVALID and is refused when opened:
+// 1. The status byte tells what the disk holds, and reaches it before anything it speaks for:
+//    the header is written and flushed with UNSAVED at the first change of a save cycle, and
+//    with INVALID before the first block of an update or a save moves.
+// 2. The first phase only sizes blocks: in one update of the address table, every record and
+//    record list that receives new bytes gets a block of their size, and nothing is written
+//    into them. When the file cannot grow, the whole update is cancelled: the file is as it
+//    was, says UNSAVED, and the changes stay pending for the next save.
+// 3. The second phase only writes into the space that the first reserved. A write that fails
+//    all the same raises Translation::EOutOfDiskSpace and leaves the file INVALID.
+// 4. The status drops from INVALID only after the last record, record list and header field
+//    of the save is written.
+// 5. A stored check sum holds only until the next change, which clears it first.
+// 6. After a write broke off, the file keeps saying INVALID: the status never drops again,
+//    and the destructor does not try to save.
+// 7. A copy goes to a target created for it alone and reaches the disk before the caller
+//    renames it over the user's file; a failed copy removes only that target.
+
+#include <vector>
+
+#include "Errors/Hooks.h"
+#include "FileUtils/CopyFile.h"
+#include "FileUtils/FileUtils.h"
+#include "Translation/Form.h"
+#include "Translation/Impl/FormImpl.h"
+#include "Translation/Impl/MessageListImpl.h"
+#include "Translation/Impl/TextListImpl.h"
+#include "Translation/Impl/TranslationProjectImpl.h"
+#include "Translation/ProjectFile.h"
+#include "Translation/ProjectFileErrors.h"
+#include "Utils/Tracker.h"
+
+namespace TranslationImpl
+{
+  using FileUtils::FileExists;
+  using FileUtils::PathExists;
+  using Translation::TTranslationProject;
+
+  namespace
+  {
+    // Flags the record of Impl for the next save; false when no info holds Impl.
+    template <typename TItem, typename TImpl>
+    bool MarkChanged(std::vector<TTranslationProjectImpl::TRecordInfo<TItem>>& Infos, const TImpl* Impl)
+    {
+      for (TTranslationProjectImpl::TRecordInfo<TItem>& Info : Infos)
+        if ((*Info.Item)->GetImpl() == Impl)
+        {
+          Info.Changed = true;
+          return true;
+        }
+      return false;
+    }
+  }
+
+  void TTranslationProjectImpl::Close()
+  {
+    if (!Save())
+      Translation::OutOfDiskSpace();
+  }
+
+  void TTranslationProjectImpl::FormChanged(TFormImpl* Form)
+  {
+    const bool Found = MarkChanged(MForms, Form);
+    VORLAIN_INVARIANT(Found, "Could not find the form in the translation project.",
+                      "TTranslationProjectImpl::FormChanged");
+    MFormsChanged = true;
+    SetUnsaved();
+  }
+
+  void TTranslationProjectImpl::TextListChanged(TTextListImpl* List)
+  {
+    const bool Found = MarkChanged(MTextLists, List);
+    VORLAIN_INVARIANT(Found, "Could not find the text list in the translation project.",
+                      "TTranslationProjectImpl::TextListChanged");
+    MTextListsChanged = true;
+    SetUnsaved();
+  }
+
+  void TTranslationProjectImpl::MessageListChanged(TMessageListImpl* List)
+  {
+    const bool Found = MarkChanged(MMessageLists, List);
+    VORLAIN_INVARIANT(Found, "Could not find the message list in the translation project.",
+                      "TTranslationProjectImpl::MessageListChanged");
+    MMessageListsChanged = true;
+    SetUnsaved();
+  }
+
+  bool TTranslationProjectImpl::IsModified() const
+  {
+    return MModified;
+  }
+
+  void TTranslationProjectImpl::SetUnsaved()
+  {
+    const bool First = !MUnsaved;
+    MModified = true;
+    MUnsaved = true;
+    if (First)
+    {
+      WriteStatus();
+      // One step per save cycle in which something changes.
+      if (MVersionCounting)
+        SetVersion(GetVersion() + 1);
+    }
+    ClearCheckSum();
+  }
+
+  void TTranslationProjectImpl::SetModified()
+  {
+    const bool First = !MModified;
+    MModified = true;
+    if (First)
+      WriteStatus();
+    ClearCheckSum();
+  }
+
+  void TTranslationProjectImpl::ClearCheckSum()
+  {
+    // A stored sum is valid only until the next change.
+    if (MCheckSum == 0)
+      return;
+    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
+    WriteHeader();
+    MCheckSum = 0;
+  }
+
+  void TTranslationProjectImpl::UpdateBackVersion()
+  {
+    // Items that unregister while a file is refused or the project goes leave the file alone.
+    if (MVersionCounting && !MRegistries.IsLoading() && !MDestroying)
+      SetBackVersion(GetVersion());
+  }
+
+  void TTranslationProjectImpl::SetVersion(std::uint32_t Version)
+  {
+    if (Version == MVersion)
+      return;
+    MVersion = Version;
+    MHeader->Write_uint32(Translation::HEADER_VERSION, Version);
+    WriteHeader();
+    SetModified();
+  }
+
+  void TTranslationProjectImpl::SetBackVersion(std::uint32_t BackVersion)
+  {
+    if (BackVersion == MBackVersion)
+      return;
+    MBackVersion = BackVersion;
+    MHeader->Write_uint32(Translation::HEADER_BACK_VERSION, BackVersion);
+    WriteHeader();
+    SetModified();
+  }
+
+  void TTranslationProjectImpl::BeginUpdate()
+  {
+    VORLAIN_INVARIANT(!IsUpdating(), "Is already in update mode.", "TTranslationProjectImpl::BeginUpdate");
+    // The status is written before the table's update locks the file.
+    IncInvalid();
+    MAddressTable->BeginUpdate();
+  }
+
+  void TTranslationProjectImpl::EndUpdate()
+  {
+    MAddressTable->EndUpdate();
+    MHeader->Write_uint48(Translation::HEADER_ADDRESS_TABLE, MAddressTable->GetBlockInfo(0).GetPosition());
+    MHeader->Write_uint48(Translation::HEADER_FILE_SIZE, MFile->GetSize());
+    WriteHeader();
+    DecInvalid();
+  }
+
+  void TTranslationProjectImpl::CancelUpdate()
+  {
+    MAddressTable->CancelUpdate();
+    DecInvalid();
+  }
+
+  bool TTranslationProjectImpl::IsUpdating() const
+  {
+    return MAddressTable->IsUpdating();
+  }
+
+  void TTranslationProjectImpl::EraseDeletedBlocks()
+  {
+    if (IsUpdating())
+    {
+      MAddressTable->EraseDeletedBlocks();
+      return;
+    }
+    BeginUpdate();
+    MAddressTable->EraseDeletedBlocks();
+    EndUpdate();
+  }
+
+  void TTranslationProjectImpl::WriteHeader()
+  {
+    if (!MHeader->WriteToFile(MFile.get(), 0))
+      Translation::OutOfDiskSpace();
+  }
+
+  void TTranslationProjectImpl::WriteStatus()
+  {
+    TTranslationProject::TFileStatus Status = TTranslationProject::UNMODIFIED;
+    if (MInvalidCounter >= 1)
+      Status = TTranslationProject::INVALID;
+    else if (MUnsaved)
+      Status = TTranslationProject::UNSAVED;
+    else if (MModified)
+      Status = TTranslationProject::MODIFIED;
+    MHeader->Write_uint8(Translation::HEADER_STATUS, Status);
+    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
+    MCheckSum = 0;
+    // The status reaches the disk before anything else is written.
+    WriteHeader();
+    MFile->Flush();
+  }
+
+  void TTranslationProjectImpl::IncInvalid()
+  {
+    if (++MInvalidCounter == 1)
+      WriteStatus();
+  }
+
+  void TTranslationProjectImpl::DecInvalid()
+  {
+    VORLAIN_INVARIANT(MInvalidCounter>0, "Tried to call DecInvalid without matching call to IncInvalid.",
+                      "TTranslationProjectImpl::DecInvalid");
+    if (--MInvalidCounter == 0)
+      WriteStatus();
+  }
+
+  bool TTranslationProjectImpl::Save()
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::Save");
+    if (!MUnsaved)
+      return true;
+
+    // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
+    // cancelling the update restores the file whatever stops it.
+    BeginUpdate();
+    bool Prepared = false;
+    try
+    {
+      Prepared = PrepareRecords();
+      if (Prepared)
+        MAddressTable->EraseDeletedBlocks();
+    }
+    catch (...)
+    {
+      CancelUpdate();
+      throw;
+    }
+    if (!Prepared)
+    {
+      CancelUpdate();
+      return false;
+    }
+    // The moved and resized blocks hold stale bytes until phase 2 has written them: the file
+    // stays INVALID in between.
+    IncInvalid();
+    EndUpdate();
+
+    // Phase 2 writes into the space reserved above.
+    CommitRecords();
+    MUnsaved = false;
+    DecInvalid();
+    return true;
+  }
+
+  void TTranslationProjectImpl::ClearModified()
+  {
+    VORLAIN_INVARIANT(MInvalidCounter==0, "Cannot call ClearModified when InvalidCounter>0.",
+                      "TTranslationProjectImpl::ClearModified");
+    VORLAIN_INVARIANT(!MUnsaved, "Cannot call ClearModified before unsaved data has been saved.",
+                      "TTranslationProjectImpl::ClearModified");
+    MModified = false;
+    WriteStatus();
+  }
+
+  void TTranslationProjectImpl::CreateCheckSum()
+  {
+    VORLAIN_INVARIANT(!MUnsaved, "Cannot call CreateCheckSum before unsaved data has been saved.",
+                      "TTranslationProjectImpl::CreateCheckSum");
+    MCheckSum = Translation::CalculateCheckSum(*MFile, Translation::CHECK_SUM_OFFSET);
+    MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, MCheckSum);
+    WriteHeader();
+  }
+
+  bool TTranslationProjectImpl::Copy(const FileUtils::TFileName& FileName)
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::Copy");
+    VORLAIN_INVARIANT(!FileExists(FileName), "The file \"" + FileName.GetFullPath() + "\" already exists.",
+                      "TTranslationProjectImpl::Copy");
+    VORLAIN_INVARIANT(PathExists(FileName), "The path \"" + FileName.GetDirectory() + "\" doesn't exists.",
+                      "TTranslationProjectImpl::Copy");
+    if (!Save())
+      return false;
+    EraseDeletedBlocks();
+    CreateCheckSum();
+
+    // The library's copy creates the target exclusively: a name that another program took in
+    // the meantime is refused, never written through or deleted.
+    if (!FileUtils::CopyFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
+      return false;
+    // The caller renames the copy over the user's file next, so its bytes reach the disk first.
+    try
+    {
+      FileUtils::TFile(FileName, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ).Sync();
+    }
+    catch (...)
+    {
+      FileUtils::DeleteFile(FileName);
+      throw;
+    }
+    return true;
+  }
+}
