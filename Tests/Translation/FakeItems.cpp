@@ -54,10 +54,8 @@ namespace
   // The owners and children of each fake container, which the fixed layout of the declared
   // classes cannot hold.
   std::map<const void*, TTranslationProjectImpl*> FormOwners;
-  std::map<const void*, TranslationImpl::TTextListManager*> TextListOwners;
   std::map<const void*, TranslationImpl::TMessageListManager*> MessageListOwners;
   std::map<const void*, TOwnedItems<Translation::TComponent>> Components;
-  std::map<const void*, TOwnedItems<Translation::TText>> Texts;
   std::map<const void*, TOwnedItems<Translation::TMessage>> Messages;
 
   void EraseComponents(TTranslationProjectImpl& Project, const void* Form)
@@ -67,18 +65,17 @@ namespace
     Components.erase(Form);
   }
 
-  void EraseTexts(TTranslationProjectImpl& Project, const void* List)
-  {
-    for (auto& Text : Texts[List])
-      Project.EraseTextPointer(*Text);
-    Texts.erase(List);
-  }
-
   void EraseMessages(TTranslationProjectImpl& Project, const void* List)
   {
     for (auto& Message : Messages[List])
       Project.EraseMessagePointer(*Message);
     Messages.erase(List);
+  }
+
+  // The stand-in message lists are only ever the project's own.
+  TTranslationProjectImpl& ProjectOf(TranslationImpl::TMessageListManager& Owner)
+  {
+    return static_cast<TTranslationProjectImpl&>(Owner);
   }
 
   bool GetElementFails = false;
@@ -100,11 +97,6 @@ namespace
 
 namespace TranslationImpl
 {
-  TTextImpl::~TTextImpl()
-  {
-    Project->EraseTextID(ID);
-  }
-
   TMessageImpl::~TMessageImpl()
   {
     Project->EraseMessageID(ID);
@@ -146,53 +138,11 @@ namespace TranslationImpl
     return ElementOf(MElement, "TFormImpl::GetElement");
   }
 
-  TTextListImpl::TTextListImpl(TTextListManager* Owner, XML::TElement* Element) : MOwner(Owner), MElement(Element)
-  {
-    ExpectRoot(*MElement, "TextList");
-    TTranslationProjectImpl& Project = *MOwner->GetTranslationProjectImpl();
-    ReadIDRef(Project, *MElement);
-    try
-    {
-      for (int i = 0; i < MElement->ElementCount(); ++i)
-      {
-        XML::TElement& Child = *MElement->GetElement(i);
-        if (!(Child.GetName() == "Text"))
-          continue;
-        const std::string ID = ReadID(Child);
-        if (Project.ContainsText(ID))
-          InvalidFile("Duplicating text ID '" + ID + "'.");
-        const int IDRef = ReadIDRef(Project, Child);
-        Project.AddTextID(ID);
-        auto& Owned = Texts[this];
-        Owned.emplace_back(
-          new Translation::TTextPointer(new Translation::TText(new TTextImpl{&Project, IDRef, ID})));
-        Project.AddTextPointer(*Owned.back());
-      }
-    }
-    catch (...)
-    {
-      Texts.erase(this);
-      throw;
-    }
-    TextListOwners[this] = MOwner;
-  }
-
-  TTextListImpl::~TTextListImpl()
-  {
-    TextListOwners.erase(this);
-    EraseTexts(*MOwner->GetTranslationProjectImpl(), this);
-  }
-
-  XML::TElement* TTextListImpl::GetElement()
-  {
-    return ElementOf(MElement, "TTextListImpl::GetElement");
-  }
-
   TMessageListImpl::TMessageListImpl(TMessageListManager* Owner, XML::TElement* Element)
     : MOwner(Owner), MElement(Element)
   {
     ExpectRoot(*MElement, "MessageList");
-    TTranslationProjectImpl& Project = *MOwner->GetTranslationProjectImpl();
+    TTranslationProjectImpl& Project = ProjectOf(*MOwner);
     ReadIDRef(Project, *MElement);
     try
     {
@@ -223,7 +173,7 @@ namespace TranslationImpl
   TMessageListImpl::~TMessageListImpl()
   {
     MessageListOwners.erase(this);
-    EraseMessages(*MOwner->GetTranslationProjectImpl(), this);
+    EraseMessages(ProjectOf(*MOwner), this);
   }
 
   XML::TElement* TMessageListImpl::GetElement()
@@ -264,21 +214,6 @@ namespace Translation
     return ReadID(*MImpl->GetElement());
   }
 
-  TTextList::TTextList(TranslationImpl::TTextListImpl* Impl) : MImpl(Impl)
-  {
-    VORLAIN_INVARIANT(Impl!=NULL, "Invalid parameter value.", "TTextList::TTextList");
-  }
-
-  TTextList::~TTextList()
-  {
-    delete MImpl;
-  }
-
-  int TTextList::GetIDRef() const
-  {
-    return IDRefOf(*MImpl->GetElement());
-  }
-
   TMessageList::TMessageList(TranslationImpl::TMessageListImpl* Impl) : MImpl(Impl)
   {
     VORLAIN_INVARIANT(Impl!=NULL, "Invalid parameter value.", "TMessageList::TMessageList");
@@ -308,20 +243,6 @@ namespace Translation
     return MImpl->IDRef;
   }
 
-  TText::TText(TranslationImpl::TTextImpl* Impl) : MImpl(Impl)
-  {
-  }
-
-  TText::~TText()
-  {
-    delete MImpl;
-  }
-
-  int TText::GetIDRef() const
-  {
-    return MImpl->IDRef;
-  }
-
   TMessage::TMessage(TranslationImpl::TMessageImpl* Impl) : MImpl(Impl)
   {
   }
@@ -336,19 +257,6 @@ namespace Translation
     return MImpl->IDRef;
   }
 
-  TImageList::TImageList(TranslationImpl::TImageListImpl* Impl) : MImpl(Impl)
-  {
-  }
-
-  TImageList::~TImageList()
-  {
-    delete MImpl;
-  }
-
-  int TImageList::GetIDRef() const
-  {
-    return MImpl->IDRef;
-  }
 }
 
 namespace Testing
@@ -369,12 +277,6 @@ namespace Testing
   {
     ReplaceValue(*Form->GetElement(), Value);
     FormOwners.at(Form)->FormChanged(Form);
-  }
-
-  void ChangeTextList(TranslationImpl::TTextListImpl* List, const std::string& Value)
-  {
-    ReplaceValue(*List->GetElement(), Value);
-    TextListOwners.at(List)->TextListChanged(List);
   }
 
   void ChangeMessageList(TranslationImpl::TMessageListImpl* List, const std::string& Value)

@@ -5,17 +5,17 @@
 
 #include "Translation/Impl/FormImpl.h"
 #include "Translation/Impl/MessageListImpl.h"
-#include "Translation/Impl/TextListImpl.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
 
-// Stand-ins for the item classes, just enough for the project's loading, registries, change
-// tracking and saving to be tested before the real items exist. They define the item surface
-// that the project library declares; nothing of this is shipped.
+// Stand-ins for the form, component, message-list and message classes, just enough for the
+// project's loading, registries, change tracking and saving to be tested before the real items
+// exist. They define the item surface that the project library declares; nothing of this is
+// shipped.
 //
 // A fake item keeps the record's element as it was read. It takes its IDRef from the IDRef
 // attribute (or a new one, written into the element, where the format lets it be missing) and
-// registers its children: Component elements of a form, Text elements (with ID) of a text list,
-// Message elements (with ID) of a message list, each with its own IDRef. A Value child element
+// registers its children: Component elements of a form, Message elements (with ID) of a message
+// list, each with its own IDRef. A Value child element
 // holds the value that tests change.
 namespace TranslationImpl
 {
@@ -25,15 +25,6 @@ namespace TranslationImpl
     int IDRef;
   };
 
-  class TTextImpl
-  {
-  public:
-    TTranslationProjectImpl* Project;
-    int IDRef;
-    std::string ID;
-    ~TTextImpl();
-  };
-
   class TMessageImpl
   {
   public:
@@ -41,12 +32,6 @@ namespace TranslationImpl
     int IDRef;
     std::string ID;
     ~TMessageImpl();
-  };
-
-  class TImageListImpl
-  {
-  public:
-    int IDRef;
   };
 }
 
@@ -59,7 +44,6 @@ namespace Testing
   // Replaces the Value child and reports the change to the item's owner, as an item's setter
   // does.
   void ChangeForm(TranslationImpl::TFormImpl* Form, const std::string& Value);
-  void ChangeTextList(TranslationImpl::TTextListImpl* List, const std::string& Value);
   void ChangeMessageList(TranslationImpl::TMessageListImpl* List, const std::string& Value);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Errors/Exceptions.h"
 #include "FakeItems.h"
+#include "ItemValues.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFixture.h"
@@ -32,7 +33,7 @@ namespace
 
   std::string TextListValue(TTranslationProjectImpl& Project)
   {
-    return Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement());
+    return Testing::TextListValue(*Project.GetTextList(0));
   }
 
   std::string MessageListValue(TTranslationProjectImpl& Project)
@@ -52,7 +53,8 @@ namespace
       Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
       Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/><Value>form</Value></Form>");
       Builder.AddDeletedBlock(Testing::PatternBytes(700, 6));
-      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>list</Value></TextList>")
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"><Txt>list</Txt></Text>"
+                          "<ImageList IDRef=\"8\"/></TextList>")
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/><Value>messages</Value></MessageList>")
         .AddForm("<Form ID=\"Second\" IDRef=\"7\"><Value>second</Value></Form>");
       return Builder;

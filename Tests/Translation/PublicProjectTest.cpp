@@ -30,7 +30,7 @@ namespace
         .SetBackVersion(6)
         .SetProjectInfo(ProjectInfoElement("en", {"de", "fr"}, "Label", "Sub\\test.vldb"))
         .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/><Value>old</Value></Form>")
-        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/></TextList>")
+        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><ImageList IDRef=\"7\"/></TextList>")
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>");
       Bytes = Builder.Write(Path).GetBytes();
     }

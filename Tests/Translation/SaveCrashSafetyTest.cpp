@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeItems.h"
+#include "ItemValues.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectOwner.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -47,7 +48,7 @@ namespace
   {
     return {Testing::FakeValue(*Project.GetForm(0)->GetImpl()->GetElement()),
             Testing::FakeValue(*Project.GetForm(1)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement()),
+            Testing::TextListValue(*Project.GetTextList(0)),
             Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement())};
   }
 
@@ -69,8 +70,8 @@ namespace
       Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
       Builder.AddForm("<Form IDRef=\"1\"><Component IDRef=\"2\"/><Value>" + OLD_VALUES.Form + "</Value></Form>");
       Builder.AddDeletedBlock(Testing::PatternBytes(500, 7));
-      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>" + OLD_VALUES.TextList +
-                          "</Value></TextList>");
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"><Txt>" + OLD_VALUES.TextList +
+                          "</Txt></Text><ImageList IDRef=\"7\"/></TextList>");
       Builder.AddMessageList("<MessageList IDRef=\"5\"><Value>" + OLD_VALUES.MessageList + "</Value></MessageList>");
       Builder.AddForm("<Form IDRef=\"6\"><Value>" + OLD_VALUES.SecondForm + "</Value></Form>");
       Original = Builder.Build().GetBytes();

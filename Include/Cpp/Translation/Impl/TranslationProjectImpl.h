@@ -13,6 +13,7 @@
 #include "StringUtils/Unicode.h"
 #include "Translation/Impl/AddressTable.h"
 #include "Translation/Impl/Images.h"
+#include "Translation/Impl/ItemContext.h"
 #include "Translation/Impl/MessageListManager.h"
 #include "Translation/Impl/Registries.h"
 #include "Translation/Impl/TextListManager.h"
@@ -59,8 +60,9 @@ namespace TranslationImpl
     // Called before the project is let go, so that the destructor has nothing left to save.
     void Close();
 
-    TTranslationProjectImpl* GetTranslationProjectImpl() override;
-    const TTranslationProjectImpl* GetTranslationProjectImpl() const override;
+    // The context through which the items reach the registries and the image catalogue.
+    TItemContext* GetItemContext() override;
+    const TItemContext* GetItemContext() const override;
 
     // Change callbacks of the items: the item's record is rewritten at the next save.
     void FormChanged(TFormImpl* Form);
@@ -229,6 +231,7 @@ namespace TranslationImpl
     int MImagesID;
     std::unique_ptr<TImages> MImageCatalogue;
     TProjectRegistries MRegistries;
+    TItemContext MItemContext;
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
