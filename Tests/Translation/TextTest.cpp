@@ -41,7 +41,7 @@ namespace
 
 TEST_F(TextTest, AnElementWithOnlyIDRefAndIDGivesTheDefaults)
 {
-  const Translation::TConstTextPointer Text = ReadText("<Text IDRef=\"1\" ID=\" Abc\t\" Unknown=\"x\"><Other/></Text>");
+  const Translation::TConstTextPointer Text = ReadText("<Text IDRef=\" 1\" ID=\" Abc\t\" Unknown=\"x\"><Other/></Text>");
   EXPECT_EQ(1, Text->GetIDRef());
   EXPECT_EQ("Abc", Text->GetID());
   EXPECT_FALSE(Text->HasLink());
