@@ -9,14 +9,12 @@
 #include "Platform/FaultInjection.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
+
+using Testing::Text;
 
 namespace
 {
-  std::string Text(const TUnicode& Value)
-  {
-    return static_cast<const std::string&>(Value);
-  }
-
   Bugwisp::TParams GoldenParams()
   {
     Bugwisp::TParams Params;
