@@ -1,5 +1,6 @@
 #include "Components/FormStateSaver.h"
 
+#include <cassert>
 #include <typeinfo>
 
 #include <QWidget>
@@ -42,6 +43,7 @@ bool TComponentSaver::Handles(const QObject* Component) const
 TFormStateSaver::TFormStateSaver(QObject* Owner)
     : QObject(Owner), MKey(nullptr), MEnabled(true), MMaximized(false), MSaved(false)
 {
+  assert(Owner != nullptr);
 }
 
 TFormStateSaver::~TFormStateSaver()
@@ -66,6 +68,8 @@ void TFormStateSaver::SetKey(TRegistryKey* Value)
 
 std::string TFormStateSaver::GetKey() const
 {
+  if (MKey == nullptr)
+    return std::string();
   return MKey->GetKey() + parent()->objectName().toStdString() + "\\";
 }
 

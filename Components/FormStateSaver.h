@@ -54,14 +54,14 @@ public:
   typedef std::function<void(TFormStateSaver* Sender, Desktop::TRegistry& Registry)> TRegistryEvent;
   typedef std::function<void(TFormStateSaver* Sender, QObject* Component, bool& CanSave)> TCanSaveEvent;
 
-  // Enabled, not maximised, without a key.
+  // Enabled, not maximised, without a key. Owner is the form, never null.
   explicit TFormStateSaver(QObject* Owner);
   ~TFormStateSaver() override;
 
   TRegistryKey* GetRegistryKey() const;
   // The saver forgets a key holder when it is destroyed.
   void SetKey(TRegistryKey* Value);
-  // The key holder's path, the owner's name and a backslash.
+  // The key holder's path, the owner's name and a backslash; empty without a key holder.
   std::string GetKey() const;
 
   bool GetEnabled() const;

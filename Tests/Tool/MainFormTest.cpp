@@ -53,7 +53,7 @@ namespace
     MainFormTest()
     {
       SetCommandLineArguments({});
-      auto Recording = std::make_unique<Testing::TRecordingParts>();
+      auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
       Parts = Recording.get();
       Form = std::make_unique<TMainForm>(std::move(Recording));
     }
@@ -63,8 +63,9 @@ namespace
     void OpenProject()
     {
       Testing::TProjectFileBuilder()
-        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/></Form>")
-        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/></TextList>")
+        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\" ID=\"C\" Type=\"TButton\"/>"
+                 "<ImageList IDRef=\"8\"/></Form>")
+        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><ImageList IDRef=\"7\"/></TextList>")
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>")
         .Build()
         .Write(Folder.PathOf("Temp#1.~TRPRJ"));
@@ -87,6 +88,8 @@ namespace
     Desktop::TScopedSettings Settings;
     Desktop::TScopedUiRecorder Ui;
     Testing::TScratchFolder Folder;
+    // The questions and closes of the window's parts; it outlives every window of the test.
+    std::vector<std::string> Calls;
     Testing::TRecordingParts* Parts;
     std::unique_ptr<TMainForm> Form;
   };
@@ -347,10 +350,7 @@ namespace
 
   TEST_F(MainFormTest, ClosingAsksTheProjectFirstAndCancelKeepsTheWindow)
   {
-    std::vector<std::string> Calls;
-    auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
-    Recording->SaveChangesAnswer = false;
-    Form = std::make_unique<TMainForm>(std::move(Recording));
+    Parts->SaveChangesAnswer = false;
     OpenProject();
     Form->show();
     EXPECT_FALSE(Form->close());
@@ -361,6 +361,7 @@ namespace
     // Destroying the window closes the project without asking again.
     Form.reset();
     EXPECT_EQ((std::vector<std::string>{"SaveChanges", "SaveChanges", "CloseProject"}), Calls);
+    Parts = nullptr;
   }
 
   TEST_F(MainFormTest, AReopenListChangeReloadsOnlyWhenAnotherInstanceMadeIt)
@@ -438,7 +439,7 @@ namespace
     Store.WriteText(Key, "EditPages", "FormTab");
     Store.WriteText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth", "333");
     Store.WriteText(Key + "\\" + ScreenSizeKey("MainForm"), "Width", "900");
-    Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>());
+    Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
     Form->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
@@ -457,18 +458,49 @@ namespace
   {
     for (QLabel* Label : Form->GetLanguageLabels())
       EXPECT_NE(std::string::npos, Text(Label->text()).find(" lang:")) << Text(Label->objectName());
-    Form->UpdateLanguageLabels("English", "Deutsch");
-    const std::vector<std::string> Expected = {
-      "Caption in English:", "Caption in Deutsch:", "Caption in English:", "Caption in Deutsch:",
-      "Caption in English:", "Caption in Deutsch:", "Hint in English:",    "Hint in Deutsch:",
-      "Text in English:",    "Text in Deutsch:",    "Text in English:",    "Text in Deutsch:",
-      "Title in English:",   "Title in Deutsch:",   "Message in English:", "Message in Deutsch:"};
-    std::vector<std::string> Shown;
-    for (QLabel* Label : Form->GetLanguageLabels())
-      Shown.push_back(Text(Label->text()));
-    EXPECT_EQ(Expected, Shown);
+    auto Labels = [this] {
+      std::vector<std::string> Shown;
+      for (QLabel* Label : Form->GetLanguageLabels())
+        Shown.push_back(Text(Label->text()));
+      return Shown;
+    };
+    auto Expected = [](const std::string& Source, const std::string& Translation) {
+      return std::vector<std::string>{
+        "Caption in " + Source + ":", "Caption in " + Translation + ":", "Caption in " + Source + ":",
+        "Caption in " + Translation + ":", "Caption in " + Source + ":", "Caption in " + Translation + ":",
+        "Hint in " + Source + ":",    "Hint in " + Translation + ":",    "Text in " + Source + ":",
+        "Text in " + Translation + ":", "Text in " + Source + ":",    "Text in " + Translation + ":",
+        "Title in " + Source + ":",   "Title in " + Translation + ":",   "Message in " + Source + ":",
+        "Message in " + Translation + ":"};
+    };
     EXPECT_EQ("TransLangFormCaptionLabel", Text(Form->GetLanguageLabels()[1]->objectName()));
     EXPECT_EQ("TransLangMessageMessageLabel", Text(Form->GetLanguageLabels()[15]->objectName()));
+
+    struct TCase
+    {
+      const char* Source;
+      std::vector<std::string> Languages;
+      const char* SourceName;
+      const char* TranslationName;
+    };
+    const TCase Cases[] = {
+      {"en", {"de"}, "English", "German"},
+      // A code without a name stands for itself.
+      {"qq", {"QZ"}, "qq", "QZ"},
+      {"fr", {"fr"}, "French", "French"},
+    };
+    for (const TCase& Case : Cases)
+    {
+      if (!Form->MTranslationProject.IsNull())
+        Form->MTranslationProject.DeletePointer();
+      Testing::TProjectFileBuilder()
+        .SetProjectInfo(Testing::ProjectInfoElement(Case.Source, Case.Languages))
+        .Build()
+        .Write(Folder.PathOf("Languages.vtrf"));
+      Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Folder.PathOf("Languages.vtrf")));
+      Form->UpdateLanguageLabels();
+      EXPECT_EQ(Expected(Case.SourceName, Case.TranslationName), Labels()) << Case.Source;
+    }
   }
 
   TEST_F(MainFormTest, EditingIsAllowedOnlyForASelectedNodeOfAnOpenProjectAfterTheStart)

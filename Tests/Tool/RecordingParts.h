@@ -13,8 +13,7 @@ namespace Testing
   class TRecordingParts : public AMainFormParts
   {
   public:
-    TRecordingParts() = default;
-    // Notes the questions and closes in Log.
+    // Notes the questions and closes in Log, which outlives the window that owns the parts.
     explicit TRecordingParts(std::vector<std::string>& Log) : Calls(Log)
     {
     }
@@ -70,11 +69,8 @@ namespace Testing
     bool TestFileNamed = false;
     bool TestFileExists = false;
     std::vector<bool> ReopenUpdates;
-    // The questions and closes, in order; a test may keep the list beyond the window's life.
-    std::vector<std::string>& Calls = OwnCalls;
-
-  private:
-    std::vector<std::string> OwnCalls;
+    // The questions and closes, in order.
+    std::vector<std::string>& Calls;
   };
 }
 

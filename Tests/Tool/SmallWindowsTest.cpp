@@ -63,7 +63,7 @@ namespace
     SplashFormTest()
     {
       RestartMainFormInitializing();
-      Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>());
+      Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
       MainForm = Form.get();
       Form->setEnabled(false);
       Splash.show();
@@ -75,6 +75,7 @@ namespace
       RestartMainFormInitializing();
     }
 
+    std::vector<std::string> Calls;
     std::unique_ptr<TMainForm> Form;
     TSplashForm Splash;
   };

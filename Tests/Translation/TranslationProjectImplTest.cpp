@@ -62,7 +62,7 @@ TEST_F(TranslationProjectTest, OpensFilesOfAllThreeFormats)
     EXPECT_EQ(0, Project->FormCount());
     EXPECT_EQ(0, Project->TextListCount());
     EXPECT_EQ(0, Project->MessageListCount());
-    EXPECT_EQ(Project.get(), Project->GetTranslationProjectImpl());
+    EXPECT_EQ(&Project->GetRegistries(), &Project->GetItemContext()->GetRegistries());
     EXPECT_EQ(Path, Project->GetFile()->GetFileName().GetFullPath());
   }
 }

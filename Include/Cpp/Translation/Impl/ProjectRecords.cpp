@@ -157,6 +157,7 @@ namespace TranslationImpl
       MImageCatalogue.reset(new TImages(this, ReadRecord(MImagesID)));
       MImageCatalogue->CheckDataBlocks(*MAddressTable);
     }
+    MItemContext.SetImages(MImageCatalogue.get());
   }
 
   void TTranslationProjectImpl::CheckRecordsUsedOnce() const

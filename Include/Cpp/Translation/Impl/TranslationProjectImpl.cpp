@@ -43,8 +43,8 @@ namespace TranslationImpl
     : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
       MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
       MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
-      MImagesID(0), MModified(false), MUnsaved(false), MInvalidCounter(0), MDestroying(false),
-      MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+      MImagesID(0), MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0),
+      MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -174,14 +174,14 @@ namespace TranslationImpl
     EndUpdate();
   }
 
-  TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl()
+  TItemContext* TTranslationProjectImpl::GetItemContext()
   {
-    return this;
+    return &MItemContext;
   }
 
-  const TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl() const
+  const TItemContext* TTranslationProjectImpl::GetItemContext() const
   {
-    return this;
+    return &MItemContext;
   }
 
   std::string TTranslationProjectImpl::GetIdentifier() const

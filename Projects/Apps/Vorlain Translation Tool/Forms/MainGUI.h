@@ -84,9 +84,9 @@ public:
   void ProjectViewChange();
   // The user never changes the page; only the program does.
   void EditPagesChanging(bool& AllowChange);
-  // The sixteen language labels: "<Prefix> in <name>:" with the display names of the
-  // project's source and translation languages.
-  void UpdateLanguageLabels(const std::string& SourceName, const std::string& TranslationName);
+  // The sixteen language labels: "<Prefix> in <name>:" with the English names of the open
+  // project's source and translation languages (a code without a name stands for itself).
+  void UpdateLanguageLabels();
 
   // True when a change event of an editor or status box may write into the project.
   bool CanEdit() const;

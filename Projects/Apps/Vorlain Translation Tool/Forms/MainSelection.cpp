@@ -6,6 +6,7 @@
 #include "Components/Desktop/Ui.h"
 #include "Components/PageControlEx.h"
 #include "Errors/Hooks.h"
+#include "Language/LanguageCodes.h"
 #include "MainGUI.h"
 
 namespace
@@ -65,8 +66,11 @@ void TMainForm::EditPagesChanging(bool& AllowChange)
   AllowChange = false;
 }
 
-void TMainForm::UpdateLanguageLabels(const std::string& SourceName, const std::string& TranslationName)
+void TMainForm::UpdateLanguageLabels()
 {
+  // Names go to the labels as UTF-8, so no character is lost on the way.
+  const std::string SourceName = GetLanguageName(MTranslationProject->GetDefaultLanguage());
+  const std::string TranslationName = GetLanguageName(MTranslationProject->GetTranslationLanguage());
   static const char* const Prefixes[] = {"Caption in ", "Caption in ", "Caption in ", "Caption in ",
                                          "Caption in ", "Caption in ", "Hint in ",    "Hint in ",
                                          "Text in ",    "Text in ",    "Text in ",    "Text in ",
