@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/IgnoringResults.h"
+
 // Runs Statement and expects it to raise ExceptionClass with the given message from the given
 // raiser. ExceptionClass is written with its namespace, as the exception's record names it.
+// Statement never gets to return: a result it would have is not looked at.
 #define EXPECT_RAISED(Statement, ExceptionClass, ExpectedMessage, ExpectedFunction)              \
   do                                                                                               \
   {                                                                                                \
     bool Raised_ = false;                                                                          \
     try                                                                                            \
     {                                                                                              \
-      Statement;                                                                                   \
+      VORLAIN_IGNORING_RESULTS(Statement;)                                                         \
     }                                                                                              \
     catch (const ExceptionClass& Error_)                                                           \
     {                                                                                              \

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/IgnoringResults.h"
+
 // Every test executable links these definitions of the two fatal hooks. By default a hook
 // records its call and throws THookFailure, so a broken precondition is an ordinary
 // EXPECT_THROW; a death test switches to the real behaviour (message on stderr, exit code 3).
@@ -40,14 +42,14 @@ namespace Testing
 }
 
 // Runs Statement and expects it to fail the invariant hook with the given condition,
-// message and function.
+// message and function. Statement is an expression; it never gets to return a result.
 #define EXPECT_INVARIANT(Statement, ExpectedCondition, ExpectedMessage, ExpectedFunction)         \
   do                                                                                               \
   {                                                                                                \
     bool HookCalled_ = false;                                                                      \
     try                                                                                            \
     {                                                                                              \
-      Statement;                                                                                   \
+      VORLAIN_IGNORING_RESULTS(Statement;)                                                         \
     }                                                                                              \
     catch (const ::Testing::THookFailure& Failure_)                                                \
     {                                                                                              \
@@ -61,13 +63,14 @@ namespace Testing
   } while (0)
 
 // Runs Statement and expects it to fail the assertion hook with the given expression.
+// Statement never gets to return: a result it would have is not looked at.
 #define EXPECT_ASSERTION(Statement, ExpectedExpression)                                            \
   do                                                                                               \
   {                                                                                                \
     bool HookCalled_ = false;                                                                      \
     try                                                                                            \
     {                                                                                              \
-      Statement;                                                                                   \
+      VORLAIN_IGNORING_RESULTS(Statement;)                                                         \
     }                                                                                              \
     catch (const ::Testing::THookFailure& Failure_)                                                \
     {                                                                                              \

@@ -285,8 +285,8 @@ TEST_F(AddressTableTest, TheLastPossibleBlockIDCannotBeFollowed)
   Table->BeginUpdate();
   try
   {
-    Table->InsertDataBlock(0, 1);
-    ADD_FAILURE() << "a block was inserted";
+    const int ID = Table->InsertDataBlock(0, 1);
+    ADD_FAILURE() << "block " << ID << " was inserted";
   }
   catch (const FileUtils::EBlockManagerError& Error)
   {

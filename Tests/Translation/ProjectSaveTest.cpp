@@ -252,7 +252,7 @@ TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseCancelsTheSave)
     const std::string Before = Bytes();
     {
       const TGetElementFailure Failure;
-      EXPECT_THROW(Project->Save(), Exceptions::EException);
+      EXPECT_THROW(static_cast<void>(Project->Save()), Exceptions::EException);
     }
     // No update is left open, the file says UNSAVED again, and the file object is usable.
     EXPECT_FALSE(Project->IsUpdating());

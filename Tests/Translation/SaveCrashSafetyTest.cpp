@@ -189,9 +189,10 @@ TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
       const auto Project = OpenChanged();
       Platform::TFaultInjection Faults;
       Faults.FailFromNth(Platform::FAULT_WRITE, N);
+      // Whatever the save reports, the file is looked at as the crash left it.
       try
       {
-        Project->Save();
+        static_cast<void>(Project->Save());
       }
       catch (const std::exception&)
       {

@@ -87,7 +87,7 @@ namespace Translation
     void ClearModified();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet;
     // false when there is no room.
-    bool Copy(const FileUtils::TFileName& FileName);
+    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
 
   private:
     TranslationImpl::TTranslationProjectImpl* MImpl;

@@ -153,7 +153,10 @@ namespace TranslationImpl
 
   void TAddressTable::ResizeTable()
   {
-    MBlockManager->SetBlockSize(0, GetTableSize());
+    // Only called in an update after entries went: the table shrinks, which takes no room
+    // and cannot fail.
+    const bool Resized = MBlockManager->SetBlockSize(0, GetTableSize());
+    VORLAIN_ASSERT(Resized);
   }
 
   int TAddressTable::InsertDataBlock(int BeforeID, int Size)

@@ -39,13 +39,14 @@ namespace TranslationImpl
     bool IsUpdating() const;
 
     // -1 when the file cannot grow.
-    int InsertDataBlock(int BeforeID, int Size);
+    [[nodiscard]] int InsertDataBlock(int BeforeID, int Size);
     void EraseDataBlock(int ID);
     void EraseDataBlocks(const std::vector<int>& IDList);
     // False when the file cannot grow.
-    bool ChangeBlockSize(int ID, int Size);
+    [[nodiscard]] bool ChangeBlockSize(int ID, int Size);
     void EraseDeletedBlocks();
-    bool ExpandFileHeader(int NewSize);
+    // False when the file cannot grow.
+    [[nodiscard]] bool ExpandFileHeader(int NewSize);
 
   private:
     void ResizeTable();

@@ -107,13 +107,14 @@ namespace TranslationImpl
   {
     VORLAIN_TRACK("TTranslationProjectImpl::~TTranslationProjectImpl");
     // Close reports a failed save; a destructor can only swallow it (the file then says
-    // UNSAVED, or INVALID when a write broke off). A file whose write broke off earlier keeps
-    // its INVALID status and is not written again.
+    // UNSAVED, or INVALID when a write broke off), so neither a false result nor an exception
+    // changes what happens next. A file whose write broke off earlier keeps its INVALID status
+    // and is not written again.
     if (MUnsaved && MInvalidCounter == 0)
     {
       try
       {
-        Save();
+        static_cast<void>(Save());
       }
       catch (const std::exception&)
       {

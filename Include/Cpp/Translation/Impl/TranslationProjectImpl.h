@@ -102,10 +102,10 @@ namespace TranslationImpl
     // Block services of the records; the data operations need an open update.
     FileUtils::TBlockInfo GetBlockInfo(int ID) const;
     // A new block just before the address table; < 1 when the file cannot grow.
-    int AllocateDataBlock(int Size);
-    int InsertDataBlock(int BeforeID, int Size);
+    [[nodiscard]] int AllocateDataBlock(int Size);
+    [[nodiscard]] int InsertDataBlock(int BeforeID, int Size);
     void EraseDataBlock(int ID);
-    bool ChangeBlockSize(int ID, int Size);
+    [[nodiscard]] bool ChangeBlockSize(int ID, int Size);
     // Erases the blocks that the table as read flagged as deleted, in an update of its own
     // unless one is open.
     void EraseDeletedBlocks();
@@ -131,12 +131,12 @@ namespace TranslationImpl
     // in one update first, which is cancelled as a whole when the file cannot grow (false, the
     // file as before, the changes still pending); then the bytes are written. The file says
     // INVALID from the start of the first phase to the end of the second.
-    bool Save();
+    [[nodiscard]] bool Save();
     void ClearModified();
     void CreateCheckSum();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet.
     // False, with no target left behind, when there is no room.
-    bool Copy(const FileUtils::TFileName& FileName);
+    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
 
     void SetFileName(const FileUtils::TFileName& FileName);
     FileUtils::TFileName GetFileName() const;
@@ -193,8 +193,8 @@ namespace TranslationImpl
     void ReleaseItems();
     // The two phases of a save for every changed record and record list: sizing their blocks,
     // false when the file cannot grow; then writing their bytes and the lists' header fields.
-    bool PrepareRecords();
-    bool PrepareListRecord(int Count, int ListID, int& PendingListID);
+    [[nodiscard]] bool PrepareRecords();
+    [[nodiscard]] bool PrepareListRecord(int Count, int ListID, int& PendingListID);
     void CommitRecords();
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
