@@ -180,9 +180,6 @@ TEST_F(ProjectRegistriesTest, IDRefClashesWhileLoadingRefuseTheFile)
      "Duplicating IDRef for Text. IDRef='7'."},
     {"two components of one form", 200603, {"<Form IDRef=\"1\"><Component IDRef=\"4\"/><Component IDRef=\"4\"/></Form>"},
      {}, "Duplicating IDRef for Component. IDRef='4'."},
-    // The first form gets 1 from NewIDRef, which no later item may then bring from the file.
-    {"explicit IDRef equal to a new one", 200602, {"<Form/>", "<Form IDRef=\"1\"/>"}, {},
-     "Duplicating IDRef for Form. IDRef='1'."},
   };
   for (const TCase& Case : Cases)
   {

@@ -358,14 +358,11 @@ TEST_F(TranslationProjectTest, ReadRecordReturnsTheRootElementOfAnyRecord)
   EXPECT_EQ("Hello", static_cast<const std::string&>(Form->GetElement(XML::TName("Caption"))->GetText()));
 }
 
-TEST_F(TranslationProjectTest, OpeningWritesNothingUnlessTheHeaderMustBeWidened)
+TEST_F(TranslationProjectTest, OpeningACurrentFileWritesNothing)
 {
-  for (const int Format : {200603, 200602})
-  {
-    const TProjectFileImage Image = TProjectFileBuilder(Format).Build().SetStatus(3);
-    Open(Image).reset();
-    EXPECT_TRUE(Image.GetBytes() == Testing::ReadWholeFile(Path)) << Format;
-  }
+  const TProjectFileImage Image = TProjectFileBuilder().Build().SetStatus(3);
+  Open(Image).reset();
+  EXPECT_TRUE(Image.GetBytes() == Testing::ReadWholeFile(Path));
 }
 
 TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
@@ -384,7 +381,8 @@ TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
     Entry.Position += 127;
   const TProjectFileImage New(Bytes, 256, TablePosition, Entries);
 
-  EXPECT_EQ(200602u, New.GetField(10, 4));
+  // Nothing to rewrite: the upgrade that follows the widening only calls the file current.
+  EXPECT_EQ(200603u, New.GetField(10, 4));
   EXPECT_EQ(Bytes.size(), New.GetField(14, 6));
   EXPECT_EQ(0u, New.GetField(20, 8));
   EXPECT_EQ(0u, New.GetField(102, 1)) << "status after the write";
@@ -400,7 +398,6 @@ TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
   }
   EXPECT_EQ("picture bytes", New.GetBlock(Picture));
 
-  // The widened file opens as a 200602 file.
   EXPECT_EQ("Old", static_cast<const std::string&>(Open(New)->GetLabel()));
 }
 

@@ -1,0 +1,301 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FileUtils/File.h"
+#include "Platform/FaultInjection.h"
+#include "ProjectFixture.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
+#include "Translation/ImageList.h"
+#include "Translation/Impl/TranslationProjectImpl.h"
+#include "Translation/ItemPointers.h"
+#include "Translation/ProjectFileErrors.h"
+#include "Translation/ProjectFileHeader.h"
+#include "Translation/Text.h"
+#include "Translation/TextList.h"
+
+using Testing::TProjectFileBuilder;
+using Testing::TProjectFileImage;
+using TranslationImpl::TTranslationProjectImpl;
+
+namespace
+{
+  // Two project-level text lists without a single IDRef, the form a file of the older formats
+  // may have.
+  TProjectFileBuilder OldTextLists(int Format)
+  {
+    TProjectFileBuilder Builder(Format);
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de", "fr"}))
+      .AddTextList("<TextList Label=\"First\"><Text ID=\"A\"><Txt>Open</Txt><Txt Lang=\"de\">Öffnen</Txt>"
+                   "<Version Value=\"2\"/></Text><Text ID=\"B\"><Txt>Close</Txt></Text></TextList>")
+      .AddTextList("<TextList><Text ID=\"C\" MultiLine=\"FALSE\"><Txt>Quit</Txt><Note Lang=\"fr\">court</Note></Text>"
+                   "</TextList>");
+    return Builder;
+  }
+
+  // "list:imagelist[text=IDRef ...]" for each project-level text list.
+  std::string IDRefsOf(const TTranslationProjectImpl& Project)
+  {
+    std::string Text;
+    for (int i = 0; i < Project.TextListCount(); ++i)
+    {
+      const Translation::TTextListPointer List = Project.GetTextList(i);
+      Text += std::to_string(List->GetIDRef()) + ":" + std::to_string(List->GetImageList()->GetIDRef()) + "[";
+      for (int j = 0; j < List->Count(); ++j)
+        Text += List->Get(j)->GetID() + "=" + std::to_string(List->Get(j)->GetIDRef()) + " ";
+      Text += "] ";
+    }
+    return Text;
+  }
+
+  class ProjectLoadTest : public Testing::TProjectFixture
+  {
+  protected:
+    std::unique_ptr<TTranslationProjectImpl> Reopen()
+    {
+      return std::unique_ptr<TTranslationProjectImpl>(new TTranslationProjectImpl(Owner.Get(), Path));
+    }
+
+    // The header of the file as it is on disk now.
+    TProjectFileImage OnDisk() const
+    {
+      return TProjectFileImage(Testing::ReadWholeFile(Path), Translation::FILE_HEADER_SIZE, 0, {});
+    }
+  };
+}
+
+TEST_F(ProjectLoadTest, OlderFormatsAreUpgradedWithFreshIDRefsInReadingOrder)
+{
+  for (const int Format : {200602, 200601})
+  {
+    SCOPED_TRACE(Format);
+    {
+      const auto Project = Open(OldTextLists(Format).SetStatus(3).Build());
+      // Each list, then its image list, then its texts from the last to the first.
+      EXPECT_EQ("1:2[A=4 B=3 ] 5:6[C=7 ] ", IDRefsOf(*Project));
+      EXPECT_FALSE(Project->IsModified());
+      const TProjectFileImage File = OnDisk();
+      EXPECT_EQ(200603u, File.GetField(Translation::HEADER_FORMAT_VERSION, 4));
+      EXPECT_EQ(0u, File.GetField(Translation::HEADER_STATUS, 1));
+      EXPECT_EQ(0u, File.GetField(Translation::HEADER_CHECK_SUM, 8));
+      EXPECT_EQ(File.GetBytes().size(), File.GetField(Translation::HEADER_FILE_SIZE, 6));
+      EXPECT_EQ(0u, File.GetField(Translation::HEADER_MESSAGE_LIST_COUNT, 2));
+      EXPECT_EQ(0u, File.GetField(Translation::HEADER_MESSAGE_LIST_LIST, 4));
+    }
+    // A current file requires every IDRef and every image list: the upgrade wrote them all.
+    const auto Reopened = Reopen();
+    EXPECT_EQ("1:2[A=4 B=3 ] 5:6[C=7 ] ", IDRefsOf(*Reopened));
+    EXPECT_FALSE(Reopened->IsModified());
+    const Translation::TTextListPointer First = Reopened->GetTextList(0);
+    EXPECT_EQ("First", static_cast<const std::string&>(First->GetLabel()));
+    EXPECT_EQ("Öffnen", static_cast<const std::string&>(First->Get(0)->GetText("DE")));
+    EXPECT_EQ(2, First->Get(0)->GetVersion(""));
+    EXPECT_EQ("Close", static_cast<const std::string&>(First->Get(1)->GetText("")));
+    const Translation::TConstTextPointer Quit = Reopened->GetTextList(1)->Get(0);
+    EXPECT_FALSE(Quit->GetMultiLine());
+    EXPECT_EQ("court", static_cast<const std::string&>(Quit->GetNote("FR")));
+  }
+}
+
+TEST_F(ProjectLoadTest, UpgradeKeepsEveryOtherBlockAndErasesFlaggedOnes)
+{
+  TProjectFileBuilder Builder = OldTextLists(200602);
+  const int Picture = Builder.AddPicture("JPEG bytes");
+  const int Flagged = Builder.AddDeletedBlock("gone");
+  Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
+  const TProjectFileImage Old = Builder.Build();
+  const std::string ProjectInfo = Old.GetBlock(Builder.GetProjectInfoID());
+  const std::string Images = Old.GetBlock(Builder.GetImagesID());
+  {
+    const auto Project = Open(Old);
+    EXPECT_EQ(ProjectInfo, Project->GetFile()->ReadString(Project->GetBlockInfo(Builder.GetProjectInfoID()).GetPosition(),
+                                                          int(ProjectInfo.size())));
+    EXPECT_EQ(Images, Project->GetFile()->ReadString(Project->GetBlockInfo(Builder.GetImagesID()).GetPosition(),
+                                                     int(Images.size())));
+    EXPECT_EQ("JPEG bytes", Project->GetFile()->ReadString(Project->GetBlockInfo(Picture).GetPosition(), 10));
+    EXPECT_THROW(Project->GetBlockInfo(Flagged), FileUtils::EBlockManagerError);
+    // Record IDs stay: the records were rewritten in their own blocks.
+    EXPECT_EQ(Old.GetListID(Testing::TEXT_LISTS), int(OnDisk().GetField(Translation::HEADER_TEXT_LIST_LIST, 4)));
+  }
+}
+
+TEST_F(ProjectLoadTest, UpgradeCountsAVersionWhenTheProjectCountsThem)
+{
+  // A translator's file never counts; a full project counts one step for the upgrade's save.
+  EXPECT_EQ(4u, Open(OldTextLists(200602).SetVersionCounting(1).SetVersion(4).Build())->GetVersion());
+  const auto Counting = Open(OldTextLists(200602).SetFileType(0).SetVersionCounting(1).SetVersion(4).Build());
+  EXPECT_EQ(5u, Counting->GetVersion());
+  EXPECT_EQ(5u, OnDisk().GetField(Translation::HEADER_VERSION, 4));
+  EXPECT_FALSE(Counting->IsModified());
+}
+
+TEST_F(ProjectLoadTest, AnEmptyOldProjectIsUpgradedToo)
+{
+  for (const int Format : {200602, 200601})
+  {
+    Open(TProjectFileBuilder(Format).SetStatus(1).Build()).reset();
+    EXPECT_EQ(200603u, OnDisk().GetField(Translation::HEADER_FORMAT_VERSION, 4)) << Format;
+    EXPECT_EQ(0u, OnDisk().GetField(Translation::HEADER_STATUS, 1)) << Format;
+  }
+}
+
+TEST_F(ProjectLoadTest, AFailedUpgradeNeverLeavesAFileThatClaimsTheCurrentFormat)
+{
+  // Every growth and every write of the opening fails in turn, from the first on, until one
+  // opening gets through. Each failed one reports a full disk or a failed write, never a
+  // damaged file, and leaves a file that is refused as INVALID or that is a complete older or
+  // current file, which the next opening upgrades or reads.
+  for (const int Format : {200602, 200601})
+    for (const Platform::TFaultPoint Point : {Platform::FAULT_GROWTH, Platform::FAULT_WRITE})
+    {
+      const TProjectFileImage Old = OldTextLists(Format).Build();
+      bool Opened = false;
+      for (int N = 1; !Opened && N < 200; ++N)
+      {
+        SCOPED_TRACE(std::to_string(Format) + (Point == Platform::FAULT_GROWTH ? " growth " : " write ") +
+                     std::to_string(N));
+        Old.Write(Path);
+        {
+          Platform::TFaultInjection Faults;
+          Faults.FailFromNth(Point, N);
+          try
+          {
+            TTranslationProjectImpl Project(Owner.Get(), Path);
+            Opened = true;
+          }
+          catch (const Translation::EOutOfDiskSpace&)
+          {
+          }
+          catch (const FileUtils::EFileError&)
+          {
+          }
+        }
+        if (Opened)
+          break;
+        EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
+        const TProjectFileImage Left = OnDisk();
+        if (Left.GetField(Translation::HEADER_STATUS, 1) == 2)
+          continue;
+        const std::uint64_t Version = Left.GetField(Translation::HEADER_FORMAT_VERSION, 4);
+        EXPECT_TRUE(Version == std::uint64_t(Format) || Version == 200602u || Version == 200603u) << Version;
+        const auto Project = Reopen();
+        EXPECT_EQ("1:2[A=4 B=3 ] 5:6[C=7 ] ", IDRefsOf(*Project));
+        EXPECT_EQ(200603u, OnDisk().GetField(Translation::HEADER_FORMAT_VERSION, 4));
+      }
+      EXPECT_TRUE(Opened);
+    }
+}
+
+TEST_F(ProjectLoadTest, ExplicitIDRefsOfLaterRecordsAreNeverDrawn)
+{
+  // The first list draws its IDRefs before the second list, which brings 1 and 2, is read.
+  for (const int Format : {200602, 200601})
+  {
+    TProjectFileBuilder Builder(Format);
+    Builder.AddTextList("<TextList><Text ID=\"A\"/></TextList>")
+      .AddTextList("<TextList IDRef=\"2\"><Text ID=\"B\" IDRef=\"1\"/><ImageList IDRef=\"5\"/></TextList>");
+    const auto Project = Open(Builder);
+    EXPECT_EQ("3:4[A=6 ] 2:5[B=1 ] ", IDRefsOf(*Project)) << Format;
+  }
+}
+
+TEST_F(ProjectLoadTest, ClashingIDRefsAreRefusedAsInvalidFiles)
+{
+  const struct
+  {
+    const char* Case;
+    int Format;
+    std::vector<std::string> TextLists;
+    const char* Expected;
+  } Cases[] = {
+    {"two lists", 200603,
+     {"<TextList IDRef=\"1\"><ImageList IDRef=\"2\"/></TextList>", "<TextList IDRef=\"1\"><ImageList IDRef=\"3\"/></TextList>"},
+     "Duplicating IDRef for TextList. IDRef='1'."},
+    {"text of a later list", 200603,
+     {"<TextList IDRef=\"1\"><ImageList IDRef=\"2\"/></TextList>",
+      "<TextList IDRef=\"3\"><Text ID=\"A\" IDRef=\"1\"/><ImageList IDRef=\"4\"/></TextList>"},
+     "Duplicating IDRef for Text. IDRef='1'."},
+    {"list and its own text", 200603, {"<TextList IDRef=\"1\"><Text ID=\"A\" IDRef=\"1\"/><ImageList IDRef=\"2\"/></TextList>"},
+     "Duplicating IDRef for TextList. IDRef='1'."},
+    {"list and its own image list", 200602, {"<TextList IDRef=\"7\"><ImageList IDRef=\"7\"/></TextList>"},
+     "Duplicating IDRef for TextList. IDRef='7'."},
+    {"two explicit ones in an old file", 200602,
+     {"<TextList><Text ID=\"A\" IDRef=\"4\"/></TextList>", "<TextList><Text ID=\"B\" IDRef=\"4\"/></TextList>"},
+     "Duplicating IDRef for Text. IDRef='4'."},
+    {"current item without IDRef", 200603, {"<TextList><ImageList IDRef=\"2\"/></TextList>"},
+     "TextList element is missing IDRef attribute."},
+    {"current list without image list", 200603, {"<TextList IDRef=\"1\"/>"}, "TextList element is missing ImageList element."},
+  };
+  for (const auto& Case : Cases)
+  {
+    TProjectFileBuilder Builder(Case.Format);
+    for (const std::string& List : Case.TextLists)
+      Builder.AddTextList(List);
+    EXPECT_EQ(Case.Expected, Refusal(Builder)) << Case.Case;
+  }
+}
+
+TEST_F(ProjectLoadTest, TextLinksMustNameATextOfTheProject)
+{
+  const auto Lists = [](const std::string& Link) {
+    TProjectFileBuilder Builder;
+    Builder.AddTextList("<TextList IDRef=\"1\"><Text ID=\"A\" IDRef=\"2\"/><Text ID=\"B\" IDRef=\"3\" Link=\"" + Link +
+                        "\"/><ImageList IDRef=\"4\"/></TextList>")
+      .AddTextList("<TextList IDRef=\"5\"><Text ID=\"C\" IDRef=\"6\"/><ImageList IDRef=\"7\"/></TextList>")
+      .AddMessageList("<MessageList IDRef=\"8\"><Message ID=\"M\" IDRef=\"9\"/></MessageList>");
+    return Builder;
+  };
+  // Backwards and forwards, within the list and into another one.
+  EXPECT_EQ(2, Open(Lists("2"))->GetTextFromIDRef(3)->GetLink());
+  EXPECT_EQ(6, Open(Lists("6").Build(), "forwards.vtrf")->GetTextFromIDRef(3)->GetLink());
+  // Any other kind of item, or nothing at all.
+  for (const char* Link : {"1", "4", "5", "8", "9", "10"})
+    EXPECT_EQ("Invalid Text link. Link='" + std::string(Link) + "'.", Refusal(Lists(Link))) << Link;
+}
+
+TEST_F(ProjectLoadTest, FlaggedOrMissingItemRecordsAreRefused)
+{
+  TProjectFileBuilder Builder;
+  Builder.AddTextList("<TextList IDRef=\"1\"><ImageList IDRef=\"2\"/></TextList>")
+    .AddTextList("<TextList IDRef=\"3\"><ImageList IDRef=\"4\"/></TextList>")
+    .AddForm("<Form IDRef=\"5\"/>");
+  const TProjectFileImage Image = Builder.Build();
+  const int First = Builder.GetItemIDs(Testing::TEXT_LISTS)[0];
+  const int Second = Builder.GetItemIDs(Testing::TEXT_LISTS)[1];
+  const int Form = Builder.GetItemIDs(Testing::FORMS)[0];
+  const int List = Image.GetListID(Testing::TEXT_LISTS);
+  const std::int64_t ListPosition = Image.GetEntry(List).Position;
+  const struct
+  {
+    const char* Case;
+    TProjectFileImage File;
+    std::string Expected;
+  } Cases[] = {
+    {"text list flagged deleted", TProjectFileImage(Image).SetEntryDeleted(Second, 1),
+     "The record with ID=" + std::to_string(Second) + " is marked as deleted."},
+    {"form flagged deleted", TProjectFileImage(Image).SetEntryDeleted(Form, 1),
+     "The record with ID=" + std::to_string(Form) + " is marked as deleted."},
+    {"text list list flagged deleted", TProjectFileImage(Image).SetEntryDeleted(List, 1),
+     "The record with ID=" + std::to_string(List) + " is marked as deleted."},
+    {"list names no block", TProjectFileImage(Image).SetField(ListPosition + 4, 4, 99), "Doesn't contain block with ID=99."},
+    {"list names block 0", TProjectFileImage(Image).SetField(ListPosition, 4, 0), "There is no record with ID=0."},
+    {"list names the header", TProjectFileImage(Image).SetField(ListPosition, 4, 0x7FFFFFFF),
+     "There is no record with ID=2147483647."},
+    {"list names the ProjectInfo record", TProjectFileImage(Image).SetField(ListPosition, 4, 1),
+     "The record with ID=1 is used more than once."},
+    {"list names one record twice", TProjectFileImage(Image).SetField(ListPosition + 4, 4, std::uint32_t(First)),
+     "The record with ID=" + std::to_string(First) + " is used more than once."},
+    {"form list and text list share a record",
+     TProjectFileImage(Image).SetField(Image.GetEntry(Image.GetListID(Testing::FORMS)).Position, 4, std::uint32_t(First)),
+     "The record with ID=" + std::to_string(First) + " is used more than once."},
+    {"text list record holds a form", TProjectFileImage(Image).SetField(ListPosition, 4, std::uint32_t(Form)),
+     "The record with ID=" + std::to_string(Form) + " is used more than once."},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(Case.Expected, Refusal(Case.File)) << Case.Case;
+}
