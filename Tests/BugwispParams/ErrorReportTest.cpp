@@ -14,7 +14,10 @@
 #include "Platform/Process.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "Utils/Tracker.h"
+
+using Testing::Text;
 
 namespace ReportTests
 {
@@ -32,11 +35,6 @@ namespace ReportTests
 
 namespace
 {
-  std::string Text(const TUnicode& Value)
-  {
-    return static_cast<const std::string&>(Value);
-  }
-
   Bugwisp::TProgramInfo SampleProgramInfo()
   {
     Bugwisp::TProgramInfo Info;

@@ -8,14 +8,12 @@
 #include "BugwispParams/ParamsIO.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
+
+using Testing::Text;
 
 namespace
 {
-  std::string Text(const TUnicode& Value)
-  {
-    return static_cast<const std::string&>(Value);
-  }
-
   Bugwisp::TParams GoldenParams()
   {
     Bugwisp::TParams Params;

@@ -15,6 +15,7 @@
 using FileUtils::TFile;
 using TranslationImpl::FILE_HEADER_ID;
 using TranslationImpl::TAddressTable;
+namespace Header = Testing::Header;
 
 namespace
 {
@@ -42,7 +43,7 @@ namespace
     // The stored table at the end of Bytes, as entries.
     static std::vector<Testing::TTableEntry> StoredEntries(const std::string& Bytes, std::int64_t TablePosition)
     {
-      const Testing::TProjectFileImage Image(Bytes, 256, TablePosition, {});
+      const Testing::TProjectFileImage Image(Bytes, Header::SIZE, TablePosition, {});
       std::vector<Testing::TTableEntry> Entries;
       const std::uint32_t Count = std::uint32_t(Image.GetField(TablePosition, 4));
       for (std::uint32_t i = 0; i < Count; ++i)
@@ -98,18 +99,18 @@ TEST_F(AddressTableTest, ReadsEveryBlockAndRemembersFlaggedOnes)
   EXPECT_EQ(Image.GetTablePosition(), Table->GetBlockInfo(0).GetPosition());
   EXPECT_EQ(4 + 15 * 4, Table->GetBlockInfo(0).GetSize());
   EXPECT_EQ(0, Table->GetBlockInfo(FILE_HEADER_ID).GetPosition());
-  EXPECT_EQ(256, Table->GetBlockInfo(FILE_HEADER_ID).GetSize());
+  EXPECT_EQ(Header::SIZE, Table->GetBlockInfo(FILE_HEADER_ID).GetSize());
   EXPECT_EQ(4 + 15 * 4, Table->GetTableSize());
   EXPECT_FALSE(Table->IsUpdating());
 }
 
 TEST_F(AddressTableTest, EmptyTableDirectlyFollowsTheHeader)
 {
-  std::string Bytes(256, '\0');
+  std::string Bytes(Header::SIZE, '\0');
   Bytes += std::string(4, '\0');
-  Open(Testing::TProjectFileImage(Bytes, 256, 256, {}));
+  Open(Testing::TProjectFileImage(Bytes, Header::SIZE, Header::SIZE, {}));
   EXPECT_EQ(4, Table->GetTableSize());
-  EXPECT_EQ(256, Table->GetBlockInfo(0).GetPosition());
+  EXPECT_EQ(Header::SIZE, Table->GetBlockInfo(0).GetPosition());
   EXPECT_EQ(4, Table->GetBlockInfo(0).GetSize());
 }
 
@@ -118,7 +119,7 @@ TEST_F(AddressTableTest, WriteToFileKeepsFlagsUntilTheDeletedBlocksAreErased)
   const Testing::TProjectFileImage Image = FourBlocks();
   Open(Image);
   // Blank the stored entries, so that only what the table writes shows.
-  File->Write(Image.GetTablePosition(), std::string(4 + 15 * 4, '\0'));
+  ASSERT_TRUE(File->Write(Image.GetTablePosition(), std::string(4 + 15 * 4, '\0')));
   Table->WriteToFile();
   EXPECT_EQ(Image.GetBytes(), FileBytes());
 
@@ -151,7 +152,7 @@ TEST_F(AddressTableTest, InsertBeforeTheTableGrowsTheFileByTheBlockAndOneEntry)
   const int ID = Table->InsertDataBlock(0, 10);
   EXPECT_EQ(5, ID);
   Table->EndUpdate();
-  File->Write(Table->GetBlockInfo(ID).GetPosition(), std::string("new block!"));
+  ASSERT_TRUE(File->Write(Table->GetBlockInfo(ID).GetPosition(), std::string("new block!")));
 
   const std::string After = FileBytes();
   EXPECT_EQ(Image.GetBytes().size() + 10 + 15, After.size());
@@ -163,7 +164,7 @@ TEST_F(AddressTableTest, InsertBeforeTheTableGrowsTheFileByTheBlockAndOneEntry)
   Table.reset();
   File.reset();
   File.reset(new TFile(Path, TFile::READ_WRITE, TFile::SHARE_NONE));
-  TAddressTable Reread(File.get(), Image.GetTablePosition() + 10, 256);
+  TAddressTable Reread(File.get(), Image.GetTablePosition() + 10, Header::SIZE);
   EXPECT_EQ("new block!", File->ReadString(Reread.GetBlockInfo(5).GetPosition(), 10));
   EXPECT_TRUE(Reread.IsDeletedBlock(3));
   EXPECT_EQ(Image.GetBlock(4), File->ReadString(Reread.GetBlockInfo(4).GetPosition(), Image.GetEntry(4).Size));
@@ -188,22 +189,22 @@ TEST_F(AddressTableTest, ResizeAndEraseMoveTheFollowingBlocks)
 TEST_F(AddressTableTest, ExpandingA129ByteHeaderMovesEveryBlockUp)
 {
   const Testing::TProjectFileImage Image = FourBlocks(200601);
-  ASSERT_EQ(129, Image.GetHeaderSize());
+  ASSERT_EQ(Header::SIZE_200601, Image.GetHeaderSize());
   Open(Image);
   Table->BeginUpdate();
-  EXPECT_TRUE(Table->ExpandFileHeader(256));
+  EXPECT_TRUE(Table->ExpandFileHeader(Header::SIZE));
   Table->EndUpdate();
   const std::string After = FileBytes();
   EXPECT_EQ(Image.GetBytes().size() + 127, After.size());
   EXPECT_EQ(Image.GetTablePosition() + 127, Table->GetBlockInfo(0).GetPosition());
-  EXPECT_EQ(256, Table->GetBlockInfo(FILE_HEADER_ID).GetSize());
+  EXPECT_EQ(Header::SIZE, Table->GetBlockInfo(FILE_HEADER_ID).GetSize());
   for (const Testing::TTableEntry& Entry : Image.GetEntries())
   {
     EXPECT_EQ(Entry.Position + 127, Table->GetBlockInfo(int(Entry.ID)).GetPosition()) << Entry.ID;
     EXPECT_EQ(Image.GetBlock(int(Entry.ID)), After.substr(std::size_t(Entry.Position + 127), Entry.Size))
       << Entry.ID;
   }
-  EXPECT_EQ(Image.GetBytes().substr(0, 129), After.substr(0, 129));
+  EXPECT_EQ(Image.GetBytes().substr(0, Header::SIZE_200601), After.substr(0, Header::SIZE_200601));
 }
 
 TEST_F(AddressTableTest, CancelledUpdateLeavesFileAndTableAsTheyWere)
@@ -229,7 +230,7 @@ TEST_F(AddressTableTest, LargeTablesAreWrittenInChunksOf139810Entries)
     const Testing::TProjectFileImage Image = Builder.Build();
     ASSERT_EQ(std::size_t(Count), Image.GetEntries().size());
     Open(Image);
-    File->Write(Image.GetTablePosition(), std::string(4 + 15 * std::size_t(Count), '\0'));
+    ASSERT_TRUE(File->Write(Image.GetTablePosition(), std::string(4 + 15 * std::size_t(Count), '\0')));
     Table->WriteToFile();
     EXPECT_TRUE(Image.GetBytes() == FileBytes()) << Count;
   }
@@ -267,7 +268,7 @@ TEST_F(AddressTableTest, DataOperationsNeedAnOpenUpdateAndADataBlockID)
     EXPECT_INVARIANT(Table->EraseDataBlocks({2, ID}), "IDList[i]>0&&IDList[i]<FILE_HEADER_ID",
                      "Method cannot be used on file header or address table block.", "TAddressTable::EraseDataBlocks");
   }
-  EXPECT_INVARIANT(Table->ExpandFileHeader(256), "NewSize>MFileHeaderSize",
+  EXPECT_INVARIANT(Table->ExpandFileHeader(Header::SIZE), "NewSize>MFileHeaderSize",
                    "NewSize must be larger than the old size.", "TAddressTable::ExpandFileHeader");
   Table->CancelUpdate();
   EXPECT_EQ(4 + 15 * 4, Table->GetTableSize());
@@ -353,16 +354,16 @@ TEST_F(AddressTableTest, TablePositionInsideTheHeaderIsRefused)
   Image.Write(Path);
   File.reset(new TFile(Path, TFile::READ_WRITE, TFile::SHARE_NONE));
   EXPECT_EQ("The address table position(255) lies inside the file header.",
-            Message([&] { TAddressTable(File.get(), 255, 256); }));
+            Message([&] { TAddressTable(File.get(), Header::SIZE - 1, Header::SIZE); }));
   EXPECT_EQ("The address table position(-1) lies inside the file header.",
-            Message([&] { TAddressTable(File.get(), -1, 256); }));
+            Message([&] { TAddressTable(File.get(), -1, Header::SIZE); }));
 }
 
 TEST_F(AddressTableTest, ErasingNothingOnlyRewritesTheTable)
 {
   const Testing::TProjectFileImage Image = FourBlocks();
   Open(Image);
-  File->Write(Image.GetTablePosition() + 4, std::string(15 * 4, '\0'));
+  ASSERT_TRUE(File->Write(Image.GetTablePosition() + 4, std::string(15 * 4, '\0')));
   Table->BeginUpdate();
   Table->EraseDataBlocks({});
   Table->EndUpdate();

@@ -52,7 +52,7 @@ TEST_F(ProjectCopyTest, TheCopyCarriesTheSavedChangesAndAValidCheckSum)
   const std::string Copied = Testing::ReadWholeFile(Target);
   EXPECT_TRUE(Testing::ReadWholeFile(Path) == Copied);
   EXPECT_TRUE(Translation::IsCheckSumValid(FileUtils::TFileName(Target)));
-  EXPECT_NE(0, Testing::TProjectFileImage(Copied, 256, 0, {}).GetField(20, 8));
+  EXPECT_NE(0u, Testing::HeaderValue(Copied, Testing::Header::CHECK_SUM));
   EXPECT_EQ(Translation::TTranslationProject::MODIFIED, Translation::GetFileStatus(FileUtils::TFileName(Target)));
   {
     TTranslationProjectImpl Copy(Owner.Get(), Target);
@@ -61,7 +61,7 @@ TEST_F(ProjectCopyTest, TheCopyCarriesTheSavedChangesAndAValidCheckSum)
   // The project's own file keeps the sum until its next change.
   EXPECT_TRUE(Translation::IsCheckSumValid(*Project->GetFile()));
   Change(*Project, "newer");
-  EXPECT_EQ(0u, Testing::TProjectFileImage(Testing::ReadWholeFile(Path), 256, 0, {}).GetField(20, 8));
+  EXPECT_EQ(0u, Testing::HeaderValue(Testing::ReadWholeFile(Path), Testing::Header::CHECK_SUM));
 }
 
 TEST_F(ProjectCopyTest, AfterClearModifiedTheCopySaysUnmodified)

@@ -9,6 +9,7 @@
 
 using Testing::TProjectFileBuilder;
 using Testing::TProjectFileImage;
+namespace Header = Testing::Header;
 
 TEST(ProjectFileBuilder, LaysOutHeaderGaplessBlocksAndTheTableLast)
 {
@@ -21,14 +22,14 @@ TEST(ProjectFileBuilder, LaysOutHeaderGaplessBlocksAndTheTableLast)
       Builder.AddMessageList("<MessageList/>");
     const TProjectFileImage Image = Builder.Build();
     const std::string& Bytes = Image.GetBytes();
-    const int HeaderSize = Format == 200601 ? 129 : 256;
+    const int HeaderSize = Format == 200601 ? Header::SIZE_200601 : Header::SIZE;
 
     EXPECT_EQ(HeaderSize, Image.GetHeaderSize());
     EXPECT_EQ("VTRPRJ", Bytes.substr(0, 6));
-    EXPECT_EQ(0x01304703u, Image.GetField(6, 4));
-    EXPECT_EQ(std::uint64_t(Format), Image.GetField(10, 4));
-    EXPECT_EQ(Bytes.size(), Image.GetField(14, 6));
-    EXPECT_EQ(std::uint64_t(Image.GetTablePosition()), Image.GetField(103, 6));
+    EXPECT_EQ(0x01304703u, Image.GetField(Header::FORMAT_TAG));
+    EXPECT_EQ(std::uint64_t(Format), Image.GetField(Header::FORMAT_VERSION));
+    EXPECT_EQ(Bytes.size(), Image.GetField(Header::FILE_SIZE));
+    EXPECT_EQ(std::uint64_t(Image.GetTablePosition()), Image.GetField(Header::ADDRESS_TABLE));
     EXPECT_EQ(Bytes.size(), std::size_t(Image.GetTablePosition()) + 4 + 15 * Image.GetEntries().size());
     EXPECT_EQ(Image.GetEntries().size(), Image.GetField(Image.GetTablePosition(), 4));
 
@@ -48,13 +49,13 @@ TEST(ProjectFileBuilder, LaysOutHeaderGaplessBlocksAndTheTableLast)
 
     EXPECT_EQ("JPEG", Image.GetBlock(Picture));
     EXPECT_EQ("<?xml version='1.0'?><Images/>",
-              Compression::THuffman().Decompress(Image.GetBlock(int(Image.GetField(113, 4)))));
-    EXPECT_EQ(2u, Image.GetField(117, 2));
+              Compression::THuffman().Decompress(Image.GetBlock(int(Image.GetField(Header::IMAGES_ID)))));
+    EXPECT_EQ(2u, Image.GetField(Header::LIST_COUNT[Testing::FORMS]));
     EXPECT_EQ(Testing::ListRecordBytes(Builder.GetItemIDs(Testing::FORMS)), Image.GetBlock(Image.GetListID(Testing::FORMS)));
-    EXPECT_EQ(1u, Image.GetField(123, 2));
+    EXPECT_EQ(1u, Image.GetField(Header::LIST_COUNT[Testing::TEXT_LISTS]));
     if (Format != 200601)
     {
-      EXPECT_EQ(1u, Image.GetField(129, 2));
+      EXPECT_EQ(1u, Image.GetField(Header::LIST_COUNT[Testing::MESSAGE_LISTS]));
     }
   }
 }
@@ -69,8 +70,8 @@ TEST(ProjectFileBuilder, CheckSumCoversEverythingAfterItsField)
   const std::string Bytes = std::string(28, '\xFF') + std::string("\x01\0\0\0\x02\0\0\0\xFF", 9);
   EXPECT_EQ(258u, Testing::ProjectCheckSum(Bytes));
   const TProjectFileImage Image = TProjectFileBuilder().WithCheckSum().Build();
-  EXPECT_NE(0u, Image.GetField(20, 8));
-  EXPECT_EQ(Testing::ProjectCheckSum(Image.GetBytes()), Image.GetField(20, 8));
+  EXPECT_NE(0u, Image.GetField(Header::CHECK_SUM));
+  EXPECT_EQ(Testing::ProjectCheckSum(Image.GetBytes()), Image.GetField(Header::CHECK_SUM));
 }
 
 TEST(ProjectFileBuilder, DamageSettersChangeExactlyTheirField)
@@ -87,9 +88,11 @@ TEST(ProjectFileBuilder, DamageSettersChangeExactlyTheirField)
     int Width;
     std::uint64_t Value;
   } Cases[] = {
-    {"status", TProjectFileImage(Image).SetStatus(2), 102, 1, 2},
-    {"version", TProjectFileImage(Image).SetFormatVersion(200604), 10, 4, 200604},
-    {"check sum", TProjectFileImage(Image).SetCheckSum(0x0102030405060708), 20, 8, 0x0102030405060708},
+    {"status", TProjectFileImage(Image).SetStatus(2), Header::STATUS.Offset, Header::STATUS.Width, 2},
+    {"version", TProjectFileImage(Image).SetFormatVersion(200604), Header::FORMAT_VERSION.Offset,
+     Header::FORMAT_VERSION.Width, 200604},
+    {"check sum", TProjectFileImage(Image).SetCheckSum(0x0102030405060708), Header::CHECK_SUM.Offset,
+     Header::CHECK_SUM.Width, 0x0102030405060708},
     {"table count", TProjectFileImage(Image).SetTableCount(0xFFFFFFFF), Image.GetTablePosition(), 4, 0xFFFFFFFF},
     {"entry ID", TProjectFileImage(Image).SetEntryID(Picture, 9), EntryAt, 4, 9},
     {"entry position", TProjectFileImage(Image).SetEntryPosition(Picture, 0x123456789A), EntryAt + 4, 6, 0x123456789A},

@@ -121,9 +121,9 @@ TEST_F(ProjectRegistriesTest, ErasingAnIDSetsTheBackVersionOnlyWithVersionCounti
       EXPECT_EQ(FileType == 0, Project.IsModified());
     }
     const std::string After = Testing::ReadWholeFile(Path);
-    const Testing::TProjectFileImage Reread(After, 256, Image.GetTablePosition(), Image.GetEntries());
-    EXPECT_EQ(FileType == 0 ? 9u : 4u, Reread.GetField(96, 4));
-    EXPECT_EQ(FileType == 0 ? 1u : 0u, Reread.GetField(102, 1));
+    const Testing::TProjectFileImage Reread(After, Testing::Header::SIZE, Image.GetTablePosition(), Image.GetEntries());
+    EXPECT_EQ(FileType == 0 ? 9u : 4u, Reread.GetField(Testing::Header::BACK_VERSION));
+    EXPECT_EQ(FileType == 0 ? 1u : 0u, Reread.GetField(Testing::Header::STATUS));
     if (FileType == 1)
     {
       EXPECT_TRUE(Image.GetBytes() == After);

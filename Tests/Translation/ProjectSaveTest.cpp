@@ -12,36 +12,19 @@
 #include "ProjectFixture.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "Support/TestHooks.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
 
 using Testing::TProjectFileBuilder;
+using Testing::HeaderValue;
 using TranslationImpl::TTranslationProjectImpl;
+namespace Header = Testing::Header;
 
 namespace
 {
-  const std::size_t STATUS = 102;
-
-  std::uint64_t Field(const std::string& Bytes, std::size_t Offset, int Width)
-  {
-    std::uint64_t Value = 0;
-    for (int i = Width - 1; i >= 0; --i)
-      Value = Value << 8 | std::uint8_t(Bytes.at(Offset + std::size_t(i)));
-    return Value;
-  }
-
-  // Letters that the Huffman code cannot squeeze much, so the record's size follows n.
-  std::string LongValue(std::size_t n, unsigned Seed)
-  {
-    std::string Value;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-      Seed = Seed * 1103515245u + 12345u;
-      Value += char('a' + (Seed >> 16) % 26);
-    }
-    return Value;
-  }
+  const std::size_t STATUS = std::size_t(Header::STATUS.Offset);
 
   std::string FormValue(TTranslationProjectImpl& Project)
   {
@@ -109,12 +92,12 @@ TEST_F(ProjectSaveTest, TheFirstChangeMarksTheFileUnsavedAndClearsAStoredCheckSu
 {
   const auto Project = Open(ItemsFile().WithCheckSum());
   const std::string Before = Bytes();
-  ASSERT_NE(0u, Field(Before, 20, 8));
+  ASSERT_NE(0u, HeaderValue(Before, Header::CHECK_SUM));
   EXPECT_FALSE(Project->IsModified());
   Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "changed");
   const std::string AfterFirst = Bytes();
   EXPECT_EQ(3, AfterFirst[STATUS]);
-  EXPECT_EQ(0u, Field(AfterFirst, 20, 8));
+  EXPECT_EQ(0u, HeaderValue(AfterFirst, Header::CHECK_SUM));
   EXPECT_TRUE(Project->IsModified());
   // Only the status and the check sum changed; the record waits for the save.
   std::string Expected = Before;
@@ -144,7 +127,7 @@ TEST_F(ProjectSaveTest, SavingWithNothingPendingWritesNothing)
 TEST_F(ProjectSaveTest, SaveWritesEveryChangedRecordInItsOwnBlock)
 {
   const TProjectFileBuilder Builder = ItemsFile();
-  const std::string Long = LongValue(20000, 1);
+  const std::string Long = Testing::RandomLetters(20000, 1);
   {
     const auto Project = Open(Builder);
     Testing::ChangeForm(Project->GetForm(0)->GetImpl(), Long);
@@ -153,15 +136,19 @@ TEST_F(ProjectSaveTest, SaveWritesEveryChangedRecordInItsOwnBlock)
     ASSERT_TRUE(Project->Save());
     const std::string Saved = Bytes();
     EXPECT_EQ(1, Saved[STATUS]);
-    EXPECT_EQ(Saved.size(), Field(Saved, 14, 6));
-    EXPECT_EQ(0u, Field(Saved, 20, 8));
+    EXPECT_EQ(Saved.size(), HeaderValue(Saved, Header::FILE_SIZE));
+    EXPECT_EQ(0u, HeaderValue(Saved, Header::CHECK_SUM));
     // Records keep their IDs, and the lists name them in the same order.
     EXPECT_EQ(Builder.GetItemIDs(Testing::FORMS),
-              Project->ReadListRecord("Form", int(Field(Saved, 117, 2)), int(Field(Saved, 119, 4))));
+              Project->ReadListRecord("Form", int(HeaderValue(Saved, Header::LIST_COUNT[Testing::FORMS])),
+                                      int(HeaderValue(Saved, Header::LIST_ID[Testing::FORMS]))));
     EXPECT_EQ(Builder.GetItemIDs(Testing::TEXT_LISTS),
-              Project->ReadListRecord("TextList", int(Field(Saved, 123, 2)), int(Field(Saved, 125, 4))));
+              Project->ReadListRecord("TextList", int(HeaderValue(Saved, Header::LIST_COUNT[Testing::TEXT_LISTS])),
+                                      int(HeaderValue(Saved, Header::LIST_ID[Testing::TEXT_LISTS]))));
     EXPECT_EQ(Builder.GetItemIDs(Testing::MESSAGE_LISTS),
-              Project->ReadListRecord("MessageList", int(Field(Saved, 129, 2)), int(Field(Saved, 131, 4))));
+              Project->ReadListRecord("MessageList",
+                                      int(HeaderValue(Saved, Header::LIST_COUNT[Testing::MESSAGE_LISTS])),
+                                      int(HeaderValue(Saved, Header::LIST_ID[Testing::MESSAGE_LISTS]))));
     EXPECT_TRUE(Project->IsModified());
     Project->ClearModified();
     EXPECT_EQ(0, Bytes()[STATUS]);
@@ -187,11 +174,11 @@ TEST_F(ProjectSaveTest, VersionGrowsOncePerSaveCycleWithVersionCounting)
   Testing::ChangeTextList(Project->GetTextList(0)->GetImpl(), "2");
   Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "3");
   EXPECT_EQ(6u, Project->GetVersion());
-  EXPECT_EQ(6u, Field(Bytes(), 92, 4));
+  EXPECT_EQ(6u, HeaderValue(Bytes(), Header::VERSION));
   ASSERT_TRUE(Project->Save());
   Testing::ChangeForm(Project->GetForm(0)->GetImpl(), "4");
   EXPECT_EQ(7u, Project->GetVersion());
-  EXPECT_EQ(7u, Field(Bytes(), 92, 4));
+  EXPECT_EQ(7u, HeaderValue(Bytes(), Header::VERSION));
 
   const std::string Before = Bytes();
   Project->SetVersion(7);
@@ -211,7 +198,7 @@ TEST_F(ProjectSaveTest, SettingAVersionMarksTheFileModified)
   const auto Project = Open(ItemsFile().SetFileType(0).SetVersion(5).SetBackVersion(2));
   Project->SetBackVersion(4);
   const std::string After = Bytes();
-  EXPECT_EQ(4u, Field(After, 96, 4));
+  EXPECT_EQ(4u, HeaderValue(After, Header::BACK_VERSION));
   EXPECT_EQ(1, After[STATUS]);
   EXPECT_TRUE(Project->IsModified());
   // Nothing is pending, so the save has nothing to write.
@@ -244,7 +231,7 @@ TEST_F(ProjectSaveTest, ChangeStatePreconditions)
 
 TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseCancelsTheSave)
 {
-  const std::string Long = LongValue(5000, 2);
+  const std::string Long = Testing::RandomLetters(5000, 2);
   {
     const auto Project = Open(ItemsFile());
     Testing::ChangeForm(Project->GetForm(0)->GetImpl(), Long);
@@ -266,7 +253,7 @@ TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseCancelsTheSave)
 
 TEST_F(ProjectSaveTest, ADiskFullInTheFirstPhaseLeavesTheFileAsItWas)
 {
-  const std::string Long = LongValue(30000, 3);
+  const std::string Long = Testing::RandomLetters(30000, 3);
   {
     const auto Project = Open(ItemsFile());
     const std::string Before = Bytes();

@@ -126,7 +126,7 @@ TEST_F(PublicProjectTest, ClosingSavesThePendingChanges)
     Change(*Project, "new");
     Project->Close();
     const std::string Closed = Testing::ReadWholeFile(Path);
-    EXPECT_EQ(Translation::TTranslationProject::MODIFIED, Closed[102]);
+    EXPECT_EQ(Translation::TTranslationProject::MODIFIED, Testing::HeaderValue(Closed, Testing::Header::STATUS));
     // The destructor finds nothing left to save.
   }
   EXPECT_EQ("new", FormValue());
@@ -171,7 +171,8 @@ TEST_F(PublicProjectTest, ADestructorThatCannotSaveSwallowsTheFailure)
     EXPECT_LT(0, Faults.GetFailureCount());
   }
   // The save was cancelled as a whole: the old record, status UNSAVED.
-  EXPECT_EQ(Translation::TTranslationProject::UNSAVED, Testing::ReadWholeFile(Path)[102]);
+  EXPECT_EQ(Translation::TTranslationProject::UNSAVED,
+            Testing::HeaderValue(Testing::ReadWholeFile(Path), Testing::Header::STATUS));
   EXPECT_EQ("old", FormValue());
 }
 
@@ -186,5 +187,6 @@ TEST_F(PublicProjectTest, CopyAndTheModifiedFlag)
   EXPECT_TRUE(Translation::IsCheckSumValid(FileUtils::TFileName(Target)));
   Project->ClearModified();
   EXPECT_FALSE(Project->IsModified());
-  EXPECT_EQ(Translation::TTranslationProject::UNMODIFIED, Testing::ReadWholeFile(Path)[102]);
+  EXPECT_EQ(Translation::TTranslationProject::UNMODIFIED,
+            Testing::HeaderValue(Testing::ReadWholeFile(Path), Testing::Header::STATUS));
 }

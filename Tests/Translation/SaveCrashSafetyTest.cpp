@@ -11,6 +11,7 @@
 #include "ProjectOwner.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "Translation/ProjectFileErrors.h"
 
 using Testing::TProjectFileBuilder;
@@ -22,7 +23,7 @@ using TranslationImpl::TTranslationProjectImpl;
 // the top of ProjectSave.cpp; the cases below name the rule they check.
 namespace
 {
-  const std::size_t STATUS = 102;
+  const std::size_t STATUS = std::size_t(Testing::Header::STATUS.Offset);
 
   // The values of the four items; the second form is never changed.
   struct TValues
@@ -39,20 +40,9 @@ namespace
     }
   };
 
-  std::string Letters(std::size_t n, unsigned Seed)
-  {
-    std::string Value;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-      Seed = Seed * 1103515245u + 12345u;
-      Value += char('a' + (Seed >> 16) % 26);
-    }
-    return Value;
-  }
-
-  const TValues OLD_VALUES = {Letters(3000, 1), "second", Letters(4000, 2), "messages"};
+  const TValues OLD_VALUES = {Testing::RandomLetters(3000, 1), "second", Testing::RandomLetters(4000, 2), "messages"};
   // The form grows past its block, the text list shrinks, the message list changes in place.
-  const TValues NEW_VALUES = {Letters(9000, 3), "second", "short", "changed"};
+  const TValues NEW_VALUES = {Testing::RandomLetters(9000, 3), "second", "short", "changed"};
 
   TValues ValuesOf(TTranslationProjectImpl& Project)
   {

@@ -22,6 +22,7 @@ using Testing::ProjectInfoElement;
 using Testing::TProjectFileBuilder;
 using Testing::TProjectFileImage;
 using TranslationImpl::TTranslationProjectImpl;
+namespace Header = Testing::Header;
 
 namespace
 {
@@ -374,22 +375,30 @@ TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
   Open(Old).reset();
 
   const std::string Bytes = Testing::ReadWholeFile(Path);
-  ASSERT_EQ(Old.GetBytes().size() + 127, Bytes.size());
-  const std::int64_t TablePosition = Old.GetTablePosition() + 127;
+  // The header grows by this much, and every block with it.
+  const int Widening = Header::SIZE - Header::SIZE_200601;
+  ASSERT_EQ(Old.GetBytes().size() + Widening, Bytes.size());
+  const std::int64_t TablePosition = Old.GetTablePosition() + Widening;
   std::vector<Testing::TTableEntry> Entries = Old.GetEntries();
   for (Testing::TTableEntry& Entry : Entries)
-    Entry.Position += 127;
-  const TProjectFileImage New(Bytes, 256, TablePosition, Entries);
+    Entry.Position += Widening;
+  const TProjectFileImage New(Bytes, Header::SIZE, TablePosition, Entries);
 
   // Nothing to rewrite: the upgrade that follows the widening only calls the file current.
-  EXPECT_EQ(200603u, New.GetField(10, 4));
-  EXPECT_EQ(Bytes.size(), New.GetField(14, 6));
-  EXPECT_EQ(0u, New.GetField(20, 8));
-  EXPECT_EQ(0u, New.GetField(102, 1)) << "status after the write";
-  EXPECT_EQ(std::uint64_t(TablePosition), New.GetField(103, 6));
-  EXPECT_EQ(Old.GetBytes().substr(28, 102 - 28), Bytes.substr(28, 102 - 28));
-  EXPECT_EQ(Old.GetBytes().substr(109, 129 - 109), Bytes.substr(109, 129 - 109));
-  EXPECT_EQ(std::string(127, '\0'), Bytes.substr(129, 127));
+  EXPECT_EQ(200603u, New.GetField(Header::FORMAT_VERSION));
+  EXPECT_EQ(Bytes.size(), New.GetField(Header::FILE_SIZE));
+  EXPECT_EQ(0u, New.GetField(Header::CHECK_SUM));
+  EXPECT_EQ(0u, New.GetField(Header::STATUS)) << "status after the write";
+  EXPECT_EQ(std::uint64_t(TablePosition), New.GetField(Header::ADDRESS_TABLE));
+  // The identifier to the file type and the ProjectInfo ID to the old header's end are kept;
+  // the message lists' new fields say none.
+  const auto Range = [](const std::string& Of, std::int64_t From, std::int64_t To)
+  { return Of.substr(std::size_t(From), std::size_t(To - From)); };
+  EXPECT_EQ(Range(Old.GetBytes(), Header::IDENTIFIER.Offset, Header::STATUS.Offset),
+            Range(Bytes, Header::IDENTIFIER.Offset, Header::STATUS.Offset));
+  EXPECT_EQ(Range(Old.GetBytes(), Header::PROJECT_INFO_ID.Offset, Header::SIZE_200601),
+            Range(Bytes, Header::PROJECT_INFO_ID.Offset, Header::SIZE_200601));
+  EXPECT_EQ(std::string(std::size_t(Widening), '\0'), Range(Bytes, Header::SIZE_200601, Header::SIZE));
   EXPECT_EQ(Old.GetBytes().substr(std::size_t(Old.GetTablePosition()), 4), Bytes.substr(std::size_t(TablePosition), 4));
   for (const Testing::TTableEntry& Entry : Entries)
   {
@@ -420,12 +429,12 @@ TEST_F(TranslationProjectTest, UpdatesAreFramedByStatusWrites)
   const std::unique_ptr<TTranslationProjectImpl> Project = Open(TProjectFileBuilder().Build().SetStatus(3));
   Project->BeginUpdate();
   EXPECT_TRUE(Project->IsUpdating());
-  EXPECT_EQ('\x02', Testing::ReadWholeFile(Path)[102]);
+  EXPECT_EQ(2u, Testing::HeaderValue(Testing::ReadWholeFile(Path), Header::STATUS));
   EXPECT_INVARIANT(Project->BeginUpdate(), "!IsUpdating()", "Is already in update mode.",
                    "TTranslationProjectImpl::BeginUpdate");
   Project->CancelUpdate();
   EXPECT_FALSE(Project->IsUpdating());
-  EXPECT_EQ('\x00', Testing::ReadWholeFile(Path)[102]);
+  EXPECT_EQ(0u, Testing::HeaderValue(Testing::ReadWholeFile(Path), Header::STATUS));
 }
 
 TEST_F(TranslationProjectTest, BlockServicesKeepHeaderAndTableInStep)
@@ -442,14 +451,14 @@ TEST_F(TranslationProjectTest, BlockServicesKeepHeaderAndTableInStep)
     EXPECT_TRUE(Project->ChangeBlockSize(Picture, 3));
     Project->EndUpdate();
     EXPECT_EQ(Image.GetTablePosition() - 4, Project->GetBlockInfo(ID).GetPosition());
-    Project->GetFile()->Write(Project->GetBlockInfo(ID).GetPosition(), std::string("fresh"));
+    ASSERT_TRUE(Project->GetFile()->Write(Project->GetBlockInfo(ID).GetPosition(), std::string("fresh")));
 
     // Erased in an update of its own.
     Project->EraseDeletedBlocks();
     EXPECT_FALSE(Project->IsUpdating());
     EXPECT_THROW(Project->GetBlockInfo(Flagged), FileUtils::EBlockManagerError);
   }
-  const std::unique_ptr<TTranslationProjectImpl> Reopened = Open(TProjectFileImage(Testing::ReadWholeFile(Path), 256, 0, {}), "copy.vtrf");
+  const std::unique_ptr<TTranslationProjectImpl> Reopened = Open(TProjectFileImage(Testing::ReadWholeFile(Path), Header::SIZE, 0, {}), "copy.vtrf");
   EXPECT_EQ("pic", Reopened->GetFile()->ReadString(Reopened->GetBlockInfo(Picture).GetPosition(), 3));
   EXPECT_EQ("fresh", Reopened->GetFile()->ReadString(Reopened->GetBlockInfo(Picture + 1).GetPosition(), 5));
   EXPECT_THROW(Reopened->GetBlockInfo(Flagged), FileUtils::EBlockManagerError);

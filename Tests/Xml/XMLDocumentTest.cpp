@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "Support/TestHooks.h"
+#include "Support/Text.h"
 #include "Xml/XMLDocument.h"
 
 using namespace XML;
+using Testing::Text;
 
 namespace
 {
-  std::string Text(const TUnicode& Value)
-  {
-    return Value;
-  }
-
   std::string Name(const TName& Value)
   {
     return Value;

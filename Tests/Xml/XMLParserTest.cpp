@@ -9,18 +9,15 @@
 #include "FileUtils/File.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
+#include "Support/Text.h"
 #include "Xml/XMLDocument.h"
 #include "Xml/XMLParser.h"
 
 using namespace XML;
+using Testing::Text;
 
 namespace
 {
-  std::string Text(const TUnicode& Value)
-  {
-    return Value;
-  }
-
   std::string Written(const TStreamableNode& Node, bool Compact = false, bool NewLines = true)
   {
     std::ostringstream Stream;

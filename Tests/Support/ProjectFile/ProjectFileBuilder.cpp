@@ -13,10 +13,6 @@ namespace Testing
   namespace
   {
     const int ENTRY_SIZE = 15;
-    const int COUNT_OFFSET[3] = {Translation::HEADER_FORM_COUNT, Translation::HEADER_TEXT_LIST_COUNT,
-                                 Translation::HEADER_MESSAGE_LIST_COUNT};
-    const int LIST_OFFSET[3] = {Translation::HEADER_FORM_LIST, Translation::HEADER_TEXT_LIST_LIST,
-                                Translation::HEADER_MESSAGE_LIST_LIST};
 
     void PutField(std::string& Bytes, std::int64_t Offset, int Width, std::uint64_t Value)
     {
@@ -24,6 +20,16 @@ namespace Testing
         throw std::out_of_range("field outside the file");
       for (int i = 0; i < Width; ++i)
         Bytes[std::size_t(Offset + i)] = char((Value >> (8 * i)) & 0xFF);
+    }
+
+    std::uint64_t GetValue(const std::string& Bytes, std::int64_t Offset, int Width)
+    {
+      if (Width < 1 || Width > 8 || Offset < 0 || Offset + Width > std::int64_t(Bytes.size()))
+        throw std::out_of_range("field outside the file");
+      std::uint64_t Value = 0;
+      for (int i = Width - 1; i >= 0; --i)
+        Value = Value << 8 | std::uint8_t(Bytes[std::size_t(Offset + i)]);
+      return Value;
     }
 
     std::string Field(int Width, std::uint64_t Value)
@@ -69,10 +75,15 @@ namespace Testing
     return Bytes;
   }
 
+  std::uint64_t HeaderValue(const std::string& Bytes, THeaderField Field)
+  {
+    return GetValue(Bytes, Field.Offset, Field.Width);
+  }
+
   std::uint64_t ProjectCheckSum(const std::string& Bytes)
   {
     std::uint64_t Sum = 0;
-    std::size_t i = Translation::CHECK_SUM_OFFSET;
+    std::size_t i = std::size_t(Header::IDENTIFIER.Offset);
     for (; i + 4 <= Bytes.size(); i += 4)
       Sum += std::uint64_t(std::uint8_t(Bytes[i])) | std::uint64_t(std::uint8_t(Bytes[i + 1])) << 8 |
              std::uint64_t(std::uint8_t(Bytes[i + 2])) << 16 | std::uint64_t(std::uint8_t(Bytes[i + 3])) << 24;
@@ -123,17 +134,17 @@ namespace Testing
 
   std::uint64_t TProjectFileImage::GetField(std::int64_t Offset, int Width) const
   {
-    if (Width < 1 || Width > 8 || Offset < 0 || Offset + Width > std::int64_t(MBytes.size()))
-      throw std::out_of_range("field outside the file");
-    std::uint64_t Value = 0;
-    for (int i = Width - 1; i >= 0; --i)
-      Value = Value << 8 | std::uint8_t(MBytes[std::size_t(Offset + i)]);
-    return Value;
+    return GetValue(MBytes, Offset, Width);
+  }
+
+  std::uint64_t TProjectFileImage::GetField(THeaderField Field) const
+  {
+    return GetField(Field.Offset, Field.Width);
   }
 
   int TProjectFileImage::GetListID(TListKind Kind) const
   {
-    return int(GetField(LIST_OFFSET[Kind], 4));
+    return int(GetField(Header::LIST_ID[Kind]));
   }
 
   void TProjectFileImage::Write(const std::string& Path) const
@@ -150,81 +161,86 @@ namespace Testing
     return *this;
   }
 
+  TProjectFileImage& TProjectFileImage::SetField(THeaderField Field, std::uint64_t Value)
+  {
+    return SetField(Field.Offset, Field.Width, Value);
+  }
+
   TProjectFileImage& TProjectFileImage::SetSignature(const std::string& SixBytes)
   {
-    MBytes.replace(Translation::HEADER_SIGNATURE, Translation::HEADER_SIGNATURE_SIZE,
-                   SixBytes.substr(0, Translation::HEADER_SIGNATURE_SIZE));
+    MBytes.replace(std::size_t(Header::SIGNATURE.Offset), std::size_t(Header::SIGNATURE.Width),
+                   SixBytes.substr(0, std::size_t(Header::SIGNATURE.Width)));
     return *this;
   }
 
   TProjectFileImage& TProjectFileImage::SetFormatTag(std::uint32_t Tag)
   {
-    return SetField(Translation::HEADER_FORMAT_TAG, 4, Tag);
+    return SetField(Header::FORMAT_TAG, Tag);
   }
 
   TProjectFileImage& TProjectFileImage::SetFormatVersion(std::uint32_t Version)
   {
-    return SetField(Translation::HEADER_FORMAT_VERSION, 4, Version);
+    return SetField(Header::FORMAT_VERSION, Version);
   }
 
   TProjectFileImage& TProjectFileImage::SetFileSize(std::uint64_t Size)
   {
-    return SetField(Translation::HEADER_FILE_SIZE, 6, Size);
+    return SetField(Header::FILE_SIZE, Size);
   }
 
   TProjectFileImage& TProjectFileImage::SetCheckSum(std::uint64_t CheckSum)
   {
-    return SetField(Translation::HEADER_CHECK_SUM, 8, CheckSum);
+    return SetField(Header::CHECK_SUM, CheckSum);
   }
 
   TProjectFileImage& TProjectFileImage::SetVersion(std::uint32_t Version)
   {
-    return SetField(Translation::HEADER_VERSION, 4, Version);
+    return SetField(Header::VERSION, Version);
   }
 
   TProjectFileImage& TProjectFileImage::SetBackVersion(std::uint32_t Version)
   {
-    return SetField(Translation::HEADER_BACK_VERSION, 4, Version);
+    return SetField(Header::BACK_VERSION, Version);
   }
 
   TProjectFileImage& TProjectFileImage::SetVersionCounting(std::uint8_t Value)
   {
-    return SetField(Translation::HEADER_VERSION_COUNTING, 1, Value);
+    return SetField(Header::VERSION_COUNTING, Value);
   }
 
   TProjectFileImage& TProjectFileImage::SetFileType(std::uint8_t Type)
   {
-    return SetField(Translation::HEADER_FILE_TYPE, 1, Type);
+    return SetField(Header::FILE_TYPE, Type);
   }
 
   TProjectFileImage& TProjectFileImage::SetStatus(std::uint8_t Status)
   {
-    return SetField(Translation::HEADER_STATUS, 1, Status);
+    return SetField(Header::STATUS, Status);
   }
 
   TProjectFileImage& TProjectFileImage::SetTablePosition(std::uint64_t Position)
   {
-    return SetField(Translation::HEADER_ADDRESS_TABLE, 6, Position);
+    return SetField(Header::ADDRESS_TABLE, Position);
   }
 
   TProjectFileImage& TProjectFileImage::SetProjectInfoID(std::uint32_t ID)
   {
-    return SetField(Translation::HEADER_PROJECT_INFO_ID, 4, ID);
+    return SetField(Header::PROJECT_INFO_ID, ID);
   }
 
   TProjectFileImage& TProjectFileImage::SetImagesID(std::uint32_t ID)
   {
-    return SetField(Translation::HEADER_IMAGES_ID, 4, ID);
+    return SetField(Header::IMAGES_ID, ID);
   }
 
   TProjectFileImage& TProjectFileImage::SetListCount(TListKind Kind, std::uint16_t Count)
   {
-    return SetField(COUNT_OFFSET[Kind], 2, Count);
+    return SetField(Header::LIST_COUNT[Kind].Offset, Header::LIST_COUNT[Kind].Width, Count);
   }
 
   TProjectFileImage& TProjectFileImage::SetListID(TListKind Kind, std::uint32_t ID)
   {
-    return SetField(LIST_OFFSET[Kind], 4, ID);
+    return SetField(Header::LIST_ID[Kind].Offset, Header::LIST_ID[Kind].Width, ID);
   }
 
   TProjectFileImage& TProjectFileImage::SetTableCount(std::uint32_t Count)
@@ -438,8 +454,7 @@ namespace Testing
         Blocks.push_back({ListIDs[Kind], ListRecordBytes(MItems[Kind]), false});
       }
 
-    const int HeaderSize = MFormatVersion == Translation::FORMAT_VERSION_200601 ? Translation::FILE_HEADER_SIZE_200601
-                                                                                : Translation::FILE_HEADER_SIZE;
+    const int HeaderSize = MFormatVersion == Translation::FORMAT_VERSION_200601 ? Header::SIZE_200601 : Header::SIZE;
     std::string Bytes(std::size_t(HeaderSize), '\0');
     std::vector<TTableEntry> Entries;
     for (const TBlock& Block : Blocks)
@@ -470,9 +485,9 @@ namespace Testing
       .SetTablePosition(std::uint64_t(TablePosition))
       .SetProjectInfoID(std::uint32_t(GetProjectInfoID()))
       .SetImagesID(std::uint32_t(MImagesID));
-    const std::string Identifier = MIdentifier.substr(0, Translation::HEADER_IDENTIFIER_SIZE);
+    const std::string Identifier = MIdentifier.substr(0, std::size_t(Header::IDENTIFIER.Width));
     for (std::size_t i = 0; i < Identifier.size(); ++i)
-      Image.SetField(Translation::HEADER_IDENTIFIER + std::int64_t(i), 1, std::uint8_t(Identifier[i]));
+      Image.SetField(Header::IDENTIFIER.Offset + std::int64_t(i), 1, std::uint8_t(Identifier[i]));
     for (int Kind = FORMS; Kind <= MESSAGE_LISTS; ++Kind)
       if (!MItems[Kind].empty())
         Image.SetListCount(TListKind(Kind), std::uint16_t(MItems[Kind].size()))

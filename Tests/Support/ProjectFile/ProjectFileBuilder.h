@@ -41,6 +41,44 @@ namespace Testing
     MESSAGE_LISTS = 2
   };
 
+  // Where a header field lies and how wide it is. The places are written out here instead of
+  // taken from the library, so that the files the tests build check where the library looks.
+  struct THeaderField
+  {
+    std::int64_t Offset;
+    int Width;
+  };
+
+  namespace Header
+  {
+    // The header of formats 200602 and 200603, and the shorter one of 200601, which ends
+    // before the message lists.
+    const int SIZE = 256;
+    const int SIZE_200601 = 129;
+
+    const THeaderField SIGNATURE = {0, 6};
+    const THeaderField FORMAT_TAG = {6, 4};
+    const THeaderField FORMAT_VERSION = {10, 4};
+    const THeaderField FILE_SIZE = {14, 6};
+    const THeaderField CHECK_SUM = {20, 8};
+    // Text; the check sum covers the file from here to its end.
+    const THeaderField IDENTIFIER = {28, 64};
+    const THeaderField VERSION = {92, 4};
+    const THeaderField BACK_VERSION = {96, 4};
+    const THeaderField VERSION_COUNTING = {100, 1};
+    const THeaderField FILE_TYPE = {101, 1};
+    const THeaderField STATUS = {102, 1};
+    const THeaderField ADDRESS_TABLE = {103, 6};
+    const THeaderField PROJECT_INFO_ID = {109, 4};
+    const THeaderField IMAGES_ID = {113, 4};
+    // The count and the list record ID of each TListKind.
+    const THeaderField LIST_COUNT[3] = {{117, 2}, {123, 2}, {129, 2}};
+    const THeaderField LIST_ID[3] = {{119, 4}, {125, 4}, {131, 4}};
+  }
+
+  // The little-endian value of Field (1 to 8 bytes) in the bytes of a file.
+  std::uint64_t HeaderValue(const std::string& Bytes, THeaderField Field);
+
   // One entry of the stored address table.
   struct TTableEntry
   {
@@ -65,6 +103,7 @@ namespace Testing
     std::string GetBlock(int ID) const;
     // A little-endian field of 1 to 8 bytes at Offset.
     std::uint64_t GetField(std::int64_t Offset, int Width) const;
+    std::uint64_t GetField(THeaderField Field) const;
     // The list record's ID from the header.
     int GetListID(TListKind Kind) const;
 
@@ -89,6 +128,7 @@ namespace Testing
     TProjectFileImage& SetListID(TListKind Kind, std::uint32_t ID);
     // Any little-endian field of 1 to 8 bytes anywhere in the file.
     TProjectFileImage& SetField(std::int64_t Offset, int Width, std::uint64_t Value);
+    TProjectFileImage& SetField(THeaderField Field, std::uint64_t Value);
 
     // Address table, by the ID an entry was built with.
     TProjectFileImage& SetTableCount(std::uint32_t Count);
