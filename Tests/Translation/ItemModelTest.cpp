@@ -102,6 +102,9 @@ TEST_F(ItemModelTest, SettersLeaveOutWhatXMLCannotHoldSoEveryElementParsesAgain)
   Text()->SetNote("FR", TUnicode(std::string("\x02\x0B", 2)));
   EXPECT_EQ(Notices, Project.Notices.size());
   EXPECT_EQ("", std::string(Text()->GetNote("FR")));
+  // A language code becomes a Lang attribute: it is cleaned alike.
+  Text()->SetVersion(std::string("i\x01t"), 4);
+  EXPECT_EQ(4, Text()->GetVersion("IT"));
   const std::unique_ptr<XML::TElement> Copy(XML::CloneElement(List->GetImpl()->GetElement()));
   EXPECT_EQ(Testing::RecordText(*List->GetImpl()->GetElement()), Testing::RecordText(*Copy));
 }

@@ -98,4 +98,17 @@ namespace TranslationImpl
       AddNumber(*Element->AddElement(XML::TName("Image")), "ID", ID);
     MElement = std::move(Element);
   }
+
+  std::unique_ptr<TImageListImpl> ReadOwnedImageList(XML::TElement& Element, const char* Kind,
+                                                     TImageListManager* Owner)
+  {
+    const XML::TName Name(KIND);
+    if (!Element.HasElement(Name))
+    {
+      if (Owner->GetItemContext()->IsIDRefRequired())
+        InvalidFile(std::string(Kind) + " element is missing ImageList element.");
+      return std::unique_ptr<TImageListImpl>(new TImageListImpl(Owner));
+    }
+    return std::unique_ptr<TImageListImpl>(new TImageListImpl(Owner, Element.RemoveElement(Name)));
+  }
 }

@@ -47,6 +47,12 @@ namespace TranslationImpl
     // Image ID to position: the repeat test and IndexOf without a scan of the list.
     std::map<int, int> MPositions;
   };
+
+  // The image list of a form's or text list's element (Kind names the owner's element in the
+  // message): its first ImageList child, detached and read, or, when there is none and the
+  // format lets it be missing, an empty list with a fresh IDRef.
+  std::unique_ptr<TImageListImpl> ReadOwnedImageList(XML::TElement& Element, const char* Kind,
+                                                     TImageListManager* Owner);
 }
 
 #endif

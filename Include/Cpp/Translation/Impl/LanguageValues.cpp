@@ -6,11 +6,18 @@ namespace TranslationImpl
 {
   namespace
   {
+    // The key of a language: its code upper-cased, without what XML cannot hold, since the
+    // key becomes a Lang attribute.
+    std::string KeyOf(const std::string& Language)
+    {
+      return ToUpper(Unicode::KeepXMLCharacters(Language));
+    }
+
     // The per-language setter rule, shared by values and versions.
     template <typename TMap, typename TValue>
     bool SetEntry(TMap& Map, const std::string& Language, const TValue& Value, bool Empty)
     {
-      const std::string Key = ToUpper(Language);
+      const std::string Key = KeyOf(Language);
       const typename TMap::iterator it = Map.find(Key);
       if (it == Map.end())
       {
@@ -42,7 +49,7 @@ namespace TranslationImpl
 
   TUnicode TLanguageValues::Get(const std::string& Language) const
   {
-    const std::map<std::string, TUnicode>::const_iterator it = MValues.find(ToUpper(Language));
+    const std::map<std::string, TUnicode>::const_iterator it = MValues.find(KeyOf(Language));
     return it == MValues.end() ? TUnicode() : it->second;
   }
 
@@ -58,7 +65,7 @@ namespace TranslationImpl
 
   int TLanguageVersions::Get(const std::string& Language) const
   {
-    const std::map<std::string, int>::const_iterator it = MVersions.find(ToUpper(Language));
+    const std::map<std::string, int>::const_iterator it = MVersions.find(KeyOf(Language));
     return it == MVersions.end() ? 0 : it->second;
   }
 

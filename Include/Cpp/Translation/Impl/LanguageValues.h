@@ -11,7 +11,8 @@ namespace TranslationImpl
 {
   // One per-language field of an item (a caption, a hint, a note...): the value of each
   // language under its code upper-cased, the source language under the empty code. Any code
-  // is taken; none is compared with the project's languages. No empty value is ever held.
+  // is taken; none is compared with the project's languages. No empty value is ever held, and
+  // neither values nor codes hold characters that XML does not allow.
   class TLanguageValues
   {
   public:

@@ -6,13 +6,10 @@
 #include "Translation/Impl/ImageListImpl.h"
 #include "Translation/Impl/ItemContext.h"
 #include "Translation/Impl/TextImpl.h"
-#include "Translation/ProjectFileErrors.h"
 #include "Translation/Text.h"
 
 namespace TranslationImpl
 {
-  using Translation::InvalidFile;
-
   namespace
   {
     const char* const KIND = "TextList";
@@ -48,12 +45,7 @@ namespace TranslationImpl
     MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
     MLabel = ReadLabel(Element);
     MComment = ReadComment(Element);
-    const XML::TName ImageListName("ImageList");
-    const bool HasImageList = Element.HasElement(ImageListName);
-    if (!HasImageList && MContext->IsIDRefRequired())
-      InvalidFile("TextList element is missing ImageList element.");
-    std::unique_ptr<TImageListImpl> ImageList(
-      HasImageList ? new TImageListImpl(this, Element.RemoveElement(ImageListName)) : new TImageListImpl(this));
+    std::unique_ptr<TImageListImpl> ImageList = ReadOwnedImageList(Element, KIND, this);
     MImageList.SetPointer(new Translation::TImageList(ImageList.get()));
     ImageList.release();
     TProjectRegistries& Registries = MContext->GetRegistries();

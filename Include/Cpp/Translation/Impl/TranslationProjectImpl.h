@@ -12,6 +12,7 @@
 #include "FileUtils/FileName.h"
 #include "StringUtils/Unicode.h"
 #include "Translation/Impl/AddressTable.h"
+#include "Translation/Impl/FormManager.h"
 #include "Translation/Impl/Images.h"
 #include "Translation/Impl/ItemContext.h"
 #include "Translation/Impl/MessageListManager.h"
@@ -31,7 +32,10 @@ namespace TranslationImpl
   // values of the header and of the ProjectInfo record, the screenshot catalogue, the
   // project's forms and lists with the bookkeeping of their records, the registries of IDs
   // and IDRefs, and the change state.
-  class TTranslationProjectImpl : public TCopyProtected, public TTextListManager, public TMessageListManager
+  class TTranslationProjectImpl : public TCopyProtected,
+                                  public TFormManager,
+                                  public TTextListManager,
+                                  public TMessageListManager
   {
   public:
     // Bookkeeping of one form or project-level list and its record.
@@ -65,7 +69,7 @@ namespace TranslationImpl
     const TItemContext* GetItemContext() const override;
 
     // Change callbacks of the items: the item's record is rewritten at the next save.
-    void FormChanged(TFormImpl* Form);
+    void FormChanged(TFormImpl* Form) override;
     void TextListChanged(TTextListImpl* List) override;
     void MessageListChanged(TMessageListImpl* List) override;
 
@@ -152,7 +156,7 @@ namespace TranslationImpl
     void AddMessageID(const std::string& ID);
     void EraseMessageID(const std::string& ID);
     bool ContainsMessage(const std::string& ID) const;
-    bool ContainsForm(const std::string& ID) const;
+    bool ContainsForm(const std::string& ID) const override;
 
     // The IDRef space shared by the seven kinds of item. While the file is loaded, a clash
     // is a fault of the file (Translation::EInvalidFile); afterwards a programming error.
