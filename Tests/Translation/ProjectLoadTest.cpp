@@ -9,11 +9,14 @@
 #include "Platform/FaultInjection.h"
 #include "ProjectFixture.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ProjectFile/ProjectValues.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
+#include "Translation/Form.h"
 #include "Translation/ImageList.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
 #include "Translation/ItemPointers.h"
+#include "Translation/MessageList.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/ProjectFileHeader.h"
 #include "Translation/Text.h"
@@ -100,6 +103,49 @@ TEST_F(ProjectLoadTest, OlderFormatsAreUpgradedWithFreshIDRefsInReadingOrder)
     EXPECT_FALSE(Quit->GetMultiLine());
     EXPECT_EQ("court", static_cast<const std::string&>(Quit->GetNote("FR")));
   }
+}
+
+TEST_F(ProjectLoadTest, FreshIDRefsFollowTheReadingOrderOfFormsAndLists)
+{
+  TProjectFileBuilder Builder(200602);
+  Builder
+    .AddForm("<Form ID=\"F\"><Component ID=\"C1\" Type=\"T\"/><Component ID=\"C2\" Type=\"T\"/>"
+             "<TextList><Text ID=\"T1\"/></TextList><TextList><Text ID=\"T2\"/></TextList>"
+             "<MessageList><Message ID=\"M1\"/><Message ID=\"M2\"/></MessageList></Form>")
+    .AddTextList("<TextList><Text ID=\"A\"/></TextList>")
+    .AddMessageList("<MessageList><Message ID=\"M3\"/></MessageList>");
+  // The form, its image list, its components from the last to the first, its text lists from
+  // the last to the first (each list, its image list, its texts), its message lists likewise;
+  // then the project's text lists and message lists.
+  const Testing::TProjectValues Expected = {
+    {"Form 0 F/IDRef", "1"},
+    {"Form 0 F/ImageList/IDRef", "2"},
+    {"Form 0 F/Component 1 C2/IDRef", "3"},
+    {"Form 0 F/Component 0 C1/IDRef", "4"},
+    {"Form 0 F/TextList 1/IDRef", "5"},
+    {"Form 0 F/TextList 1/ImageList/IDRef", "6"},
+    {"Form 0 F/TextList 1/Text 0 T2/IDRef", "7"},
+    {"Form 0 F/TextList 0/IDRef", "8"},
+    {"Form 0 F/TextList 0/ImageList/IDRef", "9"},
+    {"Form 0 F/TextList 0/Text 0 T1/IDRef", "10"},
+    {"Form 0 F/MessageList 0/IDRef", "11"},
+    {"Form 0 F/MessageList 0/Message 1 M2/IDRef", "12"},
+    {"Form 0 F/MessageList 0/Message 0 M1/IDRef", "13"},
+    {"TextList 0/IDRef", "14"},
+    {"TextList 0/ImageList/IDRef", "15"},
+    {"TextList 0/Text 0 A/IDRef", "16"},
+    {"MessageList 0/IDRef", "17"},
+    {"MessageList 0/Message 0 M3/IDRef", "18"},
+  };
+  const auto IDRefs = [](const Testing::TProjectValues& Values) {
+    Testing::TProjectValues Found;
+    for (const auto& Value : Values)
+      if (Value.first.size() > 5 && Value.first.compare(Value.first.size() - 5, 5, "IDRef") == 0)
+        Found.insert(Value);
+    return Found;
+  };
+  Open(Builder).reset();
+  EXPECT_EQ("", Testing::ValueDifferences(Expected, IDRefs(Testing::ProjectValues(*Reopen()))));
 }
 
 TEST_F(ProjectLoadTest, UpgradeKeepsEveryOtherBlockAndErasesFlaggedOnes)
@@ -202,6 +248,15 @@ TEST_F(ProjectLoadTest, ExplicitIDRefsOfLaterRecordsAreNeverDrawn)
     const auto Project = Open(Builder);
     EXPECT_EQ("3:4[A=6 ] 2:5[B=1 ] ", IDRefsOf(*Project)) << Format;
   }
+  // Across records of different kinds: the form without IDRefs is read first.
+  TProjectFileBuilder Builder(200602);
+  Builder.AddForm("<Form ID=\"A\"/>").AddForm("<Form ID=\"B\" IDRef=\"1\"><ImageList IDRef=\"3\"/></Form>")
+    .AddMessageList("<MessageList IDRef=\"2\"/>");
+  const auto Project = Open(Builder.Build(), "kinds.vtrf");
+  EXPECT_EQ(4, Project->GetForm(0)->GetIDRef());
+  EXPECT_EQ(5, Project->GetForm(0)->GetImageList()->GetIDRef());
+  EXPECT_EQ(1, Project->GetForm(1)->GetIDRef());
+  EXPECT_EQ(2, Project->GetMessageList(0)->GetIDRef());
 }
 
 TEST_F(ProjectLoadTest, ClashingIDRefsAreRefusedAsInvalidFiles)
@@ -240,22 +295,69 @@ TEST_F(ProjectLoadTest, ClashingIDRefsAreRefusedAsInvalidFiles)
   }
 }
 
-TEST_F(ProjectLoadTest, TextLinksMustNameATextOfTheProject)
+TEST_F(ProjectLoadTest, LinksMustNameAnItemOfTheirKindAnywhereInTheProject)
 {
-  const auto Lists = [](const std::string& Link) {
+  // IDRefs: project text list 1 (texts 2, 3), project message list 10 (messages 11, 12), form
+  // 20 (image list 21, components 22, 23, text list 24 with image list 25 and text 26, message
+  // list 27 with message 28). Each link below is valid as given: forwards, backwards, within a
+  // list, between forms and project-level lists.
+  struct TLinks
+  {
+    std::string Text = "26";
+    std::string Title = "28";
+    std::string Message = "11";
+    std::string Component = "22";
+    std::string FormText = "2";
+    std::string FormTitle = "12";
+  };
+  const auto File = [](const TLinks& Links) {
     TProjectFileBuilder Builder;
-    Builder.AddTextList("<TextList IDRef=\"1\"><Text ID=\"A\" IDRef=\"2\"/><Text ID=\"B\" IDRef=\"3\" Link=\"" + Link +
-                        "\"/><ImageList IDRef=\"4\"/></TextList>")
-      .AddTextList("<TextList IDRef=\"5\"><Text ID=\"C\" IDRef=\"6\"/><ImageList IDRef=\"7\"/></TextList>")
-      .AddMessageList("<MessageList IDRef=\"8\"><Message ID=\"M\" IDRef=\"9\"/></MessageList>");
+    Builder.AddTextList("<TextList IDRef=\"1\"><Text ID=\"A\" IDRef=\"2\"/><Text ID=\"B\" IDRef=\"3\" Link=\"" +
+                        Links.Text + "\"/><ImageList IDRef=\"4\"/></TextList>")
+      .AddMessageList("<MessageList IDRef=\"10\"><Message ID=\"M1\" IDRef=\"11\"/><Message ID=\"M2\" IDRef=\"12\" TitleLink=\"" +
+                      Links.Title + "\" MsgLink=\"" + Links.Message + "\"/></MessageList>")
+      .AddForm("<Form IDRef=\"20\" ID=\"F\"><Component IDRef=\"22\" ID=\"C1\" Type=\"T\"/>"
+               "<Component IDRef=\"23\" ID=\"C2\" Type=\"T\" Link=\"" + Links.Component + "\"/>"
+               "<TextList IDRef=\"24\"><Text ID=\"T2\" IDRef=\"26\" Link=\"" + Links.FormText +
+               "\"/><ImageList IDRef=\"25\"/></TextList><MessageList IDRef=\"27\"><Message ID=\"M3\" IDRef=\"28\" "
+               "TitleLink=\"" + Links.FormTitle + "\"/></MessageList><ImageList IDRef=\"21\"/></Form>");
     return Builder;
   };
-  // Backwards and forwards, within the list and into another one.
-  EXPECT_EQ(2, Open(Lists("2"))->GetTextFromIDRef(3)->GetLink());
-  EXPECT_EQ(6, Open(Lists("6").Build(), "forwards.vtrf")->GetTextFromIDRef(3)->GetLink());
-  // Any other kind of item, or nothing at all.
-  for (const char* Link : {"1", "4", "5", "8", "9", "10"})
-    EXPECT_EQ("Invalid Text link. Link='" + std::string(Link) + "'.", Refusal(Lists(Link))) << Link;
+  {
+    const auto Project = Open(File(TLinks()));
+    EXPECT_EQ(26, Project->GetTextFromIDRef(3)->GetLink());
+    EXPECT_EQ(2, Project->GetTextFromIDRef(26)->GetLink());
+    EXPECT_EQ(22, Project->GetComponentFromIDRef(23)->GetLink());
+  }
+
+  const struct
+  {
+    const char* Case;
+    TLinks Links;
+    const char* Expected;
+  } Cases[] = {
+    {"text to a message", [] { TLinks L; L.Text = "11"; return L; }(), "Invalid Text link. Link='11'."},
+    {"text to its list", [] { TLinks L; L.Text = "1"; return L; }(), "Invalid Text link. Link='1'."},
+    {"text to an image list", [] { TLinks L; L.Text = "4"; return L; }(), "Invalid Text link. Link='4'."},
+    {"title to a text", [] { TLinks L; L.Title = "2"; return L; }(), "Invalid Message Title link. Link='2'."},
+    {"message to nothing", [] { TLinks L; L.Message = "99"; return L; }(), "Invalid Message link. Link='99'."},
+    {"title before message", [] { TLinks L; L.Title = "98"; L.Message = "99"; return L; }(),
+     "Invalid Message Title link. Link='98'."},
+    {"component to a text", [] { TLinks L; L.Component = "26"; return L; }(), "Invalid Component link. Link='26'."},
+    {"component to its form", [] { TLinks L; L.Component = "20"; return L; }(), "Invalid Component link. Link='20'."},
+    {"form's text to a component", [] { TLinks L; L.FormText = "22"; return L; }(), "Invalid Text link. Link='22'."},
+    {"form's message to a list", [] { TLinks L; L.FormTitle = "10"; return L; }(),
+     "Invalid Message Title link. Link='10'."},
+    // Project-level text lists, then project-level message lists, then each form.
+    {"text list first", [] { TLinks L; L.Text = "99"; L.Title = "98"; L.Component = "97"; return L; }(),
+     "Invalid Text link. Link='99'."},
+    {"message list before form", [] { TLinks L; L.Message = "98"; L.Component = "97"; return L; }(),
+     "Invalid Message link. Link='98'."},
+    {"components before the form's lists", [] { TLinks L; L.FormText = "99"; L.Component = "97"; return L; }(),
+     "Invalid Component link. Link='97'."},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(Case.Expected, Refusal(File(Case.Links))) << Case.Case;
 }
 
 TEST_F(ProjectLoadTest, FlaggedOrMissingItemRecordsAreRefused)
@@ -263,7 +365,7 @@ TEST_F(ProjectLoadTest, FlaggedOrMissingItemRecordsAreRefused)
   TProjectFileBuilder Builder;
   Builder.AddTextList("<TextList IDRef=\"1\"><ImageList IDRef=\"2\"/></TextList>")
     .AddTextList("<TextList IDRef=\"3\"><ImageList IDRef=\"4\"/></TextList>")
-    .AddForm("<Form IDRef=\"5\"/>");
+    .AddForm("<Form IDRef=\"5\" ID=\"F\"><ImageList IDRef=\"6\"/></Form>");
   const TProjectFileImage Image = Builder.Build();
   const int First = Builder.GetItemIDs(Testing::TEXT_LISTS)[0];
   const int Second = Builder.GetItemIDs(Testing::TEXT_LISTS)[1];

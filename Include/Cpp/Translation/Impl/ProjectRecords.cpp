@@ -6,12 +6,15 @@
 #include "Conversion/Conversion.h"
 #include "FileUtils/DataBuffer.h"
 #include "StringUtils/StringUtils.h"
+#include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/FormImpl.h"
 #include "Translation/Impl/MessageListImpl.h"
 #include "Translation/Impl/Records.h"
 #include "Translation/Impl/TextListImpl.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
+#include "Translation/Message.h"
+#include "Translation/MessageList.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/ProjectFileHeader.h"
 #include "Translation/Text.h"
@@ -215,17 +218,46 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::ValidateLinks() const
   {
-    const auto CheckTexts = [this](const Translation::TTextList& List)
+    const auto Refuse = [](const char* Kind, int Link)
+    { InvalidFile(std::string("Invalid ") + Kind + " link. Link='" + ToString<int>(Link) + "'."); };
+    const auto CheckTexts = [this, &Refuse](const Translation::TConstTextListPointer& List)
     {
-      for (int i = 0; i < List.Count(); ++i)
+      for (int i = 0; i < List->Count(); ++i)
       {
-        const Translation::TConstTextPointer Text = List.Get(i);
+        const Translation::TConstTextPointer Text = List->Get(i);
         if (Text->HasLink() && !ContainsText(Text->GetLink()))
-          InvalidFile("Invalid Text link. Link='" + ToString<int>(Text->GetLink()) + "'.");
+          Refuse("Text", Text->GetLink());
+      }
+    };
+    const auto CheckMessages = [this, &Refuse](const Translation::TConstMessageListPointer& List)
+    {
+      for (int i = 0; i < List->Count(); ++i)
+      {
+        const Translation::TConstMessagePointer Message = List->Get(i);
+        if (Message->HasTitleLink() && !ContainsMessage(Message->GetTitleLink()))
+          Refuse("Message Title", Message->GetTitleLink());
+        if (Message->HasMessageLink() && !ContainsMessage(Message->GetMessageLink()))
+          Refuse("Message", Message->GetMessageLink());
       }
     };
     for (const TTextListInfo& Info : MTextLists)
-      CheckTexts(**Info.Item);
+      CheckTexts(*Info.Item);
+    for (const TMessageListInfo& Info : MMessageLists)
+      CheckMessages(*Info.Item);
+    for (const TFormInfo& Info : MForms)
+    {
+      const Translation::TForm& Form = **Info.Item;
+      for (int i = 0; i < Form.ComponentCount(); ++i)
+      {
+        const Translation::TConstComponentPointer Component = Form.GetComponent(i);
+        if (Component->HasLink() && !ContainsComponent(Component->GetLink()))
+          Refuse("Component", Component->GetLink());
+      }
+      for (int i = 0; i < Form.TextListCount(); ++i)
+        CheckTexts(Form.GetTextList(i));
+      for (int i = 0; i < Form.MessageListCount(); ++i)
+        CheckMessages(Form.GetMessageList(i));
+    }
   }
 
   std::unique_ptr<XML::TElement> TTranslationProjectImpl::ReadRecord(int ID)
