@@ -18,10 +18,10 @@
 #include "Translation/ItemPointers.h"
 #include "Translation/MessageList.h"
 #include "Translation/ProjectFileErrors.h"
-#include "Translation/ProjectFileHeader.h"
 #include "Translation/Text.h"
 #include "Translation/TextList.h"
 
+namespace Header = Testing::Header;
 using Testing::TProjectFileBuilder;
 using Testing::TProjectFileImage;
 using TranslationImpl::TTranslationProjectImpl;
@@ -67,7 +67,7 @@ namespace
     // The header of the file as it is on disk now.
     TProjectFileImage OnDisk() const
     {
-      return TProjectFileImage(Testing::ReadWholeFile(Path), Translation::FILE_HEADER_SIZE, 0, {});
+      return TProjectFileImage(Testing::ReadWholeFile(Path), Header::SIZE, 0, {});
     }
   };
 }
@@ -83,12 +83,12 @@ TEST_F(ProjectLoadTest, OlderFormatsAreUpgradedWithFreshIDRefsInReadingOrder)
       EXPECT_EQ("1:2[A=4 B=3 ] 5:6[C=7 ] ", IDRefsOf(*Project));
       EXPECT_FALSE(Project->IsModified());
       const TProjectFileImage File = OnDisk();
-      EXPECT_EQ(200603u, File.GetField(Translation::HEADER_FORMAT_VERSION, 4));
-      EXPECT_EQ(0u, File.GetField(Translation::HEADER_STATUS, 1));
-      EXPECT_EQ(0u, File.GetField(Translation::HEADER_CHECK_SUM, 8));
-      EXPECT_EQ(File.GetBytes().size(), File.GetField(Translation::HEADER_FILE_SIZE, 6));
-      EXPECT_EQ(0u, File.GetField(Translation::HEADER_MESSAGE_LIST_COUNT, 2));
-      EXPECT_EQ(0u, File.GetField(Translation::HEADER_MESSAGE_LIST_LIST, 4));
+      EXPECT_EQ(200603u, File.GetField(Header::FORMAT_VERSION));
+      EXPECT_EQ(0u, File.GetField(Header::STATUS));
+      EXPECT_EQ(0u, File.GetField(Header::CHECK_SUM));
+      EXPECT_EQ(File.GetBytes().size(), File.GetField(Header::FILE_SIZE));
+      EXPECT_EQ(0u, File.GetField(Header::LIST_COUNT[Testing::MESSAGE_LISTS]));
+      EXPECT_EQ(0u, File.GetField(Header::LIST_ID[Testing::MESSAGE_LISTS]));
     }
     // A current file requires every IDRef and every image list: the upgrade wrote them all.
     const auto Reopened = Reopen();
@@ -166,7 +166,7 @@ TEST_F(ProjectLoadTest, UpgradeKeepsEveryOtherBlockAndErasesFlaggedOnes)
     EXPECT_EQ("JPEG bytes", Project->GetFile()->ReadString(Project->GetBlockInfo(Picture).GetPosition(), 10));
     EXPECT_THROW(Project->GetBlockInfo(Flagged), FileUtils::EBlockManagerError);
     // Record IDs stay: the records were rewritten in their own blocks.
-    EXPECT_EQ(Old.GetListID(Testing::TEXT_LISTS), int(OnDisk().GetField(Translation::HEADER_TEXT_LIST_LIST, 4)));
+    EXPECT_EQ(Old.GetListID(Testing::TEXT_LISTS), int(OnDisk().GetField(Header::LIST_ID[Testing::TEXT_LISTS])));
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(ProjectLoadTest, UpgradeCountsAVersionWhenTheProjectCountsThem)
   EXPECT_EQ(4u, Open(OldTextLists(200602).SetVersionCounting(1).SetVersion(4).Build())->GetVersion());
   const auto Counting = Open(OldTextLists(200602).SetFileType(0).SetVersionCounting(1).SetVersion(4).Build());
   EXPECT_EQ(5u, Counting->GetVersion());
-  EXPECT_EQ(5u, OnDisk().GetField(Translation::HEADER_VERSION, 4));
+  EXPECT_EQ(5u, OnDisk().GetField(Header::VERSION));
   EXPECT_FALSE(Counting->IsModified());
 }
 
@@ -185,8 +185,8 @@ TEST_F(ProjectLoadTest, AnEmptyOldProjectIsUpgradedToo)
   for (const int Format : {200602, 200601})
   {
     Open(TProjectFileBuilder(Format).SetStatus(1).Build()).reset();
-    EXPECT_EQ(200603u, OnDisk().GetField(Translation::HEADER_FORMAT_VERSION, 4)) << Format;
-    EXPECT_EQ(0u, OnDisk().GetField(Translation::HEADER_STATUS, 1)) << Format;
+    EXPECT_EQ(200603u, OnDisk().GetField(Header::FORMAT_VERSION)) << Format;
+    EXPECT_EQ(0u, OnDisk().GetField(Header::STATUS)) << Format;
   }
 }
 
@@ -225,13 +225,13 @@ TEST_F(ProjectLoadTest, AFailedUpgradeNeverLeavesAFileThatClaimsTheCurrentFormat
           break;
         EXPECT_NO_THROW(FileUtils::TFile(Path, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
         const TProjectFileImage Left = OnDisk();
-        if (Left.GetField(Translation::HEADER_STATUS, 1) == 2)
+        if (Left.GetField(Header::STATUS) == 2)
           continue;
-        const std::uint64_t Version = Left.GetField(Translation::HEADER_FORMAT_VERSION, 4);
+        const std::uint64_t Version = Left.GetField(Header::FORMAT_VERSION);
         EXPECT_TRUE(Version == std::uint64_t(Format) || Version == 200602u || Version == 200603u) << Version;
         const auto Project = Reopen();
         EXPECT_EQ("1:2[A=4 B=3 ] 5:6[C=7 ] ", IDRefsOf(*Project));
-        EXPECT_EQ(200603u, OnDisk().GetField(Translation::HEADER_FORMAT_VERSION, 4));
+        EXPECT_EQ(200603u, OnDisk().GetField(Header::FORMAT_VERSION));
       }
       EXPECT_TRUE(Opened);
     }
