@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,8 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Translation/TranslationProject.h"
 #include "Utils/Progress.h"
+#include "Xml/XMLDocument.h"
+#include "Xml/XMLParser.h"
 
 namespace
 {
@@ -104,11 +108,11 @@ namespace
       int Text = 0;
       int Message = 0;
       for (int f = 0; f < FORMS; ++f)
-        Builder.AddForm(Form(f, Text, Message));
+        Builder.AddForm(RecordLayout(Form(f, Text, Message)));
       for (int l = 0; l < PROJECT_TEXT_LISTS; ++l)
-        Builder.AddTextList(TextList(FORMS + 1 + l, TEXTS_PER_LIST, Text));
+        Builder.AddTextList(RecordLayout(TextList(FORMS + 1 + l, TEXTS_PER_LIST, Text)));
       for (int l = 0; l < PROJECT_MESSAGE_LISTS; ++l)
-        Builder.AddMessageList(MessageList(MESSAGES_PER_LIST, Message));
+        Builder.AddMessageList(RecordLayout(MessageList(MESSAGES_PER_LIST, Message)));
       // Written back before any timing starts, so that neither copy pays for it.
       MFileSize = std::int64_t(Builder.Write(Source).GetBytes().size());
       Bench::SyncFile(Source);
@@ -130,6 +134,18 @@ namespace
     const std::string Dest;
 
   private:
+    // The element as the project writes a record: a line end after each tag and text.
+    static std::string RecordLayout(const std::string& Element)
+    {
+      XML::TParser Parser;
+      const std::unique_ptr<XML::TDocument> Document(Parser.ParseString(Element));
+      if (!Document)
+        std::abort();
+      std::ostringstream Stream;
+      Document->GetRootElement()->Write(Stream, "", true, true);
+      return Stream.str();
+    }
+
     std::string IDRef()
     {
       return " IDRef=\"" + std::to_string(++MNextIDRef) + "\"";
