@@ -360,34 +360,46 @@ TEST_F(ProjectLoadTest, LinksMustNameAnItemOfTheirKindAnywhereInTheProject)
     EXPECT_EQ(Case.Expected, Refusal(File(Case.Links))) << Case.Case;
 }
 
-TEST_F(ProjectLoadTest, FlaggedOrMissingItemRecordsAreRefused)
+TEST_F(ProjectLoadTest, DamagedItemRecordsAndRecordListsAreRefused)
 {
   TProjectFileBuilder Builder;
   Builder.AddTextList("<TextList IDRef=\"1\"><ImageList IDRef=\"2\"/></TextList>")
     .AddTextList("<TextList IDRef=\"3\"><ImageList IDRef=\"4\"/></TextList>")
     .AddForm("<Form IDRef=\"5\" ID=\"F\"><ImageList IDRef=\"6\"/></Form>");
+  const int Loose = Builder.AddRecord("<Form IDRef=\"7\" ID=\"G\"><ImageList IDRef=\"8\"/></Form>");
+  const int Picture = Builder.AddPicture("JPEG");
   const TProjectFileImage Image = Builder.Build();
   const int First = Builder.GetItemIDs(Testing::TEXT_LISTS)[0];
   const int Second = Builder.GetItemIDs(Testing::TEXT_LISTS)[1];
   const int Form = Builder.GetItemIDs(Testing::FORMS)[0];
   const int List = Image.GetListID(Testing::TEXT_LISTS);
   const std::int64_t ListPosition = Image.GetEntry(List).Position;
+  const std::int64_t SecondPosition = Image.GetEntry(Second).Position;
+  // Each item record of a file of its own, the rest as above.
+  const auto WithTextList = [](const std::string& Element) {
+    TProjectFileBuilder Builder;
+    Builder.AddTextList(Element);
+    return Builder.Build();
+  };
+  const auto WithPictureOn = [&Builder](int DataID) {
+    TProjectFileBuilder Pictured = Builder;
+    return Pictured.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(DataID) + "\"/></Images>").Build();
+  };
   const struct
   {
     const char* Case;
     TProjectFileImage File;
     std::string Expected;
   } Cases[] = {
+    // Blocks that the next save would erase or overwrite.
     {"text list flagged deleted", TProjectFileImage(Image).SetEntryDeleted(Second, 1),
      "The record with ID=" + std::to_string(Second) + " is marked as deleted."},
     {"form flagged deleted", TProjectFileImage(Image).SetEntryDeleted(Form, 1),
      "The record with ID=" + std::to_string(Form) + " is marked as deleted."},
     {"text list list flagged deleted", TProjectFileImage(Image).SetEntryDeleted(List, 1),
      "The record with ID=" + std::to_string(List) + " is marked as deleted."},
-    {"list names no block", TProjectFileImage(Image).SetField(ListPosition + 4, 4, 99), "Doesn't contain block with ID=99."},
-    {"list names block 0", TProjectFileImage(Image).SetField(ListPosition, 4, 0), "There is no record with ID=0."},
-    {"list names the header", TProjectFileImage(Image).SetField(ListPosition, 4, 0x7FFFFFFF),
-     "There is no record with ID=2147483647."},
+    {"picture flagged deleted", WithPictureOn(Picture).SetEntryDeleted(Picture, 1),
+     "DataID (" + std::to_string(Picture) + ") names a block marked as deleted."},
     {"list names the ProjectInfo record", TProjectFileImage(Image).SetField(ListPosition, 4, 1),
      "The record with ID=1 is used more than once."},
     {"list names one record twice", TProjectFileImage(Image).SetField(ListPosition + 4, 4, std::uint32_t(First)),
@@ -395,8 +407,27 @@ TEST_F(ProjectLoadTest, FlaggedOrMissingItemRecordsAreRefused)
     {"form list and text list share a record",
      TProjectFileImage(Image).SetField(Image.GetEntry(Image.GetListID(Testing::FORMS)).Position, 4, std::uint32_t(First)),
      "The record with ID=" + std::to_string(First) + " is used more than once."},
-    {"text list record holds a form", TProjectFileImage(Image).SetField(ListPosition, 4, std::uint32_t(Form)),
+    {"text list list names the form", TProjectFileImage(Image).SetField(ListPosition, 4, std::uint32_t(Form)),
      "The record with ID=" + std::to_string(Form) + " is used more than once."},
+    {"picture on an item record", WithPictureOn(Second),
+     "DataID (" + std::to_string(Second) + ") names a block that holds a record."},
+    {"picture on a record list", WithPictureOn(List), "DataID (" + std::to_string(List) + ") names a block that holds a record."},
+    // Record IDs that name no record.
+    {"list names no block", TProjectFileImage(Image).SetField(ListPosition + 4, 4, 99), "Doesn't contain block with ID=99."},
+    {"list names block 0", TProjectFileImage(Image).SetField(ListPosition, 4, 0), "There is no record with ID=0."},
+    {"list names the header", TProjectFileImage(Image).SetField(ListPosition, 4, 0x7FFFFFFF),
+     "There is no record with ID=2147483647."},
+    {"list names a picture", TProjectFileImage(Image).SetField(ListPosition + 4, 4, std::uint32_t(Picture)),
+     "The compressed data was corrupt."},
+    // Damaged bytes and contents of an item record.
+    {"Huffman table damaged", TProjectFileImage(Image).SetField(SecondPosition, 2, 0), "The compressed data was corrupt."},
+    {"Huffman length beyond the block", TProjectFileImage(Image).SetEntrySize(Second, 3), "The compressed data was corrupt."},
+    {"record of another kind", TProjectFileImage(Image).SetField(ListPosition + 4, 4, std::uint32_t(Loose)),
+     "TextList element expected, got 'Form' element."},
+    {"malformed XML", WithTextList("<TextList IDRef=\"1\"><ImageList IDRef=\"2\"/>"),
+     "Failed parsing XML structure for ID=2. Parsing failed at line 1 column 63 : no element found."},
+    {"fault inside an item", WithTextList("<TextList IDRef=\"1\"><Text IDRef=\"2\"/><ImageList IDRef=\"3\"/></TextList>"),
+     "Text element is missing ID attribute."},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(Case.Expected, Refusal(Case.File)) << Case.Case;

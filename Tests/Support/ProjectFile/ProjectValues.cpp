@@ -1,5 +1,6 @@
 #include "Support/ProjectFile/ProjectValues.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -74,7 +75,11 @@ namespace Testing
         std::string Bytes(std::size_t(Data->GetSize()), '\0');
         if (!Bytes.empty())
           Data->Read(&Bytes[0], 0, Data->GetSize());
-        Values[Key + "/ImageList/" + Number(i)] = Bytes;
+        // By size and an FNV-1a hash, so that the value stays printable.
+        std::uint64_t Hash = 14695981039346656037u;
+        for (const char Byte : Bytes)
+          Hash = (Hash ^ std::uint8_t(Byte)) * 1099511628211u;
+        Values[Key + "/ImageList/" + Number(i)] = Number(int(Bytes.size())) + " bytes, hash " + std::to_string(Hash);
       }
     }
 

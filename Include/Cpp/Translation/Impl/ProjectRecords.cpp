@@ -199,7 +199,7 @@ namespace TranslationImpl
                                                     const std::vector<int>& MessageListIDs) const
   {
     // A save rewrites a record in its own block: two owners of one block would overwrite
-    // each other's bytes.
+    // each other's bytes, and a picture read from a record's block would change with it.
     std::set<int> Used;
     const auto Use = [&Used](int ID)
     {
@@ -214,6 +214,9 @@ namespace TranslationImpl
     for (const std::vector<int>* IDs : {&FormIDs, &TextListIDs, &MessageListIDs})
       for (const int ID : *IDs)
         Use(ID);
+    for (const int DataID : MImageCatalogue->GetDataIDs())
+      if (Used.count(DataID) != 0)
+        InvalidFile("DataID (" + ToString<int>(DataID) + ") names a block that holds a record.");
   }
 
   void TTranslationProjectImpl::ValidateLinks() const
