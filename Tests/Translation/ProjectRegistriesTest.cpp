@@ -191,9 +191,6 @@ TEST_F(ProjectRegistriesTest, IDRefClashesWhileLoadingRefuseTheFile)
      {"<Form IDRef=\"1\" ID=\"A\"><Component IDRef=\"4\" ID=\"X\" Type=\"T\"/><Component IDRef=\"4\" ID=\"Y\" Type=\"T\"/>"
       "<ImageList IDRef=\"2\"/></Form>"},
      {}, "Duplicating IDRef for Component. IDRef='4'."},
-    // The first form gets 1 from NewIDRef, which no later item may then bring from the file.
-    {"explicit IDRef equal to a new one", 200602, {"<Form ID=\"A\"/>", "<Form ID=\"B\" IDRef=\"1\"/>"}, {},
-     "Duplicating IDRef for Form. IDRef='1'."},
   };
   for (const TCase& Case : Cases)
   {

@@ -105,6 +105,14 @@ namespace TranslationImpl
     return MImages.count(ImageID) > 0;
   }
 
+  std::set<int> TImages::GetDataIDs() const
+  {
+    std::set<int> DataIDs;
+    for (const std::pair<const int, TImageInfo>& Entry : MImages)
+      DataIDs.insert(Entry.second.DataID);
+    return DataIDs;
+  }
+
   Translation::TImageData TImages::GetImageData(int ImageID) const
   {
     const std::map<int, TImageInfo>::const_iterator it = MImages.find(ImageID);

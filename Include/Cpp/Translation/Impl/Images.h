@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "StringUtils/Unicode.h"
 #include "Translation/ImageData.h"
@@ -39,6 +40,8 @@ namespace TranslationImpl
     void CheckDataBlocks(const TAddressTable& AddressTable) const;
 
     bool Contains(int ImageID) const;
+    // The blocks that the pictures are read from, each once.
+    std::set<int> GetDataIDs() const;
     // A new buffer with the picture bytes of ImageID, read from the owner's file.
     Translation::TImageData GetImageData(int ImageID) const;
 

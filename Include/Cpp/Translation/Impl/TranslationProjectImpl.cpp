@@ -33,6 +33,37 @@ namespace TranslationImpl
   {
     const char* const CONSTRUCTOR = "TTranslationProjectImpl::TTranslationProjectImpl";
 
+    // Runs Read, which reads the file: every fault of the file's bytes, whichever part of the
+    // library meets it, refuses the file instead of ending the program.
+    template <typename TRead>
+    void RefusingDamage(TRead Read)
+    {
+      try
+      {
+        Read();
+      }
+      catch (const FileUtils::EBlockManagerError& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const Compression::ECorruptDataError& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const FileUtils::EFileError& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const std::bad_alloc& Error)
+      {
+        InvalidFile(Error.what());
+      }
+      catch (const std::length_error& Error)
+      {
+        InvalidFile(Error.what());
+      }
+    }
+
     std::string IndexMessage(int Index)
     {
       return "Index(" + ToString<int>(Index) + ") out of bounds.";
@@ -64,34 +95,23 @@ namespace TranslationImpl
                         "\". Version=" + ToString<int>(Version) + ".",
                       CONSTRUCTOR);
 
+    const bool Older = Version != Translation::FORMAT_VERSION_200603;
     try
     {
-      // From here on every fault of the file's bytes, whichever part of the library meets it,
-      // refuses the file instead of ending the program.
-      try
-      {
-        Open(std::move(File), Version);
-      }
-      catch (const FileUtils::EBlockManagerError& Error)
-      {
-        InvalidFile(Error.what());
-      }
-      catch (const Compression::ECorruptDataError& Error)
-      {
-        InvalidFile(Error.what());
-      }
-      catch (const FileUtils::EFileError& Error)
-      {
-        InvalidFile(Error.what());
-      }
-      catch (const std::bad_alloc& Error)
-      {
-        InvalidFile(Error.what());
-      }
-      catch (const std::length_error& Error)
-      {
-        InvalidFile(Error.what());
-      }
+      RefusingDamage([&] { Open(std::move(File), Version); });
+      // Writing the file is no reading of it: a full disk here is no fault of its bytes.
+      if (Version == Translation::FORMAT_VERSION_200601)
+        WidenHeader();
+      // Items of the older formats carry no IDRefs; they are given new ones while they are read.
+      if (Older)
+        MRegistries.SetIDRefRequired(false);
+      RefusingDamage([this] {
+        MRegistries.SetLoading(true);
+        Load();
+        MRegistries.SetLoading(false);
+      });
+      if (Older)
+        Upgrade();
     }
     catch (...)
     {
@@ -149,14 +169,6 @@ namespace TranslationImpl
     MHeader.reset(new FileUtils::TDataBuffer(MFile.get(), 0, HeaderSize));
     MAddressTable.reset(
       new TAddressTable(MFile.get(), MHeader->Read_uint48(Translation::HEADER_ADDRESS_TABLE), HeaderSize));
-    if (FormatVersion == Translation::FORMAT_VERSION_200601)
-      WidenHeader();
-    // Items of the older formats carry no IDRefs; they are given new ones while they are read.
-    if (FormatVersion != Translation::FORMAT_VERSION_200603)
-      MRegistries.SetIDRefRequired(false);
-    MRegistries.SetLoading(true);
-    Load();
-    MRegistries.SetLoading(false);
   }
 
   void TTranslationProjectImpl::WidenHeader()
@@ -172,6 +184,17 @@ namespace TranslationImpl
     MHeader->SetSize(Translation::FILE_HEADER_SIZE);
     MHeader->Write_uint32(Translation::HEADER_FORMAT_VERSION, Translation::FORMAT_VERSION_200602);
     EndUpdate();
+  }
+
+  void TTranslationProjectImpl::Upgrade()
+  {
+    MarkAllChanged();
+    if (!Save())
+      Translation::OutOfDiskSpace();
+    // Only now does every record hold the IDRefs that the current format requires.
+    MHeader->Write_uint32(Translation::HEADER_FORMAT_VERSION, Translation::FORMAT_VERSION_200603);
+    WriteHeader();
+    ClearModified();
   }
 
   TItemContext* TTranslationProjectImpl::GetItemContext()

@@ -189,11 +189,22 @@ namespace TranslationImpl
     bool ContainsImage(int ImageID) const;
 
   private:
+    // Takes the file over and reads its header block and address table.
     void Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion);
     void WidenHeader();
     void Load();
     void ReadImages();
-    void CheckRecordsUsedOnce() const;
+    void CheckRecordsUsedOnce(const std::vector<int>& FormIDs, const std::vector<int>& TextListIDs,
+                              const std::vector<int>& MessageListIDs) const;
+    // Every link of an item names a registered item of its own kind; the first that does not
+    // refuses the file.
+    void ValidateLinks() const;
+    // Reports every form and project-level list as changed, so that the next save rewrites
+    // every item record.
+    void MarkAllChanged();
+    // Rewrites every item record of a file of an older format with the IDRefs of its items,
+    // and only then calls the file 200603. Translation::EOutOfDiskSpace when there is no room.
+    void Upgrade();
     void ReleaseItems();
     // The two phases of a save for every changed record and record list: sizing their blocks,
     // false when the file cannot grow; then writing their bytes and the lists' header fields.
