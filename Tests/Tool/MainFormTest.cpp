@@ -63,8 +63,9 @@ namespace
     void OpenProject()
     {
       Testing::TProjectFileBuilder()
-        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/></Form>")
-        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/></TextList>")
+        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><ImageList IDRef=\"7\"/>"
+                 "<Component ID=\"C\" Type=\"TButton\" IDRef=\"2\"/></Form>")
+        .AddTextList("<TextList IDRef=\"3\"><ImageList IDRef=\"8\"/><Text ID=\"T\" IDRef=\"4\"/></TextList>")
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>")
         .Build()
         .Write(Folder.PathOf("Temp#1.~TRPRJ"));

@@ -2,11 +2,13 @@
 // own start, hooks and fatal-error road, and one scenario taken from $VORLAIN_PROBE that runs
 // once the message loop has started.
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include "Errors/Hooks.h"
@@ -20,6 +22,29 @@ namespace
   {
     const char* Value = std::getenv("VORLAIN_PROBE");
     return Value != nullptr ? Value : "";
+  }
+
+  std::string Setting(const char* Name)
+  {
+    const char* Value = std::getenv(Name);
+    return Value != nullptr ? Value : "";
+  }
+
+  // Waits until the reopen menu holds an entry, writes its items (caption and shortcut, one
+  // line each) to $VORLAIN_PROBE_OUT and closes the window.
+  void WriteReopenMenuOnceFilled()
+  {
+    const QList<QAction*> Items = MainForm->ReopenMItem->actions();
+    if (Items.isEmpty())
+    {
+      QTimer::singleShot(20, &WriteReopenMenuOnceFilled);
+      return;
+    }
+    std::ofstream Out(Setting("VORLAIN_PROBE_OUT"));
+    for (const QAction* Item : Items)
+      Out << Item->text().toStdString() << "\t" << Item->shortcut().toString().toStdString() << "\n";
+    Out.close();
+    MainForm->close();
   }
 
   void RunScenario()
@@ -61,6 +86,18 @@ namespace
     }
     else if (Name == "event")
       throw std::runtime_error("Probe event failure.");
+    else if (Name == "reopen-listen")
+    {
+      // The window listens to the other instances from its construction on.
+      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready") << "ready\n";
+      WriteReopenMenuOnceFilled();
+    }
+    else if (Name == "reopen-add")
+    {
+      // What opening a file does to the list.
+      MainForm->MReopenList->Add(Setting("VORLAIN_PROBE_FILE"));
+      MainForm->close();
+    }
   }
 
   void ScheduleScenario()
