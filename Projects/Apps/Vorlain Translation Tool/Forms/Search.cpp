@@ -16,14 +16,29 @@ namespace
   // The source language's values are kept under the empty code.
   const std::string SOURCE_LANGUAGE;
 
+  const std::string IDREF = "IDREF";
+
+  // ToUpper's folding as a table of the 256 byte values.
+  struct TUpperTable
+  {
+    TUpperTable()
+    {
+      for (int i = 0; i < 256; ++i)
+        Bytes[i] = static_cast<char>(i >= 'a' && i <= 'z' ? i - 'a' + 'A' : i);
+    }
+
+    char Bytes[256];
+  };
+
   // Upper-cases as ToUpper does, while appending, so that a node's string is built once.
   void AppendUpper(std::string& Target, const std::string& Value)
   {
+    static const TUpperTable Upper;
     const std::size_t Start = Target.size();
-    Target += Value;
-    for (std::size_t i = Start; i < Target.size(); ++i)
-      if (Target[i] >= 'a' && Target[i] <= 'z')
-        Target[i] = static_cast<char>(Target[i] - 'a' + 'A');
+    Target.resize(Start + Value.size());
+    char* Out = &Target[Start];
+    for (char Character : Value)
+      *Out++ = Upper.Bytes[static_cast<unsigned char>(Character)];
   }
 
   template <typename TItemPointer>
@@ -67,72 +82,81 @@ bool IsStatusSearched(TStatusClass Status, const TSearchParams& Params)
   return false;
 }
 
+namespace
+{
+  void AppendItemString(std::string& Target, Translation::TTranslationProject& Project,
+                        const std::string& Translation, TNodeKind Kind, int IDRef, const TSearchParams& Params)
+  {
+    switch (Kind)
+    {
+      case PROJECT_NODE:
+      case STATISTICS_NODE:
+        return;
+      case FORM_NODE:
+      {
+        const Translation::TFormPointer Form = Project.GetFormFromIDRef(IDRef);
+        AppendLanguages(Translation, Params, [&](const std::string& Language) {
+          AppendUpper(Target, Form->GetCaption(Language));
+        });
+        if (Params.SearchDescriptions)
+          AppendDescriptions(Target, Form);
+        return;
+      }
+      case TEXT_LIST_NODE:
+        if (Params.SearchDescriptions)
+          AppendDescriptions(Target, Project.GetTextListFromIDRef(IDRef));
+        return;
+      case MESSAGE_LIST_NODE:
+        if (Params.SearchDescriptions)
+          AppendDescriptions(Target, Project.GetMessageListFromIDRef(IDRef));
+        return;
+      case COMPONENT_NODE:
+      {
+        const Translation::TComponentPointer Component = Project.GetComponentFromIDRef(IDRef);
+        AppendLanguages(Translation, Params, [&](const std::string& Language) {
+          AppendUpper(Target, Component->GetCaption(Language));
+          AppendUpper(Target, Component->GetHint(Language));
+        });
+        if (Params.SearchDescriptions)
+          AppendDescriptions(Target, Component);
+        return;
+      }
+      case TEXT_NODE:
+      {
+        const Translation::TTextPointer Text = Project.GetTextFromIDRef(IDRef);
+        AppendLanguages(Translation, Params, [&](const std::string& Language) {
+          AppendUpper(Target, Text->GetText(Language));
+        });
+        if (Params.SearchDescriptions)
+          AppendDescriptions(Target, Text);
+        return;
+      }
+      case MESSAGE_NODE:
+      {
+        const Translation::TMessagePointer Message = Project.GetMessageFromIDRef(IDRef);
+        AppendLanguages(Translation, Params, [&](const std::string& Language) {
+          AppendUpper(Target, Message->GetTitle(Language));
+          AppendUpper(Target, Message->GetMessage(Language));
+        });
+        if (Params.SearchDescriptions)
+          AppendDescriptions(Target, Message);
+        return;
+      }
+    }
+  }
+}
+
 void AppendSearchString(std::string& Target, Translation::TTranslationProject& Project, TNodeKind Kind, int IDRef,
                         const TSearchParams& Params)
 {
-  const std::string Translation = Project.GetTranslationLanguage();
-  switch (Kind)
-  {
-    case PROJECT_NODE:
-    case STATISTICS_NODE:
-      return;
-    case FORM_NODE:
-    {
-      const Translation::TFormPointer Form = Project.GetFormFromIDRef(IDRef);
-      AppendLanguages(Translation, Params, [&](const std::string& Language) {
-        AppendUpper(Target, Form->GetCaption(Language));
-      });
-      if (Params.SearchDescriptions)
-        AppendDescriptions(Target, Form);
-      return;
-    }
-    case TEXT_LIST_NODE:
-      if (Params.SearchDescriptions)
-        AppendDescriptions(Target, Project.GetTextListFromIDRef(IDRef));
-      return;
-    case MESSAGE_LIST_NODE:
-      if (Params.SearchDescriptions)
-        AppendDescriptions(Target, Project.GetMessageListFromIDRef(IDRef));
-      return;
-    case COMPONENT_NODE:
-    {
-      const Translation::TComponentPointer Component = Project.GetComponentFromIDRef(IDRef);
-      AppendLanguages(Translation, Params, [&](const std::string& Language) {
-        AppendUpper(Target, Component->GetCaption(Language));
-        AppendUpper(Target, Component->GetHint(Language));
-      });
-      if (Params.SearchDescriptions)
-        AppendDescriptions(Target, Component);
-      return;
-    }
-    case TEXT_NODE:
-    {
-      const Translation::TTextPointer Text = Project.GetTextFromIDRef(IDRef);
-      AppendLanguages(Translation, Params, [&](const std::string& Language) {
-        AppendUpper(Target, Text->GetText(Language));
-      });
-      if (Params.SearchDescriptions)
-        AppendDescriptions(Target, Text);
-      return;
-    }
-    case MESSAGE_NODE:
-    {
-      const Translation::TMessagePointer Message = Project.GetMessageFromIDRef(IDRef);
-      AppendLanguages(Translation, Params, [&](const std::string& Language) {
-        AppendUpper(Target, Message->GetTitle(Language));
-        AppendUpper(Target, Message->GetMessage(Language));
-      });
-      if (Params.SearchDescriptions)
-        AppendDescriptions(Target, Message);
-      return;
-    }
-  }
+  AppendItemString(Target, Project, Project.GetTranslationLanguage(), Kind, IDRef, Params);
 }
 
 std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNodeMap& NodeMap,
                              Translation::TTranslationProject& Project, const TSearchParams& Params)
 {
   const std::string Text = ToUpper(Params.SearchText);
+  const std::string Translation = Project.GetTranslationLanguage();
   std::vector<int> Hits;
   // One buffer for every node's string, so that its memory is reused.
   std::string Values;
@@ -146,7 +170,7 @@ std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNode
     if (Kind == PROJECT_NODE || Kind == STATISTICS_NODE)
       continue;
     Values.clear();
-    AppendSearchString(Values, Project, Kind, Mapped.GetIntProperty("IDREF"), Params);
+    AppendItemString(Values, Project, Translation, Kind, Mapped.GetIntProperty(IDREF), Params);
     if (Values.find(Text) != std::string::npos)
       Hits.push_back(static_cast<int>(i));
   }
