@@ -290,7 +290,11 @@ TEST_F(SearchCommandsTest, TheDialogSearchesOnlyWhenConfirmed)
 {
   TSearchForm Dialog;
   ASSERT_TRUE(Enabled(TMainAction::SEARCH));
-  QTimer::singleShot(0, [&Dialog]() {
+  MainForm = Form.get();
+  Form->move(100, 50);
+  QTimer::singleShot(0, [this, &Dialog]() {
+    // Over the middle of the main window.
+    EXPECT_LE((Dialog.frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 10);
     QTest::keyClicks(Dialog.SearchCB->lineEdit(), "quit");
     QTest::keyClick(Dialog.SearchCB->lineEdit(), Qt::Key_Return);
   });
@@ -304,6 +308,7 @@ TEST_F(SearchCommandsTest, TheDialogSearchesOnlyWhenConfirmed)
   SearchActionExecute(*Form, Dialog);
   EXPECT_EQ(Result(), std::vector<int>{7});
   EXPECT_EQ(Ui->GetBoxes().size(), 1u);
+  MainForm = nullptr;
 }
 
 TEST_F(SearchCommandsTest, NextAndPreviousStepFromTheSelectionWithoutWrapping)

@@ -9,6 +9,7 @@
 
 #include "Components/FormStateSaver.h"
 #include "GlobalsGUI.h"
+#include "MainGUI.h"
 
 TSearchForm* SearchForm = nullptr;
 
@@ -128,6 +129,9 @@ void TSearchForm::OKBtnClick()
 
 void TSearchForm::showEvent(QShowEvent* Event)
 {
+  // Centred over the main window at every show, whatever place was saved.
+  if (MainForm != nullptr)
+    move(MainForm->frameGeometry().center() - QPoint(width() / 2, height() / 2));
   QDialog::showEvent(Event);
   FormShow();
 }
