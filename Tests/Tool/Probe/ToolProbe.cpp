@@ -30,20 +30,25 @@ namespace
     return Value != nullptr ? Value : "";
   }
 
-  // Waits until the reopen menu holds an entry, writes its items (caption and shortcut, one
-  // line each) to $VORLAIN_PROBE_OUT and closes the window.
-  void WriteReopenMenuOnceFilled()
+  std::string ReopenMenuText()
   {
-    const QList<QAction*> Items = MainForm->ReopenMItem->actions();
-    if (Items.isEmpty())
+    std::string Text;
+    for (const QAction* Item : MainForm->ReopenMItem->actions())
+      Text += Item->text().toStdString() + "\t" + Item->shortcut().toString().toStdString() + "\n";
+    return Text;
+  }
+
+  // Waits until the reopen menu differs from Before, writes its items (caption and shortcut,
+  // one line each) to $VORLAIN_PROBE_OUT and closes the window.
+  void WriteReopenMenuOnceChanged(const std::string& Before)
+  {
+    const std::string Now = ReopenMenuText();
+    if (Now == Before)
     {
-      QTimer::singleShot(20, &WriteReopenMenuOnceFilled);
+      QTimer::singleShot(20, [Before]() { WriteReopenMenuOnceChanged(Before); });
       return;
     }
-    std::ofstream Out(Setting("VORLAIN_PROBE_OUT"));
-    for (const QAction* Item : Items)
-      Out << Item->text().toStdString() << "\t" << Item->shortcut().toString().toStdString() << "\n";
-    Out.close();
+    std::ofstream(Setting("VORLAIN_PROBE_OUT")) << Now;
     MainForm->close();
   }
 
@@ -89,8 +94,14 @@ namespace
     else if (Name == "reopen-listen")
     {
       // The window listens to the other instances from its construction on.
-      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready") << "ready\n";
-      WriteReopenMenuOnceFilled();
+      const std::string Before = ReopenMenuText();
+      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready") << Before;
+      WriteReopenMenuOnceChanged(Before);
+    }
+    else if (Name == "reopen-click-first")
+    {
+      MainForm->ReopenMItem->actions().value(0)->trigger();
+      MainForm->close();
     }
     else if (Name == "reopen-add")
     {
