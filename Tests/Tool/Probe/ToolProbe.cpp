@@ -2,11 +2,13 @@
 // own start, hooks and fatal-error road, and one scenario taken from $VORLAIN_PROBE that runs
 // once the message loop has started.
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include "Errors/Hooks.h"
@@ -20,6 +22,34 @@ namespace
   {
     const char* Value = std::getenv("VORLAIN_PROBE");
     return Value != nullptr ? Value : "";
+  }
+
+  std::string Setting(const char* Name)
+  {
+    const char* Value = std::getenv(Name);
+    return Value != nullptr ? Value : "";
+  }
+
+  std::string ReopenMenuText()
+  {
+    std::string Text;
+    for (const QAction* Item : MainForm->ReopenMItem->actions())
+      Text += Item->text().toStdString() + "\t" + Item->shortcut().toString().toStdString() + "\n";
+    return Text;
+  }
+
+  // Waits until the reopen menu differs from Before, writes its items (caption and shortcut,
+  // one line each) to $VORLAIN_PROBE_OUT and closes the window.
+  void WriteReopenMenuOnceChanged(const std::string& Before)
+  {
+    const std::string Now = ReopenMenuText();
+    if (Now == Before)
+    {
+      QTimer::singleShot(20, [Before]() { WriteReopenMenuOnceChanged(Before); });
+      return;
+    }
+    std::ofstream(Setting("VORLAIN_PROBE_OUT")) << Now;
+    MainForm->close();
   }
 
   void RunScenario()
@@ -61,6 +91,24 @@ namespace
     }
     else if (Name == "event")
       throw std::runtime_error("Probe event failure.");
+    else if (Name == "reopen-listen")
+    {
+      // The window listens to the other instances from its construction on.
+      const std::string Before = ReopenMenuText();
+      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready") << Before;
+      WriteReopenMenuOnceChanged(Before);
+    }
+    else if (Name == "reopen-click-first")
+    {
+      MainForm->ReopenMItem->actions().value(0)->trigger();
+      MainForm->close();
+    }
+    else if (Name == "reopen-add")
+    {
+      // What opening a file does to the list.
+      MainForm->MReopenList->Add(Setting("VORLAIN_PROBE_FILE"));
+      MainForm->close();
+    }
   }
 
   void ScheduleScenario()

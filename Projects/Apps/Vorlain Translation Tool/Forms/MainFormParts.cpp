@@ -4,13 +4,15 @@
 #include <QMenu>
 
 #include "MainGUI.h"
+#include "ToolCommands.h"
 
 AMainFormParts::~AMainFormParts() = default;
 
 namespace
 {
   // A window that cannot open a project yet: nothing is ever open, so there is nothing to
-  // show, save or search.
+  // show or save; the commands of search, the test file and the reopen list are in place for
+  // the project that the opening unit will bring.
   class TNoProjectParts : public AMainFormParts
   {
   public:
@@ -37,21 +39,23 @@ namespace
     {
     }
 
-    void Execute(TMainForm&, TMainAction) override
+    void Execute(TMainForm& Form, TMainAction Action) override
     {
+      MCommands.Execute(Form, Action);
     }
 
-    void GetTestFileState(TMainForm&, bool& Named, bool& Exists) override
+    void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists) override
     {
-      Named = false;
-      Exists = false;
+      MCommands.GetTestFileState(Form, Named, Exists);
     }
 
-    // There is no reopen list yet, so its menu stays empty and disabled.
-    void UpdateReopenList(TMainForm& Form, bool) override
+    void UpdateReopenList(TMainForm& Form, bool Reload) override
     {
-      Form.ReopenMItem->menuAction()->setEnabled(false);
+      MCommands.UpdateReopenList(Form, Reload);
     }
+
+  private:
+    TToolCommands MCommands;
   };
 }
 

@@ -28,6 +28,7 @@
 #include "Errors/CaughtException.h"
 #include "FatalErrors.h"
 #include "ProgramIdentity.h"
+#include "ReopenMenu.h"
 #include "Utils/Tracker.h"
 
 TMainForm* MainForm = nullptr;
@@ -123,6 +124,8 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
 
+  MInstanceBus = MakeInstanceBus(*this);
+  MReopenList = MakeReopenList(*MInstanceBus);
   MParts->UpdateReopenList(*this, false);
   MProgressForm = std::make_unique<TProgressForm>();
   ShowSelectedNode();
@@ -197,6 +200,11 @@ void TMainForm::OpenDroppedFiles(const std::vector<std::string>& FileNames)
     return;
   }
   MParts->OpenProject(*this, FileName);
+}
+
+bool TMainForm::OpenProject(const FileUtils::TFileName& FileName)
+{
+  return MParts->OpenProject(*this, FileName);
 }
 
 void TMainForm::ReopenListChanged(long long SenderProcessId)

@@ -12,10 +12,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "Components/Desktop/InstanceBus.h"
 #include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "MainActions.h"
 #include "MainFormParts.h"
+#include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
 #include "ToolResources.h"
 #include "Translation/ItemPointers.h"
@@ -66,6 +68,9 @@ public:
   void Initialize();
   void UpdateCaption();
   bool OpenProjectFromParameters();
+  // Opens the user's translator's file FileName through the unit that opens projects; false
+  // when it could not, after the user was told why.
+  bool OpenProject(const FileUtils::TFileName& FileName);
   // Opens the first of the dropped local files; names the program cannot hold are skipped.
   void OpenDroppedFiles(const std::vector<std::string>& FileNames);
   // The reopen list changed in the instance with SenderProcessId.
@@ -120,6 +125,11 @@ public:
   std::set<QTreeWidgetItem*> MSearchResultNodes;
   std::vector<TSearchResListItem> MSearchResultList;
   std::unique_ptr<TProgressForm> MProgressForm;
+  // This instance's end of the messages between the running instances of the tool; made
+  // before the reopen list, which announces its changes through it.
+  std::unique_ptr<Desktop::TInstanceBus> MInstanceBus;
+  // The files opened most recently, shared with the other running instances.
+  std::unique_ptr<TReopenList> MReopenList;
   // Raised while the window fills its own editors and status boxes.
   bool MUpdating;
   int MNeedsTranslationSourceItems;

@@ -18,6 +18,7 @@
 #include "MainGUI.h"
 #include "Platform/RunningFlags.h"
 #include "ProgramIdentity.h"
+#include "SearchGUI.h"
 #include "SplashGUI.h"
 #include "Utils/Tracker.h"
 
@@ -67,6 +68,7 @@ namespace
     // The main window ends the message loop itself, after its close question.
     QApplication::setQuitOnLastWindowClosed(false);
     GlobalsModule = new TGlobalsModule();
+    SearchForm = new TSearchForm();
     std::unique_ptr<TSplashForm> Splash;
     if (UseSplashScreen())
     {
@@ -97,6 +99,9 @@ namespace
     }
     {
       Tracker::TTracker Tracker("WinMain", __FILE__, __LINE__);
+      // Its saver writes the check boxes below the globals module's key.
+      delete SearchForm;
+      SearchForm = nullptr;
       delete GlobalsModule;
       GlobalsModule = nullptr;
     }
@@ -107,7 +112,7 @@ namespace
 void RegisterComponentSavers()
 {
   Tracker::TTracker Tracker("RegisterComponentSavers", __FILE__, __LINE__);
-  TFormStateSaver::RegisterComponentSavers<TFormSaver, TSplitterSaver, TPageControlSaver>();
+  TFormStateSaver::RegisterComponentSavers<TFormSaver, TButtonControlSaver, TSplitterSaver, TPageControlSaver>();
 }
 
 bool IsWorkAreaLargeEnough(int Width, int Height)

@@ -1,0 +1,76 @@
+#ifndef VORLAIN_TOOL_SEARCH_H
+#define VORLAIN_TOOL_SEARCH_H
+
+#include <string>
+#include <vector>
+
+#include "Translation/TranslationProject.h"
+#include "TreeNodes.h"
+#include "Utils/NodeMap.h"
+
+// What a search looks at and what it finds, free of any window: the dialog fills the
+// parameters, the main window hands over its tree as a flat list, and the answer is the list
+// of hits in tree order.
+//
+// A node's search string joins, with nothing between them, the values the flags ask for in the
+// fixed order translation language, source language, descriptions, as the items' getters
+// return them (untrimmed, whatever the item's show, link and enabled flags say). Both it and
+// the search text are upper-cased by ToUpper, which folds ASCII letters only: other letters
+// are matched as they are written. A node is a hit when the search text occurs in its string
+// at any byte position.
+
+struct TSearchParams
+{
+  // As typed, blanks around it kept; UTF-8.
+  std::string SearchText;
+  bool SearchTranslationLang = true;
+  bool SearchSourceLang = true;
+  bool SearchDescriptions = true;
+  bool NeedsTranslation = true;
+  bool NeedsReview = true;
+  bool TranslationOK = true;
+};
+
+// A node's status as search and the select-all commands see it: needs translation before
+// needs review before translation OK. Nodes that are in no status set are translation OK.
+enum class TStatusClass
+{
+  NEEDS_TRANSLATION,
+  NEEDS_REVIEW,
+  TRANSLATION_OK
+};
+
+TStatusClass GetStatusClass(bool InNeedsTranslation, bool InNeedsReview);
+bool IsStatusSearched(TStatusClass Status, const TSearchParams& Params);
+
+// One node of the tree in its full order.
+struct TSearchNode
+{
+  // The node's entry in the node map; 0 for a node without one, which is never a hit.
+  int MappedNodeID;
+  TStatusClass Status;
+};
+
+// Appends the search string of the item that a node of Kind stands for (through IDRef) to
+// Target. Nothing is appended for the project and statistics nodes.
+void AppendSearchString(std::string& Target, Translation::TTranslationProject& Project, TNodeKind Kind, int IDRef,
+                        const TSearchParams& Params);
+
+// The positions in Nodes of every hit, ascending. Every mapped node of a kind from form to
+// message must carry the "IDREF" of an item of its kind in Project.
+std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNodeMap& NodeMap,
+                             Translation::TTranslationProject& Project, const TSearchParams& Params);
+
+// The place in Results (ascending tree positions) of the first result after Selected, or of
+// the last one before it; -1 when there is none. The selected node itself is never the target.
+int FindNextResult(const std::vector<int>& Results, int Selected);
+int FindPreviousResult(const std::vector<int>& Results, int Selected);
+
+// Whether the dialog may be confirmed: the text without the bytes of code 32 and below around
+// it is not empty, and at least one box of each group is checked.
+bool CanConfirmSearch(const TSearchParams& Params);
+
+// The text of the box that reports how many fields a search found.
+std::string SearchResultText(std::size_t Count);
+
+#endif

@@ -1,0 +1,34 @@
+#ifndef VORLAIN_TOOL_SEARCHCOMMANDS_H
+#define VORLAIN_TOOL_SEARCHCOMMANDS_H
+
+#include <vector>
+
+#include "Search.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TMainForm;
+class TSearchForm;
+
+// The main window's commands on the search result: search, clear, the next and previous
+// result, and the two select-all commands. The result is the window's MSearchResultNodes and
+// MSearchResultList, emptied and filled together; the hits are drawn by the tree's styles.
+// Each command does nothing while its action is disabled.
+
+// Every node of the tree in its full order (depth first, expanded or not).
+std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree);
+
+// Shows Dialog modally and searches when it is accepted.
+void SearchActionExecute(TMainForm& Form, TSearchForm& Dialog);
+// Replaces the result by the hits of Params, selects the first one and tells how many there
+// are.
+void SearchProject(TMainForm& Form, const TSearchParams& Params);
+void ClearSearchResultActionExecute(TMainForm& Form);
+void GoToNextSearchResultActionExecute(TMainForm& Form);
+void GoToPreviousSearchResultActionExecute(TMainForm& Form);
+// The result becomes every node that needs translation, or every node that needs review and
+// not translation; the first is selected, and no box is shown.
+void SelectAllNeedsTranslationActionExecute(TMainForm& Form);
+void SelectAllNeedsReviewActionExecute(TMainForm& Form);
+
+#endif

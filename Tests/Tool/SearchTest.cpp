@@ -1,0 +1,164 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Search.h"
+#include "SearchProject.h"
+
+namespace
+{
+  // The tree of the small project in its full order, as the window would build it.
+  struct TTreeEntry
+  {
+    TNodeKind Kind;
+    int IDRef;
+    TStatusClass Status;
+  };
+
+  const TTreeEntry Tree[] = {
+    {PROJECT_NODE, 0, TStatusClass::TRANSLATION_OK},      // 0
+    {STATISTICS_NODE, 0, TStatusClass::TRANSLATION_OK},   // 1
+    {FORM_NODE, 1, TStatusClass::NEEDS_REVIEW},           // 2
+    {COMPONENT_NODE, 2, TStatusClass::NEEDS_TRANSLATION}, // 3
+    {TEXT_LIST_NODE, 3, TStatusClass::TRANSLATION_OK},    // 4
+    {TEXT_NODE, 4, TStatusClass::NEEDS_TRANSLATION},      // 5
+    {MESSAGE_LIST_NODE, 5, TStatusClass::TRANSLATION_OK}, // 6
+    {MESSAGE_NODE, 6, TStatusClass::TRANSLATION_OK},      // 7
+    {FORM_NODE, 7, TStatusClass::NEEDS_TRANSLATION},      // 8
+  };
+
+  class SearchTest : public ::testing::Test
+  {
+  protected:
+    void SetUp() override
+    {
+      for (const TTreeEntry& Entry : Tree)
+      {
+        Utils::TMappedNode& Mapped = NodeMap.AddMappedNode(Entry.Kind);
+        if (Entry.Kind >= FORM_NODE)
+          Mapped.SetIntProperty("IDREF", Entry.IDRef);
+        Nodes.push_back({Mapped.GetID(), Entry.Status});
+      }
+    }
+
+    std::vector<int> Search(const TSearchParams& Params)
+    {
+      return SearchNodes(Nodes, NodeMap, *Project, Params);
+    }
+
+    Testing::TScratchFolder Folder;
+    std::unique_ptr<Translation::TTranslationProject> Project = Testing::OpenSearchProject(Folder);
+    Utils::TNodeMap NodeMap;
+    std::vector<TSearchNode> Nodes;
+  };
+
+  // Flags in the dialog's order: translation language, source language, descriptions, needs
+  // translation, needs review, translation OK.
+  TSearchParams Params(const std::string& Text, const std::string& Flags = "111111")
+  {
+    TSearchParams Result;
+    Result.SearchText = Text;
+    Result.SearchTranslationLang = Flags[0] == '1';
+    Result.SearchSourceLang = Flags[1] == '1';
+    Result.SearchDescriptions = Flags[2] == '1';
+    Result.NeedsTranslation = Flags[3] == '1';
+    Result.NeedsReview = Flags[4] == '1';
+    Result.TranslationOK = Flags[5] == '1';
+    return Result;
+  }
+
+  struct TSearchCase
+  {
+    const char* What;
+    TSearchParams Params;
+    std::vector<int> Hits;
+  };
+}
+
+TEST_F(SearchTest, FindsTheNodesWhoseJoinedValuesHoldTheText)
+{
+  const TSearchCase Cases[] = {
+    {"lower case finds capitals", Params("main window"), {2}},
+    {"capitals find lower case", Params("HELLO WORLD"), {5}},
+    {"blanks around the text are searched", Params(" world"), {5}},
+    {"a blank that no value holds finds nothing", Params("world "), {}},
+    {"caption joined to hint", Params("openopen a", "010111"), {3}},
+    {"translation caption joined to source caption", Params("hauptfenstermain", "110111"), {2}},
+    {"translation title joined to translation text", Params("beendenwirklich", "100111"), {7}},
+    {"source text joined to the comment of a text without label", Params("worldgreeting", "011111"), {5}},
+    {"no descriptions, no join with the comment", Params("worldgreeting", "110111"), {}},
+    {"label joined to comment", Params("Main formfirst", "001111"), {2}},
+    {"descriptions only find list labels", Params("texts", "001111"), {4}},
+    {"descriptions only find list comments", Params("all boxes", "001111"), {6}},
+    {"lists have no language values", Params("texts", "110111"), {}},
+    {"without translation OK lists are never hits", Params("texts", "001110"), {}},
+    {"translation language only", Params("&ffnen", "100111"), {3}},
+    {"translation language misses source values", Params("Hello", "100111"), {}},
+    {"source language misses translations", Params("beenden", "010111"), {}},
+    {"needs translation only", Params("a", "111100"), {3, 8}},
+    {"needs review only", Params("a", "111010"), {2}},
+    {"translation OK only", Params("a", "111001"), {6, 7}},
+    {"non-ASCII letters are matched as written", Params("ö&ffnen"), {}},
+    {"non-ASCII letters in their own case", Params("Ö&FFNEN"), {3}},
+  };
+  for (const TSearchCase& Case : Cases)
+    EXPECT_EQ(Search(Case.Params), Case.Hits) << Case.What;
+}
+
+TEST_F(SearchTest, NodesWithoutDataAreSkipped)
+{
+  Nodes[2].MappedNodeID = 0;
+  EXPECT_EQ(Search(Params("main")), std::vector<int>());
+}
+
+TEST(SearchStatusTest, NeedsTranslationGoesBeforeNeedsReview)
+{
+  EXPECT_EQ(GetStatusClass(true, true), TStatusClass::NEEDS_TRANSLATION);
+  EXPECT_EQ(GetStatusClass(true, false), TStatusClass::NEEDS_TRANSLATION);
+  EXPECT_EQ(GetStatusClass(false, true), TStatusClass::NEEDS_REVIEW);
+  EXPECT_EQ(GetStatusClass(false, false), TStatusClass::TRANSLATION_OK);
+}
+
+TEST(SearchResultTextTest, CountsFieldsInWords)
+{
+  EXPECT_EQ(SearchResultText(0), "No fields were found.");
+  EXPECT_EQ(SearchResultText(1), "1 field was found.");
+  EXPECT_EQ(SearchResultText(2), "2 fields were found.");
+  EXPECT_EQ(SearchResultText(20000), "20000 fields were found.");
+}
+
+TEST(SearchNavigationTest, StepsFromTheSelectionWithoutWrappingAround)
+{
+  const std::vector<int> Results = {3, 7};
+  struct TCase
+  {
+    int Selected;
+    int Next;
+    int Previous;
+  };
+  const TCase Cases[] = {
+    {0, 0, -1}, {3, 1, -1}, {5, 1, 0}, {7, -1, 0}, {9, -1, 1},
+  };
+  for (const TCase& Case : Cases)
+  {
+    EXPECT_EQ(FindNextResult(Results, Case.Selected), Case.Next) << Case.Selected;
+    EXPECT_EQ(FindPreviousResult(Results, Case.Selected), Case.Previous) << Case.Selected;
+  }
+  EXPECT_EQ(FindNextResult({}, 0), -1);
+  EXPECT_EQ(FindPreviousResult({}, 0), -1);
+}
+
+TEST(SearchConfirmTest, NeedsATextAndABoxOfEachGroup)
+{
+  EXPECT_TRUE(CanConfirmSearch(Params("x")));
+  EXPECT_TRUE(CanConfirmSearch(Params(" x ")));
+  EXPECT_FALSE(CanConfirmSearch(Params("")));
+  EXPECT_FALSE(CanConfirmSearch(Params("   ")));
+  // Every byte up to code 32 counts as blank here, control characters too.
+  EXPECT_FALSE(CanConfirmSearch(Params("\t\x01\x1f \n")));
+  EXPECT_TRUE(CanConfirmSearch(Params("\xc2\xa0")));
+  EXPECT_FALSE(CanConfirmSearch(Params("x", "000111")));
+  EXPECT_FALSE(CanConfirmSearch(Params("x", "111000")));
+  EXPECT_TRUE(CanConfirmSearch(Params("x", "001001")));
+}
