@@ -192,7 +192,7 @@ namespace
     SearchCommandsTest()
     {
       SetCommandLineArguments({});
-      auto Recording = std::make_unique<Testing::TRecordingParts>();
+      auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
       Parts = Recording.get();
       Form = std::make_unique<TMainForm>(std::move(Recording));
       Form->MTranslationProject.SetPointer(Testing::OpenSearchProject(Folder).release());
@@ -254,6 +254,7 @@ namespace
     }
 
     Testing::TScratchFolder Folder;
+    std::vector<std::string> Calls;
     Testing::TRecordingParts* Parts;
     std::unique_ptr<TMainForm> Form;
     std::vector<QTreeWidgetItem*> Nodes;
