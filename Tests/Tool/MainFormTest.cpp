@@ -62,8 +62,8 @@ namespace
     void OpenProject()
     {
       Testing::TProjectFileBuilder()
-        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/></Form>")
-        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/></TextList>")
+        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component ID=\"C\" Type=\"T\" IDRef=\"2\"/><ImageList IDRef=\"7\"/></Form>")
+        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><ImageList IDRef=\"8\"/></TextList>")
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>")
         .Build()
         .Write(Folder.PathOf("Temp#1.~TRPRJ"));

@@ -4,13 +4,18 @@
 #include <QMenu>
 
 #include "MainGUI.h"
+#include "ProjectShell.h"
 
 AMainFormParts::~AMainFormParts() = default;
 
+void AMainFormParts::AddToReopenList(TMainForm&, const FileUtils::TFileName&)
+{
+}
+
 namespace
 {
-  // A window that cannot open a project yet: nothing is ever open, so there is nothing to
-  // show, save or search.
+  // What opening and saving leave to the units that do not exist yet: no pages, no search, no
+  // test file, no reopen list.
   class TNoProjectParts : public AMainFormParts
   {
   public:
@@ -57,5 +62,5 @@ namespace
 
 std::unique_ptr<AMainFormParts> MakeMainFormParts()
 {
-  return std::make_unique<TNoProjectParts>();
+  return MakeProjectShellParts(std::make_unique<TNoProjectParts>());
 }
