@@ -171,9 +171,9 @@ namespace Platform
 
   bool LinkFile(const std::string& From, const std::string& To)
   {
-    if (IsFaultInjected(FAULT_RENAME))
+    if (IsFaultInjected(FAULT_LINK))
     {
-      errno = EIO;
+      errno = EPERM;
       CaptureLastError();
       return false;
     }
