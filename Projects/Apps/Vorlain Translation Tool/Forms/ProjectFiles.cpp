@@ -129,6 +129,41 @@ namespace
     FileUtils::DeleteFile(Backup);
     return true;
   }
+
+  // Copies the project over Target: directly when Target is new, else through a temporary
+  // copy beside it. False after a box.
+  bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+  {
+    if (!FileUtils::FileExists(Target))
+    {
+      if (!Project.Copy(Target))
+      {
+        ShowNotEnoughDiskSpace();
+        return false;
+      }
+      SyncFolderOf(Target);
+      return true;
+    }
+    if (!FileUtils::CanOverwriteFile(Target))
+    {
+      ShowError(CannotOverwrite(Target) +
+                  "\nCheck that it is not in use by another program, or that it is not located in a network folder "
+                  "you don't have write access to.",
+                SAVE_CAPTION);
+      return false;
+    }
+    const FileUtils::TFileName Temp = GetTempFileName(Target);
+    {
+      TTemporaryFile TempGuard(Temp);
+      if (!Project.Copy(Temp))
+      {
+        ShowNotEnoughDiskSpace();
+        return false;
+      }
+      TempGuard.Keep();
+    }
+    return ReplaceTarget(Temp, Target);
+  }
 }
 
 FileUtils::TFileName GetTempDirectory()
@@ -252,38 +287,10 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
     return false;
   }
-  if (!FileUtils::FileExists(Target))
-  {
-    if (!Project.Copy(Target))
-    {
-      ShowNotEnoughDiskSpace();
-      return false;
-    }
-    SyncFolderOf(Target);
-  }
-  else
-  {
-    if (!FileUtils::CanOverwriteFile(Target))
-    {
-      ShowError(CannotOverwrite(Target) +
-                  "\nCheck that it is not in use by another program, or that it is not located in a network folder "
-                  "you don't have write access to.",
-                SAVE_CAPTION);
-      return false;
-    }
-    const FileUtils::TFileName Temp = GetTempFileName(Target);
-    {
-      TTemporaryFile TempGuard(Temp);
-      if (!Project.Copy(Temp))
-      {
-        ShowNotEnoughDiskSpace();
-        return false;
-      }
-      TempGuard.Keep();
-    }
-    if (!ReplaceTarget(Temp, Target))
-      return false;
-  }
+  // An exception passes on to the fatal-error report, after the temporary copy is deleted;
+  // the user's file is as it was.
+  if (!CopyOver(Project, Target))
+    return false;
   Project.SetFileName(Target);
   Project.ClearModified();
   return true;
