@@ -123,8 +123,6 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
 
-  MUpdating = false;
-  MFileLock.reset();
   MParts->UpdateReopenList(*this, false);
   MProgressForm = std::make_unique<TProgressForm>();
   ShowSelectedNode();
@@ -209,11 +207,6 @@ void TMainForm::ReopenListChanged(long long SenderProcessId)
 QAction* TMainForm::GetAction(TMainAction Action) const
 {
   return MActions[static_cast<std::size_t>(Action)];
-}
-
-AMainFormParts& TMainForm::GetParts()
-{
-  return *MParts;
 }
 
 void TMainForm::UpdateActions()

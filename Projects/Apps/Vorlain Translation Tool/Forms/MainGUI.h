@@ -103,8 +103,6 @@ public:
   void ExitActionExecute();
   void AboutActionExecute();
 
-  AMainFormParts& GetParts();
-
   // One search hit: the node and its place in the tree's full order.
   struct TSearchResListItem
   {
