@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -456,4 +457,35 @@ TEST_F(ProjectShellTest, SaveSweepThroughTheWindow)
           break;
         }
       }
+}
+
+// The demo project of the run command opens cleanly and shows every kind of node and status.
+TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
+{
+  const std::string Demo = Folder.PathOf("Demo/Demo.vtrf");
+  ASSERT_EQ(std::system(("mkdir -p '" + Folder.PathOf("Demo") + "' && '" VORLAIN_DEMO_WRITER "' '" + Demo + "'").c_str()), 0);
+  ASSERT_TRUE(OpenProject(*Form, Demo));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  std::string Top;
+  for (int i = 0; i < Root()->childCount(); ++i)
+    Top += (i > 0 ? ", " : "") + Text(Root()->child(i));
+  EXPECT_EQ(Text(Root()), "Vorlain Notepad");
+  EXPECT_EQ(Top, "Statistics, Main window, Options, About, Menu hints, Error messages");
+  EXPECT_EQ(Form->MTranslationProject->GetTranslationLanguage(), "de");
+  EXPECT_GE(Form->MNeedsTranslationNodes.size(), 5u);
+  EXPECT_GE(Form->MNeedsReviewNodes.size(), 4u);
+  // Linked, disabled and caption-less components have no node.
+  EXPECT_EQ(Node("Splitter"), nullptr);
+  EXPECT_EQ(Node("OpenMenuItem"), nullptr);
+  EXPECT_EQ(Node("CopyrightLabel"), nullptr);
+  EXPECT_EQ(Node("SaveChangesAgain"), nullptr);
+  EXPECT_EQ(NodeStyleOf(*Form, Node("Save button")).Blue, 255);
+  EXPECT_TRUE(NodeStyleOf(*Form, Node("Edit menu")).Bold);
+
+  // A second run keeps the translator's edits of the demo.
+  Edit();
+  ASSERT_TRUE(SaveProject(*Form));
+  const std::string Saved = Testing::ReadWholeFile(Demo);
+  ASSERT_EQ(std::system(("'" VORLAIN_DEMO_WRITER "' '" + Demo + "'").c_str()), 0);
+  EXPECT_EQ(Testing::ReadWholeFile(Demo), Saved);
 }
