@@ -56,10 +56,25 @@ namespace
     State.counters["nodes"] = Nodes;
     State.counters["MB"] = double(Large.FileSize()) / 1e6;
   }
+
+  // The tree's share of the road: the project open, its tree built again each pass.
+  void BM_BuildProjectView(benchmark::State& State)
+  {
+    const Bench::TLargeProject& Large = Bench::Project();
+    Desktop::TScopedSettings Settings;
+    Desktop::TScopedUiRecorder Ui;
+    TMainForm Form;
+    if (!OpenProject(Form, Large.Source))
+      State.SkipWithError("the project did not open");
+    for (auto _ : State)
+      BuildProjectView(Form);
+    CloseProject(Form);
+  }
 }
 
 BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProjectToTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildProjectView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
