@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -488,4 +489,27 @@ TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
   const std::string Saved = Testing::ReadWholeFile(Demo);
   ASSERT_EQ(std::system(("'" VORLAIN_DEMO_WRITER "' '" + Demo + "'").c_str()), 0);
   EXPECT_EQ(Testing::ReadWholeFile(Demo), Saved);
+}
+
+// The commands' keys reach them while the tree has the focus.
+TEST_F(ProjectShellTest, NavigationKeysWorkInTheTree)
+{
+  Form->show();
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Form->ProjectView->setFocus();
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  EXPECT_EQ(Text(Selected()), "Statistics");
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  EXPECT_EQ(Text(Selected()), "C1");
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageUp);
+  EXPECT_EQ(Text(Selected()), "Main window");
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Node("Second")->isExpanded());
 }
