@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <dirent.h>
 
@@ -8,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Components/Desktop/Registry.h"
 #include "Components/Desktop/SettingsStore.h"
 #include "Components/Desktop/UiRecorder.h"
 #include "FileUtils/CopyFile.h"
 #include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFiles.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -82,6 +85,35 @@ TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber)
   EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#1.~TRPRJ"));
   Testing::WriteWholeFile(Folder.PathOf("Temp#1.~TRPRJ"), "x");
   EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#3.~TRPRJ"));
+}
+
+TEST_F(ProjectFilesTest, ADanglingLinkTakesATemporaryName)
+{
+  ASSERT_EQ(symlink(Folder.PathOf("nowhere").c_str(), Work.PathOf("Temp#1.~TRPRJ").c_str()), 0);
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Path);
+  ASSERT_NE(Project, nullptr);
+  EXPECT_EQ(Project->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#2.~TRPRJ"));
+}
+
+TEST_F(ProjectFilesTest, TheDialogsFolderIsRememberedWhileItExists)
+{
+  const std::string Documents = FileUtils::GetMyDocumentsFolder().GetDirectory();
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE), Documents);
+  char Current[4096];
+  ASSERT_NE(getcwd(Current, sizeof Current), nullptr);
+  ASSERT_EQ(chdir(Folder.GetPath().c_str()), 0);
+  SaveInitialDir(LAST_DIR_VALUE);
+  EXPECT_EQ(chdir(Current), 0);
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE) + "/", Folder.GetPath());
+  {
+    Desktop::TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey("\\Software\\Vorlain\\Translation Tool\\Last Dir", false));
+    EXPECT_EQ(Registry.ReadString("Open/Save Project").value_or(""), Folder.PathOf("").substr(0, Folder.GetPath().size() - 1));
+    Registry.WriteString("Open/Save Project", Folder.PathOf("gone"));
+  }
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE), Documents);
 }
 
 TEST_F(ProjectFilesTest, TemporaryFolderFollowsTheEnvironment)

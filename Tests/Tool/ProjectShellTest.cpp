@@ -17,6 +17,7 @@
 #include "Components/Desktop/SettingsStore.h"
 #include "Components/Desktop/UiRecorder.h"
 #include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
 #include "MainGUI.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFiles.h"
@@ -512,4 +513,52 @@ TEST_F(ProjectShellTest, NavigationKeysWorkInTheTree)
   Form->UpdateActions();
   QTest::keyClick(Form->ProjectView, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(Node("Second")->isExpanded());
+}
+
+// The command line, dropped files and closing the window take the same road.
+TEST_F(ProjectShellTest, CommandLineDropsAndClosingTakeTheRoad)
+{
+  SetCommandLineArguments({User});
+  EXPECT_TRUE(Form->OpenProjectFromParameters());
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+
+  const std::string Other = Folder.PathOf("Other.vtrf");
+  WriteDemo(Other);
+  Edit();
+  // Dropping another file asks about the changes first; Cancel keeps the project.
+  Ui->AnswerNextBox(TAnswer::Cancel);
+  Form->OpenDroppedFiles({Other});
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  Ui->AnswerNextBox(TAnswer::No);
+  Form->OpenDroppedFiles({Other});
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Other);
+  EXPECT_FALSE(UserFileLocked());
+  EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#2.~TRPRJ"});
+
+  // Closing the window asks too; Cancel keeps it open.
+  Form->show();
+  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Neu"));
+  Ui->AnswerNextBox(TAnswer::Cancel);
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(Ui->GetBoxes().back().Caption, "Save changes?");
+  EXPECT_FALSE(Form->MTranslationProject.IsNull());
+}
+
+// A project that has never had a name of the user's asks to be saved as a new file.
+TEST_F(ProjectShellTest, AProjectWithoutAUsersNameIsSavedAs)
+{
+  const std::string Bare = Work.PathOf("Bare.~TRPRJ");
+  WriteDemo(Bare);
+  Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Bare));
+  EXPECT_TRUE(IsUnsaved(*Form));
+  Edit();
+  const std::string Target = Folder.PathOf("Named.vtrf");
+  Ui->ChooseNextFile(Target);
+  EXPECT_TRUE(SaveChanges(*Form));
+  ASSERT_GE(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Do you want to save the translator's file?");
+  ASSERT_EQ(Ui->GetDialogs().size(), 1u);
+  EXPECT_EQ(Ui->GetDialogs()[0].Request.InitialDir, FileUtils::GetMyDocumentsFolder().GetDirectory());
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Target);
+  EXPECT_FALSE(IsUnsaved(*Form));
 }

@@ -90,6 +90,15 @@ namespace Platform
     return false;
   }
 
+  bool EntryExists(const std::string& Path)
+  {
+    struct stat Status;
+    if (lstat(Path.c_str(), &Status) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
+
   bool IsFolder(const std::string& Path)
   {
     struct stat Status;

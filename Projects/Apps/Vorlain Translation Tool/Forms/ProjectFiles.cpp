@@ -96,7 +96,7 @@ namespace
       Backup = GetTempFileName(Target);
       Linked = Platform::LinkFile(Target.GetFullPath(), Backup.GetFullPath());
       // Not a name that another program took meanwhile: this file system has no links.
-      if (!Linked && !FileUtils::FileExists(Backup))
+      if (!Linked && !Platform::EntryExists(Backup.GetFullPath()))
         break;
     }
     if (Linked)
@@ -185,10 +185,11 @@ FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder)
   Tracker::TTracker Tracker("GetTempFileName " + Folder.GetFullPath(), __FILE__, __LINE__);
   FileUtils::TFileName Name = Folder;
   Name.SetExtension(TEMP_FILE_EXTENSION);
+  // A dangling link takes a name as much as a file does: nothing can be created there.
   for (int n = 1;; ++n)
   {
     Name.SetName(TEMP_FILE_PREFIX + std::to_string(n));
-    if (!FileUtils::FileExists(Name))
+    if (!Platform::EntryExists(Name.GetFullPath()))
       return Name;
   }
 }
@@ -245,7 +246,7 @@ bool MakeWorkTranslationProject(const FileUtils::TFileName& Source, const FileUt
     }
     catch (const FileUtils::EFileUtilsError&)
     {
-      if (Attempt >= WORK_FILE_ATTEMPTS || !FileUtils::FileExists(WorkFile))
+      if (Attempt >= WORK_FILE_ATTEMPTS || !Platform::EntryExists(WorkFile.GetFullPath()))
         throw;
     }
   }
