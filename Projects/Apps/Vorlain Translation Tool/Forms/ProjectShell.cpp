@@ -353,7 +353,17 @@ void OpenActionExecute(TMainForm& Form)
     SaveInitialDir(LAST_DIR_VALUE);
     Dialog.InitialDir.clear();
     Dialog.FileName = *Chosen;
-    if (OpenProject(Form, FileUtils::TFileName(*Chosen)))
+    FileUtils::TFileName Name;
+    try
+    {
+      Name = *Chosen;
+    }
+    catch (const FileUtils::EInvalidFileName& E)
+    {
+      Desktop::Ui().MessageBox(E.what(), OPEN_CAPTION, Desktop::TIcon::Error, Desktop::TButtons::Ok);
+      continue;
+    }
+    if (OpenProject(Form, Name))
       return;
   }
 }
