@@ -6,6 +6,7 @@
 #include <dirent.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -561,4 +562,34 @@ TEST_F(ProjectShellTest, AProjectWithoutAUsersNameIsSavedAs)
   EXPECT_EQ(Ui->GetDialogs()[0].Request.InitialDir, FileUtils::GetMyDocumentsFolder().GetDirectory());
   EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Target);
   EXPECT_FALSE(IsUnsaved(*Form));
+}
+
+// The tree draws each node by the status sets at the moment it paints.
+TEST_F(ProjectShellTest, NodesAreDrawnInTheirStatusColours)
+{
+  Form->show();
+  ASSERT_TRUE(OpenProject(*Form, User));
+  ExpandAllNodes(*Form);
+  SelectNode(*Form, Node("Statistics"));
+  // The pixels of one colour in the row of a node.
+  auto Count = [this](const std::string& Name, QColor Colour) {
+    const QImage Image = Form->ProjectView->viewport()->grab().toImage();
+    const QRect Row = Form->ProjectView->visualItemRect(Node(Name));
+    int Pixels = 0;
+    for (int y = Row.top(); y <= Row.bottom() && y < Image.height(); ++y)
+      for (int x = Row.left(); x <= Row.right() && x < Image.width(); ++x)
+        Pixels += QColor(Image.pixel(x, y)) == Colour ? 1 : 0;
+    return Pixels;
+  };
+  const QColor Blue(0, 0, 255);
+  const QColor Green(0, 128, 0);
+  EXPECT_GT(Count("C3", Blue), 0);
+  EXPECT_EQ(Count("C2", Blue), 0);
+  EXPECT_EQ(Count("C1", Blue), 0);
+  Form->MSearchResultNodes.insert(Node("C3"));
+  Form->MSearchResultNodes.insert(Node("C1"));
+  Form->ProjectView->viewport()->update();
+  EXPECT_GT(Count("C3", Green), 0);
+  EXPECT_EQ(Count("C3", Blue), 0);
+  EXPECT_GT(Count("C1", Green), 0);
 }
