@@ -2,7 +2,6 @@
 
 #include "NodeStatus.h"
 #include "StringUtils/StringUtils.h"
-#include "StringUtils/Unicode.h"
 #include "TreeNodes.h"
 #include "Utils/Tracker.h"
 
@@ -15,6 +14,13 @@ namespace
   bool IsBlank(const std::string& Text)
   {
     return Trim(Text).empty();
+  }
+
+  // The tree takes labels as UTF-8, as every control of the window takes text, so that no
+  // character is lost to a code page on the way.
+  std::string Label(const TUnicode& Text)
+  {
+    return Text;
   }
 
   // One build: the project, the map, the sink and the translation language it asks in.
@@ -32,7 +38,7 @@ namespace
       MMap.Clear();
       const int RootID = MMap.AddMappedNode(PROJECT_NODE).GetID();
       AProjectTreeSink::TNode Root =
-        MSink.AddNode(nullptr, RootNodeText(Unicode::UTF8ToANSI(MProject.GetLabel())), RootID, PROJECT_IMAGE);
+        MSink.AddNode(nullptr, RootNodeText(Label(MProject.GetLabel())), RootID, PROJECT_IMAGE);
       MSink.AddNode(Root, "Statistics", MMap.AddMappedNode(STATISTICS_NODE).GetID(), STATISTICS_IMAGE);
       BuildFormList(Root);
       BuildTextListList(Root);
@@ -85,7 +91,7 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildForm", __FILE__, __LINE__);
       const int EntryID = MakeEntry(FORM_NODE, Form->GetIDRef());
       AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Unicode::UTF8ToANSI(Form->GetLabel()), Form->GetID()), EntryID, FORM_IMAGE);
+        MSink.AddNode(Parent, ItemNodeText(Label(Form->GetLabel()), Form->GetID()), EntryID, FORM_IMAGE);
       for (int i = 0; i < Form->ComponentCount(); ++i)
         BuildComponent(Node, Form->GetComponent(i));
       for (int i = 0; i < Form->TextListCount(); ++i)
@@ -105,7 +111,7 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildTextList", __FILE__, __LINE__);
       const int EntryID = MakeEntry(TEXT_LIST_NODE, List->GetIDRef());
       AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Unicode::UTF8ToANSI(List->GetLabel()), "Text List"), EntryID, LIST_IMAGE);
+        MSink.AddNode(Parent, ItemNodeText(Label(List->GetLabel()), "Text List"), EntryID, LIST_IMAGE);
       for (int i = 0; i < List->Count(); ++i)
         BuildText(Node, List->Get(i));
       RemoveWhenEmpty(Node, EntryID);
@@ -116,7 +122,7 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildMessageList", __FILE__, __LINE__);
       const int EntryID = MakeEntry(MESSAGE_LIST_NODE, List->GetIDRef());
       AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Unicode::UTF8ToANSI(List->GetLabel()), "Message List"), EntryID, LIST_IMAGE);
+        MSink.AddNode(Parent, ItemNodeText(Label(List->GetLabel()), "Message List"), EntryID, LIST_IMAGE);
       for (int i = 0; i < List->Count(); ++i)
         BuildMessage(Node, List->Get(i));
       RemoveWhenEmpty(Node, EntryID);
@@ -128,7 +134,7 @@ namespace
       if (!ComponentGetsNode(Component))
         return;
       AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Unicode::UTF8ToANSI(Component->GetLabel()), Component->GetID()),
+        MSink.AddNode(Parent, ItemNodeText(Label(Component->GetLabel()), Component->GetID()),
                       MakeEntry(COMPONENT_NODE, Component->GetIDRef()), COMPONENT_IMAGE);
       if (ComponentNeedsTranslation(Component, MLanguage))
         MSink.MarkNeedsTranslation(Node);
@@ -141,7 +147,7 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildText", __FILE__, __LINE__);
       if (!TextGetsNode(Text))
         return;
-      AProjectTreeSink::TNode Node = MSink.AddNode(Parent, ItemNodeText(Unicode::UTF8ToANSI(Text->GetLabel()), Text->GetID()),
+      AProjectTreeSink::TNode Node = MSink.AddNode(Parent, ItemNodeText(Label(Text->GetLabel()), Text->GetID()),
                                                    MakeEntry(TEXT_NODE, Text->GetIDRef()), TEXT_IMAGE);
       if (TextNeedsTranslation(Text, MLanguage))
         MSink.MarkNeedsTranslation(Node);
@@ -155,7 +161,7 @@ namespace
       if (!MessageGetsNode(Message))
         return;
       AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Unicode::UTF8ToANSI(Message->GetLabel()), Message->GetID()),
+        MSink.AddNode(Parent, ItemNodeText(Label(Message->GetLabel()), Message->GetID()),
                       MakeEntry(MESSAGE_NODE, Message->GetIDRef()), MESSAGE_IMAGE);
       if (MessageNeedsTranslation(Message, MLanguage))
         MSink.MarkNeedsTranslation(Node);

@@ -72,7 +72,7 @@ bool TextGetsNode(const Translation::TConstTextPointer& Text);
 // A message: unless both its title and its message text are linked.
 bool MessageGetsNode(const Translation::TConstMessagePointer& Message);
 
-// A node's text: the label in the ANSI code page, untrimmed; Fallback when the label is blank.
+// A node's text: the label (UTF-8), untrimmed; Fallback when the label is blank.
 std::string ItemNodeText(const std::string& Label, const std::string& Fallback);
 // The root's text: the label, or "Translation Project" only when the label is empty.
 std::string RootNodeText(const std::string& Label);
