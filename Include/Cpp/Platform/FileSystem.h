@@ -12,6 +12,10 @@ namespace Platform
   // counts as missing).
   bool Exists(const std::string& Path);
 
+  // True when the folder holds an entry named Path, a dangling link included: the name is
+  // taken, and a file cannot be created there exclusively.
+  bool EntryExists(const std::string& Path);
+
   // True when Path exists and is a folder (links followed).
   bool IsFolder(const std::string& Path);
 
@@ -35,6 +39,11 @@ namespace Platform
   // has that path; anyone who opens To sees either file whole. Both paths must lie on one
   // file system, and a folder at To is never replaced.
   [[nodiscard]] bool RenameFile(const std::string& From, const std::string& To);
+
+  // Gives the file at From the second name To on the same file system; fails when anything
+  // exists at To already (so the name is taken exclusively), and on file systems without
+  // hard links.
+  [[nodiscard]] bool LinkFile(const std::string& From, const std::string& To);
 
   // Brings the entries of the folder at Path (files created, renamed or removed in it) to
   // stable storage, so that a rename survives a crash of the system.

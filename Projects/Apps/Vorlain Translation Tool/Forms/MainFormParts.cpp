@@ -4,16 +4,20 @@
 #include <QMenu>
 
 #include "MainGUI.h"
+#include "ProjectShell.h"
 #include "ToolCommands.h"
 
 AMainFormParts::~AMainFormParts() = default;
 
+void AMainFormParts::AddToReopenList(TMainForm&, const FileUtils::TFileName&)
+{
+}
+
 namespace
 {
-  // A window that cannot open a project yet: nothing is ever open, so there is nothing to
-  // show or save; the commands of search, the test file and the reopen list are in place for
-  // the project that the opening unit will bring.
-  class TNoProjectParts : public AMainFormParts
+  // What opening and saving leave to the other units: no pages yet; search, the test file and
+  // the reopen list come from the tool's commands.
+  class TCommandParts : public AMainFormParts
   {
   public:
     bool OpenProject(TMainForm&, const FileUtils::TFileName&) override
@@ -54,6 +58,11 @@ namespace
       MCommands.UpdateReopenList(Form, Reload);
     }
 
+    void AddToReopenList(TMainForm& Form, const FileUtils::TFileName& FileName) override
+    {
+      Form.MReopenList->Add(FileName.GetFullPath());
+    }
+
   private:
     TToolCommands MCommands;
   };
@@ -61,5 +70,5 @@ namespace
 
 std::unique_ptr<AMainFormParts> MakeMainFormParts()
 {
-  return std::make_unique<TNoProjectParts>();
+  return MakeProjectShellParts(std::make_unique<TCommandParts>());
 }

@@ -44,6 +44,9 @@ public:
   // Builds the Reopen menu from the reopen list; reloads the list from the settings first when
   // Reload is set (another running instance changed it).
   virtual void UpdateReopenList(TMainForm& Form, bool Reload) = 0;
+  // Puts FileName first in the reopen list (a file was just opened or saved under it); the
+  // units without a reopen list ignore it.
+  virtual void AddToReopenList(TMainForm& Form, const FileUtils::TFileName& FileName);
 };
 
 // The units of the window as this program has them.

@@ -217,6 +217,11 @@ QAction* TMainForm::GetAction(TMainAction Action) const
   return MActions[static_cast<std::size_t>(Action)];
 }
 
+AMainFormParts& TMainForm::GetParts()
+{
+  return *MParts;
+}
+
 void TMainForm::UpdateActions()
 {
   TActionFacts Facts;
