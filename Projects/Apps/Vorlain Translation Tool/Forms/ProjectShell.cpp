@@ -12,7 +12,6 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
-#include "Language/LanguageCodes.h"
 #include "MainGUI.h"
 #include "NodeStatus.h"
 #include "Platform/FileNameCase.h"
@@ -324,8 +323,7 @@ bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
       VORLAIN_INVARIANT(Form.MFileLock == nullptr, "Invalid variable state.", "TMainForm::OpenProject");
       TakeFileLock(Form, Target, OPEN_CAPTION);
       Form.MTranslationProject.SetPointer(Project.release());
-      Form.UpdateLanguageLabels(GetLanguageName(ProjectOf(Form).GetDefaultLanguage()),
-                                GetLanguageName(ProjectOf(Form).GetTranslationLanguage()));
+      Form.UpdateLanguageLabels();
       BuildProjectView(Form);
       if (Form.ProjectView->isEnabled() && Form.ProjectView->isVisible())
         Form.ProjectView->setFocus();
