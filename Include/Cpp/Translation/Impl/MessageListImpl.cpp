@@ -91,11 +91,6 @@ namespace TranslationImpl
     MOwner->MessageListChanged(this);
   }
 
-  int TMessageListImpl::NewIDRef()
-  {
-    return MContext->NewIDRef();
-  }
-
   TItemContext* TMessageListImpl::GetItemContext()
   {
     return MOwner->GetItemContext();

@@ -36,8 +36,6 @@ namespace TranslationImpl
     // The notice of one of its messages: drops the cached element and tells the owner, except
     // while the list reads itself.
     void Changed();
-    // A fresh IDRef for the list and for its messages without one.
-    int NewIDRef();
     // The project's context, as the owner gives it.
     TItemContext* GetItemContext();
 

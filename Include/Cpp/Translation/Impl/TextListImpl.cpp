@@ -104,11 +104,6 @@ namespace TranslationImpl
     MOwner->TextListChanged(this);
   }
 
-  int TTextListImpl::NewIDRef()
-  {
-    return MContext->NewIDRef();
-  }
-
   void TTextListImpl::ImageListChanged()
   {
     Changed();

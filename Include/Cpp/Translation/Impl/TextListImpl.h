@@ -38,8 +38,6 @@ namespace TranslationImpl
     // The notice of one of its texts: drops the cached element and tells the owner, except
     // while the list reads itself.
     void Changed();
-    // A fresh IDRef for the list and for its texts without one.
-    int NewIDRef();
 
     void ImageListChanged() override;
     TItemContext* GetItemContext() override;
