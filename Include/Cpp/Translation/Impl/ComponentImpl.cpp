@@ -34,8 +34,7 @@ namespace TranslationImpl
     const XML::TElement& Element = *MElement;
     TItemContext& Context = *MOwner->GetItemContext();
     CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, Context, Drawn);
+    MIDRef = ReadIDRef(Element, KIND, Context);
     const std::string ID = ReadID(Element, KIND);
     // The form holds the components after this one in the document: of two with one ID, the
     // earlier one is refused.

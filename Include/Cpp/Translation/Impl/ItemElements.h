@@ -52,6 +52,8 @@ namespace TranslationImpl
   // The IDRef attribute, checked against what the context knows, or a fresh IDRef when the
   // element has none and the context lets it. Drawn tells which of the two it is.
   int ReadIDRef(const XML::TElement& Element, const char* Kind, TItemContext& Context, bool& Drawn);
+  // The same for an item that holds no others, which has no later check that needs Drawn.
+  int ReadIDRef(const XML::TElement& Element, const char* Kind, TItemContext& Context);
   // The ID attribute, trimmed; it must be there and not be empty.
   std::string ReadID(const XML::TElement& Element, const char* Kind);
   // An optional number of at least 1 (a link or an image); -1 when the attribute is absent.

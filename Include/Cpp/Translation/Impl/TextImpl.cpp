@@ -39,8 +39,7 @@ namespace TranslationImpl
     MInitializing = true;
     const XML::TElement& Element = *MElement;
     CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
+    MIDRef = ReadIDRef(Element, KIND, *MContext);
     const std::string ID = ReadID(Element, KIND);
     if (MContext->GetRegistries().ContainsText(ID))
       InvalidFile("Duplicating Text ID. ID='" + ID + "'.");
