@@ -45,12 +45,11 @@ namespace TranslationImpl
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TTextListManager* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     // Kept from the construction, for the withdrawals of the destructor.
     TItemContext* MContext;
     TUnicode MLabel;
