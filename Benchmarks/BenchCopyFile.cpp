@@ -40,14 +40,7 @@ namespace
   void BM_CopyBaseline(benchmark::State& State)
   {
     const TCopyFiles& Copy = Files();
-    for (auto _ : State)
-    {
-      if (!Bench::BaselineCopy(Copy.Source, Copy.Dest))
-        State.SkipWithError("baseline copy failed");
-      State.PauseTiming();
-      unlink(Copy.Dest.c_str());
-      State.ResumeTiming();
-    }
+    Bench::RunBaselineCopy(State, Copy.Source, Copy.Dest);
     State.SetBytesProcessed(State.iterations() * FILE_SIZE);
   }
 

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "Platform/FileSystem.h"
 
 namespace Bench
@@ -102,6 +104,20 @@ namespace Bench
     if (Target >= 0 && close(Target) != 0)
       Ok = false;
     return Ok;
+  }
+
+  // The timed loop of the plain copy; the copy is removed untimed after each round, so that
+  // every round makes a new file.
+  inline void RunBaselineCopy(benchmark::State& State, const std::string& From, const std::string& To)
+  {
+    for (auto _ : State)
+    {
+      if (!BaselineCopy(From, To))
+        State.SkipWithError("baseline copy failed");
+      State.PauseTiming();
+      unlink(To.c_str());
+      State.ResumeTiming();
+    }
   }
 }
 

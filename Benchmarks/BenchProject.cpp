@@ -23,14 +23,7 @@ namespace
   void BM_CopyBaseline(benchmark::State& State)
   {
     const TLargeProject& Large = Project();
-    for (auto _ : State)
-    {
-      if (!Bench::BaselineCopy(Large.Source, Large.Dest))
-        State.SkipWithError("baseline copy failed");
-      State.PauseTiming();
-      unlink(Large.Dest.c_str());
-      State.ResumeTiming();
-    }
+    Bench::RunBaselineCopy(State, Large.Source, Large.Dest);
   }
 
   void BM_OpenLargeProject(benchmark::State& State)

@@ -1,25 +1,20 @@
 #ifndef VORLAIN_FUZZ_PROJECTEDITFUZZENTRY_H
 #define VORLAIN_FUZZ_PROJECTEDITFUZZENTRY_H
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "FileUtils/File.h"
+#include "ProjectFuzzFile.h"
 #include "Support/ProjectFile/ProjectValues.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Message.h"
 #include "Translation/MessageList.h"
-#include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/Text.h"
 #include "Translation/TextList.h"
@@ -244,29 +239,18 @@ namespace Fuzzing
       Edits.push_back({Edit[0], Edit[1], Edit[2], Edit[3]});
     }
 
-    const char* Temporary = std::getenv("TMPDIR");
-    const std::string Path = std::string(Temporary != nullptr && *Temporary != '\0' ? Temporary : "/tmp") +
-                             "/vorlain-fuzz-edit-" + std::to_string(getpid()) + ".vtrf";
-    {
-      std::ofstream Stream(Path, std::ios::binary | std::ios::trunc);
-      Stream.write(reinterpret_cast<const char*>(Data), std::streamsize(FileSize));
-    }
+    const TProjectFuzzFile File("edit", Data, FileSize);
     bool Acceptable = true;
     try
     {
-      bool Testable;
-      {
-        FileUtils::TFile File(Path, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
-        Testable = Translation::IsTranslationProject(File) && Translation::CompatibleTranslationProjectVersion(File);
-      }
-      if (Testable)
+      if (File.IsTestable())
       {
         Testing::TProjectValues Read;
         Testing::TProjectValues Edited;
         bool Opened = false;
         try
         {
-          Translation::TTranslationProject Project(Path);
+          Translation::TTranslationProject Project(File.GetPath());
           Opened = true;
           Read = Testing::ProjectValues(Project);
           const std::vector<Editing::TTarget> Targets = Editing::Targets(Project);
@@ -284,7 +268,7 @@ namespace Fuzzing
         {
           try
           {
-            const Translation::TTranslationProject Reopened(Path);
+            const Translation::TTranslationProject Reopened(File.GetPath());
             Acceptable = SameValues(Read, Edited, Testing::ProjectValues(Reopened), Report);
           }
           catch (const Translation::EInvalidFile& Error)
@@ -305,7 +289,6 @@ namespace Fuzzing
       Report += "unexpected exception\n";
       Acceptable = false;
     }
-    unlink(Path.c_str());
     return Acceptable;
   }
 }

@@ -1,16 +1,10 @@
 #ifndef VORLAIN_FUZZ_PROJECTOPENFUZZENTRY_H
 #define VORLAIN_FUZZ_PROJECTOPENFUZZENTRY_H
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 
-#include "FileUtils/File.h"
-#include "Translation/ProjectFile.h"
+#include "ProjectFuzzFile.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/TranslationProject.h"
 
@@ -22,24 +16,13 @@ namespace Fuzzing
   // something else than EInvalidFile came out.
   inline bool FuzzProjectOpen(const std::uint8_t* Data, std::size_t Size)
   {
-    const char* Temporary = std::getenv("TMPDIR");
-    const std::string Path = std::string(Temporary != nullptr && *Temporary != '\0' ? Temporary : "/tmp") +
-                             "/vorlain-fuzz-project-" + std::to_string(getpid()) + ".vtrf";
-    {
-      std::ofstream Stream(Path, std::ios::binary | std::ios::trunc);
-      Stream.write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
-    }
+    const TProjectFuzzFile File("project", Data, Size);
     bool Acceptable = true;
     try
     {
-      bool Testable;
+      if (File.IsTestable())
       {
-        FileUtils::TFile File(Path, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
-        Testable = Translation::IsTranslationProject(File) && Translation::CompatibleTranslationProjectVersion(File);
-      }
-      if (Testable)
-      {
-        Translation::TTranslationProject Project(Path);
+        Translation::TTranslationProject Project(File.GetPath());
         for (int i = 0; i < Project.LanguageCount(); ++i)
           Project.IsLanguageSelected(i);
         Project.GetTranslationLanguage();
@@ -52,7 +35,6 @@ namespace Fuzzing
     {
       Acceptable = false;
     }
-    unlink(Path.c_str());
     return Acceptable;
   }
 }

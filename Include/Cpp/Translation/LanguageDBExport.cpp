@@ -84,7 +84,7 @@ namespace Translation
     void GetLanguageStrings(const std::string& Language, const TTranslationProject& Project, TConstTextPointer Text,
                             TLanguageStrings& Strings)
     {
-      VORLAIN_TRACK("GetLanguageStrings");
+      VORLAIN_TRACK("<unnamedNS>::GetLanguageStrings");
       const TConstTextPointer Source = Text->HasLink() ? Project.GetTextFromIDRef(Text->GetLink()) : Text;
       AddEntry(Strings, Language, Text->GetID(), [&](const std::string& Code) { return Source->GetText(Code); });
     }

@@ -17,7 +17,7 @@ namespace TranslationImpl
   }
 
   TComponentImpl::TComponentImpl(TFormImpl* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MInitializing(false), MLink(-1), MEnabled(true),
+    : MOwner(Owner), MIDRef(0), MElement(Element), MLink(-1), MEnabled(true),
       MMultiLineCaption(false), MShowCaption(true), MShowHint(true), MHintUsesCaption(false), MImage(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TComponentImpl::TComponentImpl");
@@ -29,13 +29,11 @@ namespace TranslationImpl
 
   void TComponentImpl::Initialize()
   {
-    VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TComponentImpl::Initialize");
-    MInitializing = true;
-    const XML::TElement& Element = *MElement;
+    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TComponentImpl::Initialize");
+    const XML::TElement& Element = *MElement.Reading();
     TItemContext& Context = *MOwner->GetItemContext();
     CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, Context, Drawn);
+    MIDRef = ReadIDRef(Element, KIND, Context);
     const std::string ID = ReadID(Element, KIND);
     // The form holds the components after this one in the document: of two with one ID, the
     // earlier one is refused.
@@ -63,8 +61,7 @@ namespace TranslationImpl
        {"Hint", [this](const std::string& Language, const TUnicode& Value) { SetHint(Language, Value); }},
        {"Note", [this](const std::string& Language, const TUnicode& Value) { SetNote(Language, Value); }}},
       [this](const std::string& Language, int Version) { SetVersion(Language, Version); });
-    MElement.reset();
-    MInitializing = false;
+    MElement.EndReading();
   }
 
   void TComponentImpl::SetCaption(const std::string& Language, const TUnicode& Caption)
@@ -192,22 +189,17 @@ namespace TranslationImpl
 
   XML::TElement* TComponentImpl::GetElement()
   {
-    BuildElement();
-    return MElement.get();
+    return MElement.Get([this] { return BuildElement(); });
   }
 
   void TComponentImpl::Changed()
   {
-    if (MInitializing)
-      return;
-    MElement.reset();
-    MOwner->Changed();
+    if (MElement.Drop())
+      MOwner->Changed();
   }
 
-  void TComponentImpl::BuildElement()
+  std::unique_ptr<XML::TElement> TComponentImpl::BuildElement()
   {
-    if (MElement)
-      return;
     std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
     Element->AddAttribute(XML::TName("ID"), XML::TAttributeValue(MID));
     Element->AddAttribute(XML::TName("Type"), XML::TAttributeValue(MType));
@@ -227,6 +219,6 @@ namespace TranslationImpl
     AddVersions(*Element, Languages, MVersions);
     AddComment(*Element, MComment);
     AddImageRect(*Element, MImageRect);
-    MElement = std::move(Element);
+    return Element;
   }
 }

@@ -58,12 +58,11 @@ namespace TranslationImpl
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TFormImpl* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     std::string MID;
     TUnicode MLabel;
     // Trimmed, never empty; kept and written back, read by nothing else.

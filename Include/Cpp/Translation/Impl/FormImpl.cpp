@@ -25,7 +25,7 @@ namespace TranslationImpl
   }
 
   TFormImpl::TFormImpl(TFormManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MInitializing(false), MImage(-1)
+    : MOwner(Owner), MIDRef(0), MElement(Element), MImage(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TFormImpl::TFormImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TFormImpl::TFormImpl");
@@ -42,7 +42,6 @@ namespace TranslationImpl
     for (const TItemEntry<Translation::TMessageList>& List : MMessageLists)
       Registries.EraseMessageListPointer(*List);
     Registries.EraseImageListPointer(MImageList);
-    MElement.reset();
     MImageList.DeletePointer();
     MMessageLists.clear();
     MTextLists.clear();
@@ -51,9 +50,8 @@ namespace TranslationImpl
 
   void TFormImpl::Initialize()
   {
-    VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TFormImpl::Initialize");
-    MInitializing = true;
-    XML::TElement& Element = *MElement;
+    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TFormImpl::Initialize");
+    XML::TElement& Element = *MElement.Reading();
     TItemContext& Context = *GetItemContext();
     CheckElementName(Element, KIND);
     bool Drawn = false;
@@ -90,8 +88,7 @@ namespace TranslationImpl
       Element, "MessageList", static_cast<TMessageListManager*>(this), MMessageLists,
       [&Registries](const Translation::TMessageListPointer& List) { Registries.AddMessageListPointer(List); });
     CheckContainerIDRef(KIND, MIDRef, Drawn, Context);
-    MElement.reset();
-    MInitializing = false;
+    MElement.EndReading();
   }
 
   int TFormImpl::GetIDRef() const
@@ -219,16 +216,13 @@ namespace TranslationImpl
 
   XML::TElement* TFormImpl::GetElement()
   {
-    BuildElement();
-    return MElement.get();
+    return MElement.Get([this] { return BuildElement(); });
   }
 
   void TFormImpl::Changed()
   {
-    if (MInitializing)
-      return;
-    MElement.reset();
-    MOwner->FormChanged(this);
+    if (MElement.Drop())
+      MOwner->FormChanged(this);
   }
 
   void TFormImpl::TextListChanged(TTextListImpl*)
@@ -256,10 +250,8 @@ namespace TranslationImpl
     return MOwner->GetItemContext();
   }
 
-  void TFormImpl::BuildElement()
+  std::unique_ptr<XML::TElement> TFormImpl::BuildElement()
   {
-    if (MElement)
-      return;
     std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
     Element->AddAttribute(XML::TName("ID"), XML::TAttributeValue(MID));
     AddLabel(*Element, MLabel);
@@ -278,6 +270,6 @@ namespace TranslationImpl
     AddComment(*Element, MComment);
     AddImageRect(*Element, MImageRect);
     AddCopy(*Element, *MImageList->GetImpl()->GetElement());
-    MElement = std::move(Element);
+    return Element;
   }
 }

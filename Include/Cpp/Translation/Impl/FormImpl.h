@@ -76,12 +76,11 @@ namespace TranslationImpl
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TFormManager* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     std::string MID;
     TUnicode MLabel;
     TUnicode MComment;

@@ -38,8 +38,7 @@ namespace TranslationImpl
     VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TImageListImpl::Initialize");
     const XML::TElement& Element = *MElement;
     CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, *MOwner->GetItemContext(), Drawn);
+    MIDRef = ReadIDRef(Element, KIND, *MOwner->GetItemContext());
     const int Count = Element.ElementCount();
     for (int i = 0; i < Count; ++i)
     {

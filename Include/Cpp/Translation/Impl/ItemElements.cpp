@@ -75,6 +75,12 @@ namespace TranslationImpl
     return IDRef;
   }
 
+  int ReadIDRef(const XML::TElement& Element, const char* Kind, TItemContext& Context)
+  {
+    bool Drawn = false;
+    return ReadIDRef(Element, Kind, Context, Drawn);
+  }
+
   std::string ReadID(const XML::TElement& Element, const char* Kind)
   {
     if (!Element.HasAttribute(XML::TName("ID")))

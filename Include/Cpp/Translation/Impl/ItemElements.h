@@ -52,6 +52,8 @@ namespace TranslationImpl
   // The IDRef attribute, checked against what the context knows, or a fresh IDRef when the
   // element has none and the context lets it. Drawn tells which of the two it is.
   int ReadIDRef(const XML::TElement& Element, const char* Kind, TItemContext& Context, bool& Drawn);
+  // The same for an item that holds no others, which has no later check that needs Drawn.
+  int ReadIDRef(const XML::TElement& Element, const char* Kind, TItemContext& Context);
   // The ID attribute, trimmed; it must be there and not be empty.
   std::string ReadID(const XML::TElement& Element, const char* Kind);
   // An optional number of at least 1 (a link or an image); -1 when the attribute is absent.
@@ -103,6 +105,56 @@ namespace TranslationImpl
   void AddImageRect(XML::TElement& Element, const TImageRect& Rect);
   // A deep copy of Child, so that the child keeps its own cached element.
   void AddCopy(XML::TElement& Element, const XML::TElement& Child);
+
+  // The element of an item. It first holds the element that the item reads itself from; once
+  // reading ends, the one built from the item's values, kept until the item's next change. A
+  // change while the item reads itself is part of reading: nothing is cached yet and no owner
+  // is to be told.
+  class TItemElement
+  {
+  public:
+    // Takes Read over.
+    explicit TItemElement(XML::TElement* Read) : MElement(Read), MReading(true)
+    {
+    }
+
+    TItemElement(const TItemElement&) = delete;
+    TItemElement& operator=(const TItemElement&) = delete;
+
+    // The element being read; null once reading has ended.
+    XML::TElement* Reading() const
+    {
+      return MReading ? MElement.get() : nullptr;
+    }
+
+    void EndReading()
+    {
+      MElement.reset();
+      MReading = false;
+    }
+
+    // Drops the cached element; false while reading, when the owner is not to be told.
+    [[nodiscard]] bool Drop()
+    {
+      if (MReading)
+        return false;
+      MElement.reset();
+      return true;
+    }
+
+    // The cached element, built by Build when none is cached.
+    template <typename TBuild>
+    XML::TElement* Get(const TBuild& Build)
+    {
+      if (!MElement)
+        MElement = Build();
+      return MElement.get();
+    }
+
+  private:
+    std::unique_ptr<XML::TElement> MElement;
+    bool MReading;
+  };
 
   // Child items of a container, each held as the one owning handle that the copies of its
   // entry share.

@@ -18,7 +18,7 @@ namespace TranslationImpl
   }
 
   TMessageImpl::TMessageImpl(TMessageListImpl* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MInitializing(false), MContext(nullptr), MTitleLink(-1),
+    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr), MTitleLink(-1),
       MMessageLink(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TMessageImpl::TMessageImpl");
@@ -35,12 +35,10 @@ namespace TranslationImpl
   void TMessageImpl::Initialize()
   {
     VORLAIN_INVARIANT(MOwner!=NULL, NO_OWNER, "TMessageImpl::Initialize");
-    VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TMessageImpl::Initialize");
-    MInitializing = true;
-    const XML::TElement& Element = *MElement;
+    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TMessageImpl::Initialize");
+    const XML::TElement& Element = *MElement.Reading();
     CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
+    MIDRef = ReadIDRef(Element, KIND, *MContext);
     const std::string ID = ReadID(Element, KIND);
     if (MContext->GetRegistries().ContainsMessage(ID))
       InvalidFile("Duplicating Message ID. ID='" + ID + "'.");
@@ -56,8 +54,7 @@ namespace TranslationImpl
        {"Msg", [this](const std::string& Language, const TUnicode& Value) { SetMessage(Language, Value); }},
        {"Note", [this](const std::string& Language, const TUnicode& Value) { SetNote(Language, Value); }}},
       [this](const std::string& Language, int Version) { SetVersion(Language, Version); });
-    MElement.reset();
-    MInitializing = false;
+    MElement.EndReading();
   }
 
   void TMessageImpl::SetTitle(const std::string& Language, const TUnicode& Title)
@@ -146,23 +143,18 @@ namespace TranslationImpl
 
   XML::TElement* TMessageImpl::GetElement()
   {
-    BuildElement();
-    return MElement.get();
+    return MElement.Get([this] { return BuildElement(); });
   }
 
   void TMessageImpl::Changed()
   {
-    if (MInitializing)
-      return;
-    MElement.reset();
-    MOwner->Changed();
+    if (MElement.Drop())
+      MOwner->Changed();
   }
 
-  void TMessageImpl::BuildElement()
+  std::unique_ptr<XML::TElement> TMessageImpl::BuildElement()
   {
     VORLAIN_INVARIANT(MOwner!=NULL, NO_OWNER, "TMessageImpl::BuildElement");
-    if (MElement)
-      return;
     std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
     Element->AddAttribute(XML::TName("ID"), XML::TAttributeValue(MID));
     AddPositive(*Element, "TitleLink", MTitleLink);
@@ -175,6 +167,6 @@ namespace TranslationImpl
     AddLanguageChildren(*Element, "Note", Languages, [this](const std::string& Language) { return GetNote(Language); });
     AddVersions(*Element, Languages, MVersions);
     AddComment(*Element, MComment);
-    MElement = std::move(Element);
+    return Element;
   }
 }

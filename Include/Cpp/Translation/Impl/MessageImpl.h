@@ -6,6 +6,7 @@
 #include <string>
 
 #include "StringUtils/Unicode.h"
+#include "Translation/Impl/ItemElements.h"
 #include "Translation/Impl/LanguageValues.h"
 #include "Xml/XMLDocument.h"
 
@@ -53,12 +54,11 @@ namespace TranslationImpl
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TMessageListImpl* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     // Kept from the construction: the message withdraws its ID through it also while a list
     // that fails to read is taken apart.
     TItemContext* MContext;

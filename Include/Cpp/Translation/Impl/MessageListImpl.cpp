@@ -14,7 +14,7 @@ namespace TranslationImpl
   }
 
   TMessageListImpl::TMessageListImpl(TMessageListManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MInitializing(false), MContext(nullptr)
+    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TMessageListImpl::TMessageListImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TMessageListImpl::TMessageListImpl");
@@ -27,15 +27,13 @@ namespace TranslationImpl
     TProjectRegistries& Registries = MContext->GetRegistries();
     for (const TItemEntry<Translation::TMessage>& Message : MMessages)
       Registries.EraseMessagePointer(*Message);
-    MElement.reset();
     MMessages.clear();
   }
 
   void TMessageListImpl::Initialize()
   {
-    VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TMessageListImpl::Initialize");
-    MInitializing = true;
-    XML::TElement& Element = *MElement;
+    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TMessageListImpl::Initialize");
+    XML::TElement& Element = *MElement.Reading();
     CheckElementName(Element, KIND);
     bool Drawn = false;
     MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
@@ -46,8 +44,7 @@ namespace TranslationImpl
       Element, "Message", this, MMessages,
       [&Registries](const Translation::TMessagePointer& Message) { Registries.AddMessagePointer(Message); });
     CheckContainerIDRef(KIND, MIDRef, Drawn, *MContext);
-    MElement.reset();
-    MInitializing = false;
+    MElement.EndReading();
   }
 
   int TMessageListImpl::GetIDRef() const
@@ -79,21 +76,13 @@ namespace TranslationImpl
 
   XML::TElement* TMessageListImpl::GetElement()
   {
-    BuildElement();
-    return MElement.get();
+    return MElement.Get([this] { return BuildElement(); });
   }
 
   void TMessageListImpl::Changed()
   {
-    if (MInitializing)
-      return;
-    MElement.reset();
-    MOwner->MessageListChanged(this);
-  }
-
-  int TMessageListImpl::NewIDRef()
-  {
-    return MContext->NewIDRef();
+    if (MElement.Drop())
+      MOwner->MessageListChanged(this);
   }
 
   TItemContext* TMessageListImpl::GetItemContext()
@@ -101,15 +90,13 @@ namespace TranslationImpl
     return MOwner->GetItemContext();
   }
 
-  void TMessageListImpl::BuildElement()
+  std::unique_ptr<XML::TElement> TMessageListImpl::BuildElement()
   {
-    if (MElement)
-      return;
     std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
     AddLabel(*Element, MLabel);
     for (const TItemEntry<Translation::TMessage>& Message : MMessages)
       AddCopy(*Element, *(*Message)->GetImpl()->GetElement());
     AddComment(*Element, MComment);
-    MElement = std::move(Element);
+    return Element;
   }
 }

@@ -36,19 +36,16 @@ namespace TranslationImpl
     // The notice of one of its messages: drops the cached element and tells the owner, except
     // while the list reads itself.
     void Changed();
-    // A fresh IDRef for the list and for its messages without one.
-    int NewIDRef();
     // The project's context, as the owner gives it.
     TItemContext* GetItemContext();
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TMessageListManager* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     // Kept from the construction, for the withdrawals of the destructor.
     TItemContext* MContext;
     TUnicode MLabel;

@@ -18,7 +18,7 @@ namespace TranslationImpl
   }
 
   TTextImpl::TTextImpl(TTextListImpl* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MInitializing(false), MContext(nullptr), MLink(-1),
+    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr), MLink(-1),
       MEnabled(true), MMultiLine(true), MImage(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TTextImpl::TTextImpl");
@@ -35,12 +35,10 @@ namespace TranslationImpl
   void TTextImpl::Initialize()
   {
     VORLAIN_INVARIANT(MOwner!=NULL, NO_OWNER, "TTextImpl::Initialize");
-    VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TTextImpl::Initialize");
-    MInitializing = true;
-    const XML::TElement& Element = *MElement;
+    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TTextImpl::Initialize");
+    const XML::TElement& Element = *MElement.Reading();
     CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
+    MIDRef = ReadIDRef(Element, KIND, *MContext);
     const std::string ID = ReadID(Element, KIND);
     if (MContext->GetRegistries().ContainsText(ID))
       InvalidFile("Duplicating Text ID. ID='" + ID + "'.");
@@ -60,8 +58,7 @@ namespace TranslationImpl
       {{"Txt", [this](const std::string& Language, const TUnicode& Value) { SetText(Language, Value); }},
        {"Note", [this](const std::string& Language, const TUnicode& Value) { SetNote(Language, Value); }}},
       [this](const std::string& Language, int Version) { SetVersion(Language, Version); });
-    MElement.reset();
-    MInitializing = false;
+    MElement.EndReading();
   }
 
   void TTextImpl::SetText(const std::string& Language, const TUnicode& Text)
@@ -162,23 +159,18 @@ namespace TranslationImpl
 
   XML::TElement* TTextImpl::GetElement()
   {
-    BuildElement();
-    return MElement.get();
+    return MElement.Get([this] { return BuildElement(); });
   }
 
   void TTextImpl::Changed()
   {
-    if (MInitializing)
-      return;
-    MElement.reset();
-    MOwner->Changed();
+    if (MElement.Drop())
+      MOwner->Changed();
   }
 
-  void TTextImpl::BuildElement()
+  std::unique_ptr<XML::TElement> TTextImpl::BuildElement()
   {
     VORLAIN_INVARIANT(MOwner!=NULL, NO_OWNER, "TTextImpl::BuildElement");
-    if (MElement)
-      return;
     std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
     Element->AddAttribute(XML::TName("ID"), XML::TAttributeValue(MID));
     AddPositive(*Element, "Link", MLink);
@@ -192,6 +184,6 @@ namespace TranslationImpl
     AddVersions(*Element, Languages, MVersions);
     AddComment(*Element, MComment);
     AddImageRect(*Element, MImageRect);
-    MElement = std::move(Element);
+    return Element;
   }
 }

@@ -55,12 +55,11 @@ namespace TranslationImpl
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TTextListImpl* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     // Kept from the construction: the text withdraws its ID through it also while a list that
     // fails to read is taken apart.
     TItemContext* MContext;

@@ -16,7 +16,7 @@ namespace TranslationImpl
   }
 
   TTextListImpl::TTextListImpl(TTextListManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MInitializing(false), MContext(nullptr)
+    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TTextListImpl::TTextListImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TTextListImpl::TTextListImpl");
@@ -30,16 +30,14 @@ namespace TranslationImpl
     for (const TItemEntry<Translation::TText>& Text : MTexts)
       Registries.EraseTextPointer(*Text);
     Registries.EraseImageListPointer(MImageList);
-    MElement.reset();
     MImageList.DeletePointer();
     MTexts.clear();
   }
 
   void TTextListImpl::Initialize()
   {
-    VORLAIN_INVARIANT(MElement!=NULL, "Cannot initialize.", "TTextListImpl::Initialize");
-    MInitializing = true;
-    XML::TElement& Element = *MElement;
+    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TTextListImpl::Initialize");
+    XML::TElement& Element = *MElement.Reading();
     CheckElementName(Element, KIND);
     bool Drawn = false;
     MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
@@ -54,8 +52,7 @@ namespace TranslationImpl
       Element, "Text", this, MTexts,
       [&Registries](const Translation::TTextPointer& Text) { Registries.AddTextPointer(Text); });
     CheckContainerIDRef(KIND, MIDRef, Drawn, *MContext);
-    MElement.reset();
-    MInitializing = false;
+    MElement.EndReading();
   }
 
   int TTextListImpl::GetIDRef() const
@@ -92,21 +89,13 @@ namespace TranslationImpl
 
   XML::TElement* TTextListImpl::GetElement()
   {
-    BuildElement();
-    return MElement.get();
+    return MElement.Get([this] { return BuildElement(); });
   }
 
   void TTextListImpl::Changed()
   {
-    if (MInitializing)
-      return;
-    MElement.reset();
-    MOwner->TextListChanged(this);
-  }
-
-  int TTextListImpl::NewIDRef()
-  {
-    return MContext->NewIDRef();
+    if (MElement.Drop())
+      MOwner->TextListChanged(this);
   }
 
   void TTextListImpl::ImageListChanged()
@@ -124,16 +113,14 @@ namespace TranslationImpl
     return MOwner->GetItemContext();
   }
 
-  void TTextListImpl::BuildElement()
+  std::unique_ptr<XML::TElement> TTextListImpl::BuildElement()
   {
-    if (MElement)
-      return;
     std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
     AddLabel(*Element, MLabel);
     for (const TItemEntry<Translation::TText>& Text : MTexts)
       AddCopy(*Element, *(*Text)->GetImpl()->GetElement());
     AddComment(*Element, MComment);
     AddCopy(*Element, *MImageList->GetImpl()->GetElement());
-    MElement = std::move(Element);
+    return Element;
   }
 }

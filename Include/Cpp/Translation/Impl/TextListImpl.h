@@ -38,8 +38,6 @@ namespace TranslationImpl
     // The notice of one of its texts: drops the cached element and tells the owner, except
     // while the list reads itself.
     void Changed();
-    // A fresh IDRef for the list and for its texts without one.
-    int NewIDRef();
 
     void ImageListChanged() override;
     TItemContext* GetItemContext() override;
@@ -47,12 +45,11 @@ namespace TranslationImpl
 
   private:
     void Initialize();
-    void BuildElement();
+    std::unique_ptr<XML::TElement> BuildElement();
 
     TTextListManager* MOwner;
     int MIDRef;
-    std::unique_ptr<XML::TElement> MElement;
-    bool MInitializing;
+    TItemElement MElement;
     // Kept from the construction, for the withdrawals of the destructor.
     TItemContext* MContext;
     TUnicode MLabel;
