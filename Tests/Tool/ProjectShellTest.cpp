@@ -79,7 +79,8 @@ namespace
   class ProjectShellTest : public testing::Test
   {
   protected:
-    ProjectShellTest() : Temp("TMP", Work.GetPath()), User(Folder.PathOf("Demo.vtrf"))
+    ProjectShellTest()
+      : Temp("TMP", Work.GetPath()), Runtime("XDG_RUNTIME_DIR", Sockets.GetPath()), User(Folder.PathOf("Demo.vtrf"))
     {
       SetCommandLineArguments({});
       WriteDemo(User);
@@ -134,7 +135,11 @@ namespace
 
     TScratchFolder Folder;
     TScratchFolder Work;
+    TScratchFolder Sockets;
     Testing::TScopedEnvironment Temp;
+    // The instance bus keeps its sockets in the runtime folder, out of the folders whose files
+    // these tests count.
+    Testing::TScopedEnvironment Runtime;
     Desktop::TScopedSettings Settings;
     Desktop::TScopedUiRecorder Ui;
     std::string User;
