@@ -1,12 +1,10 @@
 // FileUtils::CopyFile against a plain 1 MiB read/write loop, copying the same 256 MiB file
 // in the same run. Both read the source from the page cache after the first pass and write a
 // new file that is deleted, untimed, after each copy.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +15,6 @@
 namespace
 {
   const std::int64_t FILE_SIZE = 256 * 1024 * 1024;
-  const std::size_t BASELINE_CHUNK = 1024 * 1024;
 
   // A folder below the temporary folder with the source file, removed at exit.
   class TCopyFiles
@@ -40,35 +37,12 @@ namespace
     return Instance;
   }
 
-  bool BaselineCopy(const std::string& From, const std::string& To)
-  {
-    const int Source = open(From.c_str(), O_RDONLY | O_CLOEXEC);
-    const int Target = open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    bool Ok = Source >= 0 && Target >= 0;
-    std::vector<char> Buffer(BASELINE_CHUNK);
-    while (Ok)
-    {
-      const ssize_t Read = read(Source, Buffer.data(), Buffer.size());
-      if (Read <= 0)
-      {
-        Ok = Read == 0;
-        break;
-      }
-      Ok = write(Target, Buffer.data(), static_cast<std::size_t>(Read)) == Read;
-    }
-    if (Source >= 0)
-      close(Source);
-    if (Target >= 0 && close(Target) != 0)
-      Ok = false;
-    return Ok;
-  }
-
   void BM_CopyBaseline(benchmark::State& State)
   {
     const TCopyFiles& Copy = Files();
     for (auto _ : State)
     {
-      if (!BaselineCopy(Copy.Source, Copy.Dest))
+      if (!Bench::BaselineCopy(Copy.Source, Copy.Dest))
         State.SkipWithError("baseline copy failed");
       State.PauseTiming();
       unlink(Copy.Dest.c_str());

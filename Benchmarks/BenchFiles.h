@@ -69,6 +69,40 @@ namespace Bench
       std::abort();
     close(Handle);
   }
+
+  // Writes the file's bytes back to the disk; aborts when it cannot.
+  inline void SyncFile(const std::string& Path)
+  {
+    const int Handle = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Handle < 0 || fsync(Handle) != 0)
+      std::abort();
+    close(Handle);
+  }
+
+  // The plain copy that the library's copy is measured against: a 1 MiB read/write loop into a
+  // new file. False when any call fails.
+  inline bool BaselineCopy(const std::string& From, const std::string& To)
+  {
+    const int Source = open(From.c_str(), O_RDONLY | O_CLOEXEC);
+    const int Target = open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool Ok = Source >= 0 && Target >= 0;
+    std::vector<char> Buffer(1024 * 1024);
+    while (Ok)
+    {
+      const ssize_t Read = read(Source, Buffer.data(), Buffer.size());
+      if (Read <= 0)
+      {
+        Ok = Read == 0;
+        break;
+      }
+      Ok = write(Target, Buffer.data(), static_cast<std::size_t>(Read)) == Read;
+    }
+    if (Source >= 0)
+      close(Source);
+    if (Target >= 0 && close(Target) != 0)
+      Ok = false;
+    return Ok;
+  }
 }
 
 #endif

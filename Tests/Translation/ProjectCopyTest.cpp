@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FakeItems.h"
+#include "ItemValues.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFixture.h"
@@ -31,7 +31,7 @@ namespace
     {
       TProjectFileBuilder Builder;
       Builder.AddPicture(Testing::PatternBytes(PictureSize, 9));
-      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Value>old</Value></Form>");
+      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>old</Caption><ImageList IDRef=\"2\"/></Form>");
       return Builder;
     }
 
@@ -56,7 +56,7 @@ TEST_F(ProjectCopyTest, TheCopyCarriesTheSavedChangesAndAValidCheckSum)
   EXPECT_EQ(Translation::TTranslationProject::MODIFIED, Translation::GetFileStatus(FileUtils::TFileName(Target)));
   {
     TTranslationProjectImpl Copy(Owner.Get(), Target);
-    EXPECT_EQ("new", Testing::FakeValue(*Copy.GetForm(0)->GetImpl()->GetElement()));
+    EXPECT_EQ("new", Testing::FormValue(*Copy.GetForm(0)));
   }
   // The project's own file keeps the sum until its next change.
   EXPECT_TRUE(Translation::IsCheckSumValid(*Project->GetFile()));

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeItems.h"
 #include "ProjectFixture.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
+#include "Translation/Impl/ImageListImpl.h"
+#include "Translation/Impl/TextListImpl.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/ProjectFileErrors.h"
 
@@ -17,13 +18,15 @@ using TranslationImpl::TTranslationProjectImpl;
 
 namespace
 {
-  // IDRefs: form 1 (component 2), text list 3 (texts 4 "Abc" and 5 "Other"), message list 6
-  // (message 8 "Msg"); 7 is free.
+  // IDRefs: form 1 (component 2, image list 11), text list 3 (texts 4 "Abc" and 5 "Other",
+  // image list 10), message list 6 (message 8 "Msg"); 7 and 9 are free.
   TProjectFileBuilder ItemsFile(int Format = 200603)
   {
     TProjectFileBuilder Builder(Format);
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/></Form>")
-      .AddTextList("<TextList IDRef=\"3\"><Text ID=\"Abc\" IDRef=\"4\"/><Text ID=\"Other\" IDRef=\"5\"/></TextList>")
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\" ID=\"C\" Type=\"TButton\"/>"
+                    "<ImageList IDRef=\"11\"/></Form>")
+      .AddTextList("<TextList IDRef=\"3\"><Text ID=\"Abc\" IDRef=\"4\"/><Text ID=\"Other\" IDRef=\"5\"/>"
+                   "<ImageList IDRef=\"10\"/></TextList>")
       .AddMessageList("<MessageList IDRef=\"6\"><Message ID=\"Msg\" IDRef=\"8\"/></MessageList>");
     return Builder;
   }
@@ -31,19 +34,15 @@ namespace
   class ProjectRegistriesTest : public Testing::TProjectFixture
   {
   };
-
-  Translation::TTextPointer NewText(TTranslationProjectImpl& Project, int IDRef, const std::string& ID)
-  {
-    return Translation::TTextPointer(new Translation::TText(new TranslationImpl::TTextImpl{&Project, IDRef, ID}));
-  }
 }
 
 TEST_F(ProjectRegistriesTest, LoadedItemsAreRegisteredUnderTheirIDRefs)
 {
   const auto Project = Open(ItemsFile());
-  for (const int IDRef : {1, 2, 3, 4, 5, 6, 8})
+  for (const int IDRef : {1, 2, 3, 4, 5, 6, 8, 10, 11})
     EXPECT_TRUE(Project->IsIDRefUsed(IDRef)) << IDRef;
   EXPECT_FALSE(Project->IsIDRefUsed(7));
+  EXPECT_FALSE(Project->IsIDRefUsed(9));
   EXPECT_EQ(Project->GetForm(0)->GetImpl(), Project->GetFormFromIDRef(1)->GetImpl());
   EXPECT_EQ(Project->GetTextList(0)->GetImpl(), Project->GetTextListFromIDRef(3)->GetImpl());
   EXPECT_EQ(Project->GetMessageList(0)->GetImpl(), Project->GetMessageListFromIDRef(6)->GetImpl());
@@ -135,8 +134,9 @@ TEST_F(ProjectRegistriesTest, ErasingAnIDSetsTheBackVersionOnlyWithVersionCounti
 TEST_F(ProjectRegistriesTest, NewIDRefSkipsUsedNumbersAndNeverRepeats)
 {
   TProjectFileBuilder Builder;
-  Builder.AddForm("<Form ID=\"A\" IDRef=\"1\"/>").AddForm("<Form ID=\"B\" IDRef=\"2\"/>").AddForm(
-    "<Form ID=\"C\" IDRef=\"4\"/>");
+  Builder.AddForm("<Form ID=\"A\" IDRef=\"1\"><ImageList IDRef=\"10\"/></Form>")
+    .AddForm("<Form ID=\"B\" IDRef=\"2\"><ImageList IDRef=\"11\"/></Form>")
+    .AddForm("<Form ID=\"C\" IDRef=\"4\"><ImageList IDRef=\"12\"/></Form>");
   const auto Project = Open(Builder);
   EXPECT_EQ(3, Project->NewIDRef());
   // 3 is reserved although nothing registered it.
@@ -148,15 +148,19 @@ TEST_F(ProjectRegistriesTest, NewIDRefSkipsUsedNumbersAndNeverRepeats)
 TEST_F(ProjectRegistriesTest, OlderFormatsGiveItemsWithoutIDRefsNewOnes)
 {
   TProjectFileBuilder Builder(200602);
-  Builder.AddForm("<Form ID=\"A\" IDRef=\"2\"/>").AddForm("<Form ID=\"B\"><Component/><Component IDRef=\"5\"/></Form>");
+  Builder.AddForm("<Form ID=\"A\" IDRef=\"2\"/>")
+    .AddForm("<Form ID=\"B\"><Component ID=\"X\" Type=\"T\"/><Component IDRef=\"5\" ID=\"Y\" Type=\"T\"/></Form>");
   const auto Project = Open(Builder);
+  // The first form's new image list draws 1. The second form reads its own IDRef first (3,
+  // since 2 is taken), then makes its image list (4), then reads its components from the last:
+  // the one without an IDRef gets 6, since 5 is taken by then.
   EXPECT_EQ(2, Project->GetForm(0)->GetIDRef());
-  // The second form reads its own IDRef before its components: it gets 1, the component
-  // without one 3, since 2 is taken.
-  EXPECT_EQ(1, Project->GetForm(1)->GetIDRef());
-  EXPECT_TRUE(Project->ContainsComponent(3));
+  EXPECT_EQ(1, Project->GetForm(0)->GetImageList()->GetIDRef());
+  EXPECT_EQ(3, Project->GetForm(1)->GetIDRef());
+  EXPECT_EQ(4, Project->GetForm(1)->GetImageList()->GetIDRef());
   EXPECT_TRUE(Project->ContainsComponent(5));
-  EXPECT_EQ(4, Project->NewIDRef());
+  EXPECT_TRUE(Project->ContainsComponent(6));
+  EXPECT_EQ(7, Project->NewIDRef());
 }
 
 TEST_F(ProjectRegistriesTest, IDRefClashesWhileLoadingRefuseTheFile)
@@ -170,19 +174,23 @@ TEST_F(ProjectRegistriesTest, IDRefClashesWhileLoadingRefuseTheFile)
     const char* Message;
   };
   const TCase Cases[] = {
-    {"two forms", 200603, {"<Form IDRef=\"3\"/>", "<Form IDRef=\"3\"/>"}, {}, "Duplicating IDRef for Form. IDRef='3'."},
-    {"form and text list", 200603, {"<Form IDRef=\"3\"/>"}, {"<TextList IDRef=\"3\"/>"},
-     "Duplicating IDRef for TextList. IDRef='3'."},
+    {"two forms", 200603,
+     {"<Form IDRef=\"3\" ID=\"A\"><ImageList IDRef=\"4\"/></Form>", "<Form IDRef=\"3\" ID=\"B\"><ImageList IDRef=\"5\"/></Form>"},
+     {}, "Duplicating IDRef for Form. IDRef='3'."},
+    {"form and text list", 200603, {"<Form IDRef=\"3\" ID=\"A\"><ImageList IDRef=\"4\"/></Form>"},
+     {"<TextList IDRef=\"3\"/>"}, "Duplicating IDRef for TextList. IDRef='3'."},
     // Children are registered before their container.
-    {"form and its own component", 200603, {"<Form IDRef=\"7\"><Component IDRef=\"7\"/></Form>"}, {},
+    {"form and its own component", 200603,
+     {"<Form IDRef=\"7\" ID=\"A\"><Component IDRef=\"7\" ID=\"C\" Type=\"T\"/><ImageList IDRef=\"8\"/></Form>"}, {},
      "Duplicating IDRef for Form. IDRef='7'."},
-    {"component and text", 200603, {"<Form IDRef=\"1\"><Component IDRef=\"7\"/></Form>"},
-     {"<TextList IDRef=\"2\"><Text ID=\"T\" IDRef=\"7\"/></TextList>"}, "Duplicating IDRef for Text. IDRef='7'."},
-    {"two components of one form", 200603, {"<Form IDRef=\"1\"><Component IDRef=\"4\"/><Component IDRef=\"4\"/></Form>"},
+    {"component and text", 200603,
+     {"<Form IDRef=\"1\" ID=\"A\"><Component IDRef=\"7\" ID=\"C\" Type=\"T\"/><ImageList IDRef=\"8\"/></Form>"},
+     {"<TextList IDRef=\"2\"><Text ID=\"T\" IDRef=\"7\"/><ImageList IDRef=\"3\"/></TextList>"},
+     "Duplicating IDRef for Text. IDRef='7'."},
+    {"two components of one form", 200603,
+     {"<Form IDRef=\"1\" ID=\"A\"><Component IDRef=\"4\" ID=\"X\" Type=\"T\"/><Component IDRef=\"4\" ID=\"Y\" Type=\"T\"/>"
+      "<ImageList IDRef=\"2\"/></Form>"},
      {}, "Duplicating IDRef for Component. IDRef='4'."},
-    // The first form gets 1 from NewIDRef, which no later item may then bring from the file.
-    {"explicit IDRef equal to a new one", 200602, {"<Form/>", "<Form IDRef=\"1\"/>"}, {},
-     "Duplicating IDRef for Form. IDRef='1'."},
   };
   for (const TCase& Case : Cases)
   {
@@ -202,10 +210,11 @@ TEST_F(ProjectRegistriesTest, IDRefClashesWhileLoadingRefuseTheFile)
 
 TEST_F(ProjectRegistriesTest, ARefusedFileWithVersionCountingIsNotWritten)
 {
-  // The text list meets the clash after its first text was registered: that text and the
-  // items loaded before unregister their IDs while the project goes.
+  // The text list meets the clash at its last text, after its image list was registered:
+  // the items loaded before unregister their IDs while the project goes.
   TProjectFileBuilder Builder = ItemsFile();
-  Builder.SetFileType(0).SetVersionCounting(1).SetVersion(5).SetBackVersion(2).AddForm("<Form IDRef=\"5\"/>");
+  Builder.SetFileType(0).SetVersionCounting(1).SetVersion(5).SetBackVersion(2).AddForm(
+    "<Form IDRef=\"5\" ID=\"Other\"><ImageList IDRef=\"12\"/></Form>");
   const std::string Bytes = Builder.Build().GetBytes();
   EXPECT_EQ("Duplicating IDRef for Text. IDRef='5'.", Refusal(Builder));
   EXPECT_TRUE(Bytes == Testing::ReadWholeFile(Path));
@@ -223,44 +232,35 @@ TEST_F(ProjectRegistriesTest, ClosingAProjectWithVersionCountingWritesNothing)
 TEST_F(ProjectRegistriesTest, RegistrationFaultsAfterLoadingAreBrokenPreconditions)
 {
   const auto Project = Open(ItemsFile());
-  const Translation::TTextPointer Seven = NewText(*Project, 7, "Seven");
-  Project->AddTextID("Seven");
-  Project->AddTextPointer(Seven);
-  EXPECT_INVARIANT(Project->AddTextPointer(Seven), "it==MTextIDRefMap.end()",
-                   "Text with IDRef '7' has already been added to TextIDRefMap.",
+  EXPECT_INVARIANT(Project->AddTextPointer(Project->GetTextFromIDRef(4)), "it==MTextIDRefMap.end()",
+                   "Text with IDRef '4' has already been added to TextIDRefMap.",
                    "TTranslationProjectImpl::AddTextPointer");
-  // The component map has no 7, but the number is taken.
-  const Translation::TComponentPointer Component(
-    new Translation::TComponent(new TranslationImpl::TComponentImpl{7}));
-  EXPECT_INVARIANT(Project->AddComponentPointer(Component), "MUsedIDRefs.count(IDRef)==0",
-                   "IDRef '7' has already been used.", "TTranslationProjectImpl::AddComponentPointer");
+  // An empty image list draws the first free number, 7, and is registered by nobody.
   const Translation::TImageListPointer ImageList(
-    new Translation::TImageList(new TranslationImpl::TImageListImpl{9}));
+    new Translation::TImageList(new TranslationImpl::TImageListImpl(Project->GetTextList(0)->GetImpl())));
   EXPECT_INVARIANT(Project->EraseImageListPointer(ImageList), "it!=MImageListIDRefMap.end()",
-                   "There is no ImageList with IDRef '9'.", "TTranslationProjectImpl::EraseImageListPointer");
+                   "There is no ImageList with IDRef '7'.", "TTranslationProjectImpl::EraseImageListPointer");
   EXPECT_INVARIANT(Project->GetFormFromIDRef(4), "it!=MFormIDRefMap.end()", "There is no form with IDRef '4'.",
                    "TTranslationProjectImpl::GetFormFromIDRef");
   EXPECT_INVARIANT(Project->GetTextListFromIDRef(1), "it!=MTextListIDRefMap.end()",
                    "There is no TextList with IDRef '1'.", "TTranslationProjectImpl::GetTextListFromIDRef");
   EXPECT_INVARIANT(Project->GetMessageFromIDRef(4), "it!=MMessageIDRefMap.end()",
                    "There is no Message with IDRef '4'.", "TTranslationProjectImpl::GetMessageFromIDRef");
-  Project->EraseTextPointer(Seven);
-  Project->EraseComponentPointer(Component);
 }
 
 TEST_F(ProjectRegistriesTest, ErasingAnItemFreesItsIDRef)
 {
   const auto Project = Open(ItemsFile());
-  const Translation::TTextPointer Nine = NewText(*Project, 9, "Nine");
-  Project->AddTextID("Nine");
-  Project->AddTextPointer(Nine);
-  EXPECT_TRUE(Project->IsIDRefUsed(9));
-  EXPECT_TRUE(Project->ContainsText(9));
-  Project->EraseTextPointer(Nine);
-  EXPECT_FALSE(Project->IsIDRefUsed(9));
-  EXPECT_FALSE(Project->ContainsText(9));
-  EXPECT_INVARIANT(Project->EraseTextPointer(Nine), "it!=MTextIDRefMap.end()", "There is no Text with IDRef '9'.",
+  const Translation::TTextPointer Five = Project->GetTextFromIDRef(5);
+  Project->EraseTextPointer(Five);
+  EXPECT_FALSE(Project->IsIDRefUsed(5));
+  EXPECT_FALSE(Project->ContainsText(5));
+  EXPECT_INVARIANT(Project->EraseTextPointer(Five), "it!=MTextIDRefMap.end()", "There is no Text with IDRef '5'.",
                    "TTranslationProjectImpl::EraseTextPointer");
+  // Back for its list, which withdraws it when the project goes.
+  Project->AddTextPointer(Five);
+  EXPECT_TRUE(Project->IsIDRefUsed(5));
+  EXPECT_TRUE(Project->ContainsText(5));
 }
 
 TEST_F(ProjectRegistriesTest, HandlesSeeTheirItemsGoneWithTheProject)
@@ -299,9 +299,10 @@ TEST_F(ProjectRegistriesTest, ADataIDWithoutItsBlockRefusesTheFile)
 TEST_F(ProjectRegistriesTest, ARecordNamedTwiceRefusesTheFile)
 {
   TProjectFileBuilder Builder;
-  const int Record = Builder.AddRecord("<Form IDRef=\"1\"/>");
+  const int Record = Builder.AddRecord("<Form IDRef=\"1\" ID=\"A\"><ImageList IDRef=\"3\"/></Form>");
   Builder.SetImages("<Images/>");
-  Testing::TProjectFileImage Image = Builder.AddForm("<Form IDRef=\"2\"/>").Build();
+  Testing::TProjectFileImage Image =
+    Builder.AddForm("<Form IDRef=\"2\" ID=\"B\"><ImageList IDRef=\"4\"/></Form>").Build();
   // The form list names the first form's record; the Images record names it as well.
   Image.SetImagesID(std::uint32_t(Record)).SetField(Image.GetEntry(Image.GetListID(Testing::FORMS)).Position, 4,
                                                     std::uint32_t(Record));

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Errors/Exceptions.h"
-#include "FakeItems.h"
+#include "ItemValues.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFixture.h"
@@ -27,17 +27,17 @@ namespace
 
   std::string FormValue(TTranslationProjectImpl& Project)
   {
-    return Testing::FakeValue(*Project.GetForm(0)->GetImpl()->GetElement());
+    return Testing::FormValue(*Project.GetForm(0));
   }
 
   std::string TextListValue(TTranslationProjectImpl& Project)
   {
-    return Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement());
+    return Testing::TextListValue(*Project.GetTextList(0));
   }
 
   std::string MessageListValue(TTranslationProjectImpl& Project)
   {
-    return Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement());
+    return Testing::MessageListValue(*Project.GetMessageList(0));
   }
 
   class ProjectSaveTest : public Testing::TProjectFixture
@@ -50,11 +50,14 @@ namespace
       TProjectFileBuilder Builder;
       Picture = Builder.AddPicture(Testing::PatternBytes(3000, 5));
       Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
-      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/><Value>form</Value></Form>");
+      Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\" ID=\"C\" Type=\"TButton\"/>"
+                      "<Caption>form</Caption><ImageList IDRef=\"9\"/></Form>");
       Builder.AddDeletedBlock(Testing::PatternBytes(700, 6));
-      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>list</Value></TextList>")
-        .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/><Value>messages</Value></MessageList>")
-        .AddForm("<Form ID=\"Second\" IDRef=\"7\"><Value>second</Value></Form>");
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"><Txt>list</Txt></Text>"
+                          "<ImageList IDRef=\"8\"/></TextList>")
+        .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"><Msg>messages</Msg></Message>"
+                        "</MessageList>")
+        .AddForm("<Form ID=\"Second\" IDRef=\"7\"><Caption>second</Caption><ImageList IDRef=\"10\"/></Form>");
       return Builder;
     }
 
@@ -70,19 +73,6 @@ namespace
     }
 
     int Picture = 0;
-  };
-
-  // Sets the stand-ins' GetElement to raise for the life of the object.
-  struct TGetElementFailure
-  {
-    TGetElementFailure()
-    {
-      Testing::SetGetElementFails(true);
-    }
-    ~TGetElementFailure()
-    {
-      Testing::SetGetElementFails(false);
-    }
   };
 }
 
@@ -156,7 +146,7 @@ TEST_F(ProjectSaveTest, SaveWritesEveryChangedRecordInItsOwnBlock)
   EXPECT_EQ(Long, FormValue(*Project));
   EXPECT_EQ("", TextListValue(*Project));
   EXPECT_EQ("short", MessageListValue(*Project));
-  EXPECT_EQ("second", Testing::FakeValue(*Project->GetForm(1)->GetImpl()->GetElement()));
+  EXPECT_EQ("second", Testing::FormValue(*Project->GetForm(1)));
   EXPECT_EQ(4, Project->GetTextFromIDRef(4)->GetIDRef());
   // The picture moved with the blocks and kept its bytes.
   const Translation::TImageData Data = Project->GetImages()->GetImageData(1);
@@ -227,26 +217,35 @@ TEST_F(ProjectSaveTest, ChangeStatePreconditions)
   Project->CancelUpdate();
 }
 
-TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseCancelsTheSave)
+TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseLeavesNoUpdateOpenAndNoMixedFile)
 {
+  // Building the records cannot raise (but for want of memory); a read that fails while the
+  // first phase moves the blocks after the growing form record can.
   const std::string Long = Testing::RandomLetters(5000, 2);
   {
     const auto Project = Open(ItemsFile());
     Testing::ChangeForm(Project->GetForm(0)->GetImpl(), Long);
     Testing::ChangeMessageList(Project->GetMessageList(0)->GetImpl(), "changed");
-    const std::string Before = Bytes();
     {
-      const TGetElementFailure Failure;
+      Platform::TFaultInjection Faults;
+      Faults.FailNth(Platform::FAULT_READ, 1);
       EXPECT_THROW(static_cast<void>(Project->Save()), Exceptions::EException);
+      EXPECT_EQ(1, Faults.GetFailureCount());
     }
-    // No update is left open, the file says UNSAVED again, and the file object is usable.
     EXPECT_FALSE(Project->IsUpdating());
-    EXPECT_TRUE(Before == Bytes());
-    ASSERT_TRUE(Project->Save());
   }
-  const auto Project = Reopen();
-  EXPECT_EQ(Long, FormValue(*Project));
-  EXPECT_EQ("changed", MessageListValue(*Project));
+  // The file holds the old values, the new ones, or is refused as INVALID: never a mixture.
+  try
+  {
+    const auto Project = Reopen();
+    const std::string Form = FormValue(*Project);
+    const std::string Messages = MessageListValue(*Project);
+    EXPECT_TRUE((Form == "form" && Messages == "messages") || (Form == Long && Messages == "changed"));
+  }
+  catch (const Translation::EInvalidFile& Error)
+  {
+    EXPECT_NE(std::string::npos, std::string(Error.what()).find("The file status flag was set to INVALID."));
+  }
 }
 
 TEST_F(ProjectSaveTest, ADiskFullInTheFirstPhaseLeavesTheFileAsItWas)

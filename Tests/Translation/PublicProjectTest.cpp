@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeItems.h"
+#include "ItemValues.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -29,8 +29,9 @@ namespace
         .SetVersion(8)
         .SetBackVersion(6)
         .SetProjectInfo(ProjectInfoElement("en", {"de", "fr"}, "Label", "Sub\\test.vldb"))
-        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\"/><Value>old</Value></Form>")
-        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/></TextList>")
+        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component IDRef=\"2\" ID=\"C\" Type=\"TButton\"/>"
+                 "<Caption>old</Caption><ImageList IDRef=\"8\"/></Form>")
+        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><ImageList IDRef=\"7\"/></TextList>")
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>");
       Bytes = Builder.Write(Path).GetBytes();
     }
@@ -48,7 +49,7 @@ namespace
     std::string FormValue() const
     {
       const auto Project = Open();
-      return Testing::FakeValue(*Project->GetForm(0)->GetImpl()->GetElement());
+      return Testing::FormValue(*Project->GetForm(0));
     }
 
     Testing::TScratchFolder Folder;

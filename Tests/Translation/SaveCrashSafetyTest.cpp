@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeItems.h"
+#include "ItemValues.h"
+#include "Translation/Impl/TranslationProjectImpl.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectOwner.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -45,10 +46,9 @@ namespace
 
   TValues ValuesOf(TTranslationProjectImpl& Project)
   {
-    return {Testing::FakeValue(*Project.GetForm(0)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetForm(1)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetTextList(0)->GetImpl()->GetElement()),
-            Testing::FakeValue(*Project.GetMessageList(0)->GetImpl()->GetElement())};
+    return {Testing::FormValue(*Project.GetForm(0)), Testing::FormValue(*Project.GetForm(1)),
+            Testing::TextListValue(*Project.GetTextList(0)),
+            Testing::MessageListValue(*Project.GetMessageList(0))};
   }
 
   enum TOutcome
@@ -67,12 +67,15 @@ namespace
       TProjectFileBuilder Builder;
       const int Picture = Builder.AddPicture(Testing::PatternBytes(2000, 4));
       Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(Picture) + "\"/></Images>");
-      Builder.AddForm("<Form IDRef=\"1\"><Component IDRef=\"2\"/><Value>" + OLD_VALUES.Form + "</Value></Form>");
+      Builder.AddForm("<Form IDRef=\"1\" ID=\"First\"><Component IDRef=\"2\" ID=\"C\" Type=\"TButton\"/><Caption>" +
+                      OLD_VALUES.Form + "</Caption><ImageList IDRef=\"8\"/></Form>");
       Builder.AddDeletedBlock(Testing::PatternBytes(500, 7));
-      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><Value>" + OLD_VALUES.TextList +
-                          "</Value></TextList>");
-      Builder.AddMessageList("<MessageList IDRef=\"5\"><Value>" + OLD_VALUES.MessageList + "</Value></MessageList>");
-      Builder.AddForm("<Form IDRef=\"6\"><Value>" + OLD_VALUES.SecondForm + "</Value></Form>");
+      Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"><Txt>" + OLD_VALUES.TextList +
+                          "</Txt></Text><ImageList IDRef=\"7\"/></TextList>");
+      Builder.AddMessageList("<MessageList IDRef=\"5\"><Message IDRef=\"9\" ID=\"M\"><Msg>" + OLD_VALUES.MessageList +
+                             "</Msg></Message></MessageList>");
+      Builder.AddForm("<Form IDRef=\"6\" ID=\"Second\"><Caption>" + OLD_VALUES.SecondForm +
+                      "</Caption><ImageList IDRef=\"10\"/></Form>");
       Original = Builder.Build().GetBytes();
     }
 

@@ -62,7 +62,7 @@ TEST_F(TranslationProjectTest, OpensFilesOfAllThreeFormats)
     EXPECT_EQ(0, Project->FormCount());
     EXPECT_EQ(0, Project->TextListCount());
     EXPECT_EQ(0, Project->MessageListCount());
-    EXPECT_EQ(Project.get(), Project->GetTranslationProjectImpl());
+    EXPECT_EQ(&Project->GetRegistries(), &Project->GetItemContext()->GetRegistries());
     EXPECT_EQ(Path, Project->GetFile()->GetFileName().GetFullPath());
   }
 }
@@ -359,14 +359,11 @@ TEST_F(TranslationProjectTest, ReadRecordReturnsTheRootElementOfAnyRecord)
   EXPECT_EQ("Hello", static_cast<const std::string&>(Form->GetElement(XML::TName("Caption"))->GetText()));
 }
 
-TEST_F(TranslationProjectTest, OpeningWritesNothingUnlessTheHeaderMustBeWidened)
+TEST_F(TranslationProjectTest, OpeningACurrentFileWritesNothing)
 {
-  for (const int Format : {200603, 200602})
-  {
-    const TProjectFileImage Image = TProjectFileBuilder(Format).Build().SetStatus(3);
-    Open(Image).reset();
-    EXPECT_TRUE(Image.GetBytes() == Testing::ReadWholeFile(Path)) << Format;
-  }
+  const TProjectFileImage Image = TProjectFileBuilder().Build().SetStatus(3);
+  Open(Image).reset();
+  EXPECT_TRUE(Image.GetBytes() == Testing::ReadWholeFile(Path));
 }
 
 TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
@@ -387,7 +384,8 @@ TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
     Entry.Position += Widening;
   const TProjectFileImage New(Bytes, Header::SIZE, TablePosition, Entries);
 
-  EXPECT_EQ(200602u, New.GetField(Header::FORMAT_VERSION));
+  // Nothing to rewrite: the upgrade that follows the widening only calls the file current.
+  EXPECT_EQ(200603u, New.GetField(Header::FORMAT_VERSION));
   EXPECT_EQ(Bytes.size(), New.GetField(Header::FILE_SIZE));
   EXPECT_EQ(0u, New.GetField(Header::CHECK_SUM));
   EXPECT_EQ(0u, New.GetField(Header::STATUS)) << "status after the write";
@@ -409,7 +407,6 @@ TEST_F(TranslationProjectTest, A200601HeaderIsWidenedAndEveryBlockMovesUp)
   }
   EXPECT_EQ("picture bytes", New.GetBlock(Picture));
 
-  // The widened file opens as a 200602 file.
   EXPECT_EQ("Old", static_cast<const std::string&>(Open(New)->GetLabel()));
 }
 

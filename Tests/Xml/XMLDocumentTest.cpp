@@ -192,6 +192,25 @@ TEST(XmlElement, RemoveElementDetachesTheFirstAndKeepsTheRestInOrder)
   EXPECT_EQ(&NewParent, NewParent.GetElement(0)->GetParent());
 }
 
+TEST(XmlElement, RemoveElementsDetachesEveryOneOfANameInDocumentOrder)
+{
+  TElement Parent("P");
+  Parent.AddElement("Same", TUnicode("1"));
+  Parent.AddElement("Other", TUnicode("x"));
+  Parent.AddContent(new TCharData(TUnicode("t")));
+  Parent.AddElement("same", TUnicode("lower"));
+  Parent.AddElement("Same", TUnicode("2"));
+
+  const std::vector<std::unique_ptr<TElement>> Removed = Parent.RemoveElements("Same");
+  ASSERT_EQ(2u, Removed.size());
+  EXPECT_EQ("1", Text(Removed[0]->GetText()));
+  EXPECT_EQ("2", Text(Removed[1]->GetText()));
+  EXPECT_EQ(nullptr, Removed[1]->GetParent());
+  EXPECT_EQ(2, Parent.ElementCount());
+  EXPECT_EQ("<P>\n  <Other>\n    x\n  </Other>\n  t\n  <same>\n    lower\n  </same>\n</P>", Written(Parent));
+  EXPECT_TRUE(Parent.RemoveElements("Same").empty());
+}
+
 TEST(XmlElement, NameComparisonIsByteExact)
 {
   const TName Name("Item");

@@ -49,6 +49,11 @@ namespace Unicode
   bool IsNonCharacter(char16_t Unit);
   // Tab, LF, CR, U+0020 to U+D7FF and U+E000 to U+FFFF except the non-characters.
   bool IsXMLCharacter(char16_t Unit);
+  // The text read as UTF-8, with every byte that belongs to no well-formed sequence replaced by
+  // "?" and the characters that XML does not allow (controls other than tab, line feed and
+  // carriage return, U+FDD0 to U+FDEF, U+FFFE, U+FFFF) dropped: text that any XML document
+  // can hold, where one bad byte costs one character.
+  std::string KeepXMLCharacters(const std::string& Text);
 }
 
 // The program's text type: UTF-8 bytes, checked by the UTF-8 validator.

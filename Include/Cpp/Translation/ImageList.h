@@ -1,6 +1,7 @@
 #ifndef VORLAIN_TRANSLATION_IMAGELIST_H
 #define VORLAIN_TRANSLATION_IMAGELIST_H
 
+#include "Translation/ImageData.h"
 #include "Utils/CopyProtected.h"
 
 namespace TranslationImpl
@@ -10,7 +11,9 @@ namespace TranslationImpl
 
 namespace Translation
 {
-  // Public handle of the image list of a form or text list over its implementation, which it owns.
+  // The screenshots of one form or text list, in a fixed order: the public handle over its
+  // implementation, which it owns. The screenshot display finds an item's image by its
+  // position here.
   class TImageList : public TCopyProtected
   {
   public:
@@ -23,6 +26,12 @@ namespace Translation
     }
 
     int GetIDRef() const;
+    int Count() const;
+    // The position of the image ID in the list; -1 when the list does not hold it, which the
+    // display shows as no screenshot.
+    int IndexOf(int ID) const;
+    // The picture bytes of the image at Index (0 to Count() - 1).
+    TImageData GetImageData(int Index) const;
 
   private:
     TranslationImpl::TImageListImpl* MImpl;

@@ -269,6 +269,38 @@ namespace XML
     return MImpl.Detach(Index);
   }
 
+  std::vector<std::unique_ptr<TElement>> TElement::RemoveElements(const TName& Name)
+  {
+    const std::string& Wanted = Name;
+    const auto Matches = [&Wanted](const TElement* Element)
+    { return static_cast<const std::string&>(Element->MName) == Wanted; };
+    // Everything is allocated before the element changes, so a failed allocation leaves it whole.
+    std::vector<TElement*> KeptElements;
+    KeptElements.reserve(MImpl.MElements.size());
+    std::vector<TElementContent*> KeptContents;
+    KeptContents.reserve(MImpl.MContents.size());
+    std::vector<std::unique_ptr<TElement>> Removed;
+    Removed.reserve(MImpl.MElements.size());
+    for (TElement* Element : MImpl.MElements)
+      if (!Matches(Element))
+        KeptElements.push_back(Element);
+    for (TElementContent* Content : MImpl.MContents)
+    {
+      const TElement* Element = dynamic_cast<const TElement*>(Content);
+      if (Element == nullptr || !Matches(Element))
+        KeptContents.push_back(Content);
+    }
+    for (TElement* Element : MImpl.MElements)
+      if (Matches(Element))
+      {
+        Element->MImpl.MParent = nullptr;
+        Removed.emplace_back(Element);
+      }
+    MImpl.MElements.swap(KeptElements);
+    MImpl.MContents.swap(KeptContents);
+    return Removed;
+  }
+
   int TElement::ElementCount() const
   {
     return static_cast<int>(MImpl.MElements.size());

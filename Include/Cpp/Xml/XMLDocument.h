@@ -149,6 +149,10 @@ namespace XML
     // The detached element belongs to the caller.
     TElement* RemoveElement(int Index);
     TElement* RemoveElement(const TName& Name);
+    // Detaches every child element named Name and hands them over in document order; the
+    // other content keeps its order. One pass over the content, where detaching them one by
+    // one takes time that grows with the square of their number.
+    std::vector<std::unique_ptr<TElement>> RemoveElements(const TName& Name);
 
     int ElementCount() const;
     TElement* GetElement(int Index);

@@ -6,14 +6,19 @@
 #include "Conversion/Conversion.h"
 #include "FileUtils/DataBuffer.h"
 #include "StringUtils/StringUtils.h"
+#include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/FormImpl.h"
 #include "Translation/Impl/MessageListImpl.h"
 #include "Translation/Impl/Records.h"
 #include "Translation/Impl/TextListImpl.h"
 #include "Translation/Impl/TranslationProjectImpl.h"
+#include "Translation/Message.h"
+#include "Translation/MessageList.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/ProjectFileHeader.h"
+#include "Translation/Text.h"
+#include "Translation/TextList.h"
 #include "Xml/XMLParser.h"
 
 // The records of a project file, read when the project is opened and written when it is
@@ -35,17 +40,25 @@ namespace TranslationImpl
         InvalidFile("'" + Code + "' is an invalid language code.");
     }
 
+    // The root elements of the item records of one record list, in list order; empty when the
+    // records are read one by one as their items are made.
+    typedef std::vector<std::unique_ptr<XML::TElement>> TRecordElements;
+
     // Reads the items of one record list in list order: each record becomes an item, which
-    // is registered under its IDRef and kept with the bookkeeping of its record.
+    // is registered under its IDRef and kept with the bookkeeping of its record. Elements holds
+    // the records read beforehand, or nothing.
     template <typename TImpl, typename TItem>
-    void ReadItems(TTranslationProjectImpl& Project, const std::vector<int>& IDs, TInfos<TItem>& Infos,
-                   void (TTranslationProjectImpl::*Register)(Memory::TSafePointer<TItem>))
+    void ReadItems(TTranslationProjectImpl& Project, const std::vector<int>& IDs, TRecordElements& Elements,
+                   TInfos<TItem>& Infos, void (TTranslationProjectImpl::*Register)(Memory::TSafePointer<TItem>))
     {
-      for (const int ID : IDs)
+      Infos.reserve(IDs.size());
+      for (std::size_t i = 0; i < IDs.size(); ++i)
       {
+        const int ID = IDs[i];
+        std::unique_ptr<XML::TElement> Element = Elements.empty() ? Project.ReadRecord(ID) : std::move(Elements[i]);
         // Each item takes its element over as soon as it is made; until it is in the vector a
         // local owner releases it again when the reading fails.
-        std::unique_ptr<TImpl> Impl(new TImpl(&Project, Project.ReadRecord(ID).release()));
+        std::unique_ptr<TImpl> Impl(new TImpl(&Project, Element.release()));
         std::unique_ptr<TItem> Item(new TItem(Impl.get()));
         Impl.release();
         std::unique_ptr<Memory::TSafePointer<TItem>> Handle(new Memory::TSafePointer<TItem>(Item.get()));
@@ -131,20 +144,41 @@ namespace TranslationImpl
       ListID = int(MHeader->Read_uint32(ListOffset));
       return ReadListRecord(Kind, MHeader->Read_uint16(CountOffset), ListID);
     };
-    ReadItems<TFormImpl>(*this,
-                         ListRecord("Form", Translation::HEADER_FORM_COUNT, Translation::HEADER_FORM_LIST, MFormListID),
-                         MForms, &TTranslationProjectImpl::AddFormPointer);
-    ReadItems<TTextListImpl>(*this,
-                             ListRecord("TextList", Translation::HEADER_TEXT_LIST_COUNT,
-                                        Translation::HEADER_TEXT_LIST_LIST, MTextListListID),
-                             MTextLists, &TTranslationProjectImpl::AddTextListPointer);
-    ReadItems<TMessageListImpl>(*this,
-                                ListRecord("MessageList", Translation::HEADER_MESSAGE_LIST_COUNT,
-                                           Translation::HEADER_MESSAGE_LIST_LIST, MMessageListListID),
-                                MMessageLists, &TTranslationProjectImpl::AddMessageListPointer);
+    const std::vector<int> FormIDs =
+      ListRecord("Form", Translation::HEADER_FORM_COUNT, Translation::HEADER_FORM_LIST, MFormListID);
+    const std::vector<int> TextListIDs =
+      ListRecord("TextList", Translation::HEADER_TEXT_LIST_COUNT, Translation::HEADER_TEXT_LIST_LIST, MTextListListID);
+    const std::vector<int> MessageListIDs = ListRecord("MessageList", Translation::HEADER_MESSAGE_LIST_COUNT,
+                                                       Translation::HEADER_MESSAGE_LIST_LIST, MMessageListListID);
+    CheckRecordsUsedOnce(FormIDs, TextListIDs, MessageListIDs);
+
+    // An item of the older formats without an IDRef draws a fresh one while it is read. So
+    // that a fresh number never takes one that an item read later brings itself, every record
+    // is read, and its IDRefs announced, before the first item is made. A current file brings
+    // every IDRef, and each record is read only when its item is made.
+    TRecordElements Forms, TextLists, MessageLists;
+    if (!MRegistries.IsIDRefRequired())
+    {
+      const auto ReadAhead = [this](const std::vector<int>& IDs, TRecordElements& Elements)
+      {
+        Elements.reserve(IDs.size());
+        for (const int ID : IDs)
+        {
+          Elements.push_back(ReadRecord(ID));
+          MItemContext.SkipExplicitIDRefs(*Elements.back());
+        }
+      };
+      ReadAhead(FormIDs, Forms);
+      ReadAhead(TextListIDs, TextLists);
+      ReadAhead(MessageListIDs, MessageLists);
+    }
+    ReadItems<TFormImpl>(*this, FormIDs, Forms, MForms, &TTranslationProjectImpl::AddFormPointer);
+    ReadItems<TTextListImpl>(*this, TextListIDs, TextLists, MTextLists, &TTranslationProjectImpl::AddTextListPointer);
+    ReadItems<TMessageListImpl>(*this, MessageListIDs, MessageLists, MMessageLists,
+                                &TTranslationProjectImpl::AddMessageListPointer);
     // What the items did while they were read is what the file holds.
     MFormsChanged = MTextListsChanged = MMessageListsChanged = false;
-    CheckRecordsUsedOnce();
+    ValidateLinks();
   }
 
   void TTranslationProjectImpl::ReadImages()
@@ -157,9 +191,12 @@ namespace TranslationImpl
       MImageCatalogue.reset(new TImages(this, ReadRecord(MImagesID)));
       MImageCatalogue->CheckDataBlocks(*MAddressTable);
     }
+    MItemContext.SetImages(MImageCatalogue.get());
   }
 
-  void TTranslationProjectImpl::CheckRecordsUsedOnce() const
+  void TTranslationProjectImpl::CheckRecordsUsedOnce(const std::vector<int>& FormIDs,
+                                                    const std::vector<int>& TextListIDs,
+                                                    const std::vector<int>& MessageListIDs) const
   {
     // A save rewrites a record in its own block: two owners of one block would overwrite
     // each other's bytes.
@@ -174,12 +211,53 @@ namespace TranslationImpl
     Use(MFormListID);
     Use(MTextListListID);
     Use(MMessageListListID);
-    for (const TFormInfo& Info : MForms)
-      Use(Info.ID);
+    for (const std::vector<int>* IDs : {&FormIDs, &TextListIDs, &MessageListIDs})
+      for (const int ID : *IDs)
+        Use(ID);
+  }
+
+  void TTranslationProjectImpl::ValidateLinks() const
+  {
+    const auto Refuse = [](const char* Kind, int Link)
+    { InvalidFile(std::string("Invalid ") + Kind + " link. Link='" + ToString<int>(Link) + "'."); };
+    const auto CheckTexts = [this, &Refuse](const Translation::TConstTextListPointer& List)
+    {
+      for (int i = 0; i < List->Count(); ++i)
+      {
+        const Translation::TConstTextPointer Text = List->Get(i);
+        if (Text->HasLink() && !ContainsText(Text->GetLink()))
+          Refuse("Text", Text->GetLink());
+      }
+    };
+    const auto CheckMessages = [this, &Refuse](const Translation::TConstMessageListPointer& List)
+    {
+      for (int i = 0; i < List->Count(); ++i)
+      {
+        const Translation::TConstMessagePointer Message = List->Get(i);
+        if (Message->HasTitleLink() && !ContainsMessage(Message->GetTitleLink()))
+          Refuse("Message Title", Message->GetTitleLink());
+        if (Message->HasMessageLink() && !ContainsMessage(Message->GetMessageLink()))
+          Refuse("Message", Message->GetMessageLink());
+      }
+    };
     for (const TTextListInfo& Info : MTextLists)
-      Use(Info.ID);
+      CheckTexts(*Info.Item);
     for (const TMessageListInfo& Info : MMessageLists)
-      Use(Info.ID);
+      CheckMessages(*Info.Item);
+    for (const TFormInfo& Info : MForms)
+    {
+      const Translation::TForm& Form = **Info.Item;
+      for (int i = 0; i < Form.ComponentCount(); ++i)
+      {
+        const Translation::TConstComponentPointer Component = Form.GetComponent(i);
+        if (Component->HasLink() && !ContainsComponent(Component->GetLink()))
+          Refuse("Component", Component->GetLink());
+      }
+      for (int i = 0; i < Form.TextListCount(); ++i)
+        CheckTexts(Form.GetTextList(i));
+      for (int i = 0; i < Form.MessageListCount(); ++i)
+        CheckMessages(Form.GetMessageList(i));
+    }
   }
 
   std::unique_ptr<XML::TElement> TTranslationProjectImpl::ReadRecord(int ID)

@@ -88,6 +88,16 @@ namespace TranslationImpl
     SetUnsaved();
   }
 
+  void TTranslationProjectImpl::MarkAllChanged()
+  {
+    for (const TFormInfo& Info : MForms)
+      FormChanged((*Info.Item)->GetImpl());
+    for (const TTextListInfo& Info : MTextLists)
+      TextListChanged((*Info.Item)->GetImpl());
+    for (const TMessageListInfo& Info : MMessageLists)
+      MessageListChanged((*Info.Item)->GetImpl());
+  }
+
   bool TTranslationProjectImpl::IsModified() const
   {
     return MModified;

@@ -113,9 +113,17 @@ namespace TranslationImpl
     {
       do
         ++MLastIDRef;
-      while (IsIDRefUsed(MLastIDRef));
+      while (IsIDRefUsed(MLastIDRef) || MSkippedIDRefs.count(MLastIDRef) != 0);
       MReservedIDRefs.insert(MLastIDRef);
       return MLastIDRef;
+    }
+
+    // A number that an item of the file being read brings itself: NewIDRef passes it over, so a
+    // fresh IDRef never takes it from an item read later. It counts as used only once an item
+    // registers it.
+    void SkipInNewIDRef(int IDRef)
+    {
+      MSkippedIDRefs.insert(IDRef);
     }
 
     void AddFormPointer(const TFormHandle& Form)
@@ -329,6 +337,8 @@ namespace TranslationImpl
     std::set<int> MUsedIDRefs;
     // Handed out by NewIDRef and not registered yet.
     std::set<int> MReservedIDRefs;
+    // Announced by SkipInNewIDRef.
+    std::set<int> MSkippedIDRefs;
     TKind<TFormHandle> MForms;
     TKind<TTextListHandle> MTextLists;
     TKind<TMessageListHandle> MMessageLists;

@@ -3,17 +3,19 @@
 
 namespace TranslationImpl
 {
+  class TItemContext;
   class TTextListImpl;
-  class TTranslationProjectImpl;
 
   // Owner interface of a text list: the project for its own lists, a form for the form's.
   // An owner is never deleted through it.
   class TTextListManager
   {
   public:
+    // One of the owner's lists changed: its record is to be written at the next save.
     virtual void TextListChanged(TTextListImpl* List) = 0;
-    virtual TTranslationProjectImpl* GetTranslationProjectImpl() = 0;
-    virtual const TTranslationProjectImpl* GetTranslationProjectImpl() const = 0;
+    // The project's context, through which the list and its items reach the registries.
+    virtual TItemContext* GetItemContext() = 0;
+    virtual const TItemContext* GetItemContext() const = 0;
 
   protected:
     ~TTextListManager() = default;

@@ -33,44 +33,14 @@ namespace TranslationImpl
   {
     const char* const CONSTRUCTOR = "TTranslationProjectImpl::TTranslationProjectImpl";
 
-    std::string IndexMessage(int Index)
+    // Runs Read, which reads the file: every fault of the file's bytes, whichever part of the
+    // library meets it, refuses the file instead of ending the program.
+    template <typename TRead>
+    void RefusingDamage(TRead Read)
     {
-      return "Index(" + ToString<int>(Index) + ") out of bounds.";
-    }
-  }
-
-  TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
-    : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
-      MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
-      MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
-      MImagesID(0), MModified(false), MUnsaved(false), MInvalidCounter(0), MDestroying(false),
-      MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
-  {
-    Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
-    VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
-    const std::string Path = FileName.GetFullPath();
-    VORLAIN_INVARIANT(FileExists(FileName), "The file \"" + Path + "\" does not exists.", CONSTRUCTOR);
-    VORLAIN_INVARIANT(!IsTranslationProjectOpen(FileName), "The file \"" + Path + "\" is open in another program.",
-                      CONSTRUCTOR);
-    std::unique_ptr<FileUtils::TFile> File(
-      new FileUtils::TFile(FileName, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
-    VORLAIN_INVARIANT(IsTranslationProject(*File), "The file \"" + Path + "\" is not a translation project.",
-                      CONSTRUCTOR);
-    if (Translation::GetFileStatus(*File) == TTranslationProject::INVALID)
-      InvalidFile("The translation project \"" + Path + "\" is corrupt. The file status flag was set to INVALID.");
-    const int Version = Translation::GetTranslationProjectVersion(*File);
-    VORLAIN_INVARIANT(CompatibleTranslationProjectVersion(*File),
-                      "Incompatible version of translation project file format \"" + Path +
-                        "\". Version=" + ToString<int>(Version) + ".",
-                      CONSTRUCTOR);
-
-    try
-    {
-      // From here on every fault of the file's bytes, whichever part of the library meets it,
-      // refuses the file instead of ending the program.
       try
       {
-        Open(std::move(File), Version);
+        Read();
       }
       catch (const FileUtils::EBlockManagerError& Error)
       {
@@ -92,6 +62,56 @@ namespace TranslationImpl
       {
         InvalidFile(Error.what());
       }
+    }
+
+    std::string IndexMessage(int Index)
+    {
+      return "Index(" + ToString<int>(Index) + ") out of bounds.";
+    }
+  }
+
+  TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
+    : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
+      MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
+      MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
+      MImagesID(0), MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0),
+      MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+  {
+    Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
+    VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
+    const std::string Path = FileName.GetFullPath();
+    VORLAIN_INVARIANT(FileExists(FileName), "The file \"" + Path + "\" does not exists.", CONSTRUCTOR);
+    VORLAIN_INVARIANT(!IsTranslationProjectOpen(FileName), "The file \"" + Path + "\" is open in another program.",
+                      CONSTRUCTOR);
+    std::unique_ptr<FileUtils::TFile> File(
+      new FileUtils::TFile(FileName, FileUtils::TFile::READ_WRITE, FileUtils::TFile::SHARE_NONE));
+    VORLAIN_INVARIANT(IsTranslationProject(*File), "The file \"" + Path + "\" is not a translation project.",
+                      CONSTRUCTOR);
+    if (Translation::GetFileStatus(*File) == TTranslationProject::INVALID)
+      InvalidFile("The translation project \"" + Path + "\" is corrupt. The file status flag was set to INVALID.");
+    const int Version = Translation::GetTranslationProjectVersion(*File);
+    VORLAIN_INVARIANT(CompatibleTranslationProjectVersion(*File),
+                      "Incompatible version of translation project file format \"" + Path +
+                        "\". Version=" + ToString<int>(Version) + ".",
+                      CONSTRUCTOR);
+
+    const bool Older = Version != Translation::FORMAT_VERSION_200603;
+    try
+    {
+      RefusingDamage([&] { Open(std::move(File), Version); });
+      // Writing the file is no reading of it: a full disk here is no fault of its bytes.
+      if (Version == Translation::FORMAT_VERSION_200601)
+        WidenHeader();
+      // Items of the older formats carry no IDRefs; they are given new ones while they are read.
+      if (Older)
+        MRegistries.SetIDRefRequired(false);
+      RefusingDamage([this] {
+        MRegistries.SetLoading(true);
+        Load();
+        MRegistries.SetLoading(false);
+      });
+      if (Older)
+        Upgrade();
     }
     catch (...)
     {
@@ -149,14 +169,6 @@ namespace TranslationImpl
     MHeader.reset(new FileUtils::TDataBuffer(MFile.get(), 0, HeaderSize));
     MAddressTable.reset(
       new TAddressTable(MFile.get(), MHeader->Read_uint48(Translation::HEADER_ADDRESS_TABLE), HeaderSize));
-    if (FormatVersion == Translation::FORMAT_VERSION_200601)
-      WidenHeader();
-    // Items of the older formats carry no IDRefs; they are given new ones while they are read.
-    if (FormatVersion != Translation::FORMAT_VERSION_200603)
-      MRegistries.SetIDRefRequired(false);
-    MRegistries.SetLoading(true);
-    Load();
-    MRegistries.SetLoading(false);
   }
 
   void TTranslationProjectImpl::WidenHeader()
@@ -174,14 +186,25 @@ namespace TranslationImpl
     EndUpdate();
   }
 
-  TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl()
+  void TTranslationProjectImpl::Upgrade()
   {
-    return this;
+    MarkAllChanged();
+    if (!Save())
+      Translation::OutOfDiskSpace();
+    // Only now does every record hold the IDRefs that the current format requires.
+    MHeader->Write_uint32(Translation::HEADER_FORMAT_VERSION, Translation::FORMAT_VERSION_200603);
+    WriteHeader();
+    ClearModified();
   }
 
-  const TTranslationProjectImpl* TTranslationProjectImpl::GetTranslationProjectImpl() const
+  TItemContext* TTranslationProjectImpl::GetItemContext()
   {
-    return this;
+    return &MItemContext;
+  }
+
+  const TItemContext* TTranslationProjectImpl::GetItemContext() const
+  {
+    return &MItemContext;
   }
 
   std::string TTranslationProjectImpl::GetIdentifier() const

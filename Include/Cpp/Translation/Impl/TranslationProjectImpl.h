@@ -12,7 +12,9 @@
 #include "FileUtils/FileName.h"
 #include "StringUtils/Unicode.h"
 #include "Translation/Impl/AddressTable.h"
+#include "Translation/Impl/FormManager.h"
 #include "Translation/Impl/Images.h"
+#include "Translation/Impl/ItemContext.h"
 #include "Translation/Impl/MessageListManager.h"
 #include "Translation/Impl/Registries.h"
 #include "Translation/Impl/TextListManager.h"
@@ -30,7 +32,10 @@ namespace TranslationImpl
   // values of the header and of the ProjectInfo record, the screenshot catalogue, the
   // project's forms and lists with the bookkeeping of their records, the registries of IDs
   // and IDRefs, and the change state.
-  class TTranslationProjectImpl : public TCopyProtected, public TTextListManager, public TMessageListManager
+  class TTranslationProjectImpl : public TCopyProtected,
+                                  public TFormManager,
+                                  public TTextListManager,
+                                  public TMessageListManager
   {
   public:
     // Bookkeeping of one form or project-level list and its record.
@@ -59,11 +64,12 @@ namespace TranslationImpl
     // Called before the project is let go, so that the destructor has nothing left to save.
     void Close();
 
-    TTranslationProjectImpl* GetTranslationProjectImpl() override;
-    const TTranslationProjectImpl* GetTranslationProjectImpl() const override;
+    // The context through which the items reach the registries and the image catalogue.
+    TItemContext* GetItemContext() override;
+    const TItemContext* GetItemContext() const override;
 
     // Change callbacks of the items: the item's record is rewritten at the next save.
-    void FormChanged(TFormImpl* Form);
+    void FormChanged(TFormImpl* Form) override;
     void TextListChanged(TTextListImpl* List) override;
     void MessageListChanged(TMessageListImpl* List) override;
 
@@ -150,7 +156,7 @@ namespace TranslationImpl
     void AddMessageID(const std::string& ID);
     void EraseMessageID(const std::string& ID);
     bool ContainsMessage(const std::string& ID) const;
-    bool ContainsForm(const std::string& ID) const;
+    bool ContainsForm(const std::string& ID) const override;
 
     // The IDRef space shared by the seven kinds of item. While the file is loaded, a clash
     // is a fault of the file (Translation::EInvalidFile); afterwards a programming error.
@@ -183,11 +189,22 @@ namespace TranslationImpl
     bool ContainsImage(int ImageID) const;
 
   private:
+    // Takes the file over and reads its header block and address table.
     void Open(std::unique_ptr<FileUtils::TFile> File, int FormatVersion);
     void WidenHeader();
     void Load();
     void ReadImages();
-    void CheckRecordsUsedOnce() const;
+    void CheckRecordsUsedOnce(const std::vector<int>& FormIDs, const std::vector<int>& TextListIDs,
+                              const std::vector<int>& MessageListIDs) const;
+    // Every link of an item names a registered item of its own kind; the first that does not
+    // refuses the file.
+    void ValidateLinks() const;
+    // Reports every form and project-level list as changed, so that the next save rewrites
+    // every item record.
+    void MarkAllChanged();
+    // Rewrites every item record of a file of an older format with the IDRefs of its items,
+    // and only then calls the file 200603. Translation::EOutOfDiskSpace when there is no room.
+    void Upgrade();
     void ReleaseItems();
     // The two phases of a save for every changed record and record list: sizing their blocks,
     // false when the file cannot grow; then writing their bytes and the lists' header fields.
@@ -229,6 +246,7 @@ namespace TranslationImpl
     int MImagesID;
     std::unique_ptr<TImages> MImageCatalogue;
     TProjectRegistries MRegistries;
+    TItemContext MItemContext;
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
