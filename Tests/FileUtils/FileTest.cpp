@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +80,27 @@ TEST_F(FileTest, OpeningCreatesMissingFilesOnlyForWriting)
   EXPECT_FILE_ERROR(TFile(Missing, TFile::READ, TFile::SHARE_READ), Missing, "No such file or directory");
   std::ifstream Probe(Missing);
   EXPECT_FALSE(Probe.good()) << "reading never creates a file";
+}
+
+TEST_F(FileTest, CreateNewFileNeverTakesOverAnExistingFile)
+{
+  const std::string Path = Folder.PathOf("new");
+  {
+    std::unique_ptr<TFile> File = FileUtils::CreateNewFile(Path);
+    ASSERT_TRUE(File != nullptr);
+    EXPECT_EQ(0, File->GetSize());
+    ASSERT_TRUE(File->Write(0, std::string("abc")));
+    EXPECT_THROW(TFile(Path, TFile::READ, TFile::SHARE_READ), FileUtils::EFileError) << "opened without sharing";
+  }
+  EXPECT_EQ("abc", ReadWholeFile(Path));
+
+  EXPECT_EQ(nullptr, FileUtils::CreateNewFile(Path));
+  EXPECT_EQ("abc", ReadWholeFile(Path)) << "an existing file is left as it is";
+  ASSERT_EQ(0, mkdir(Folder.PathOf("folder").c_str(), 0700));
+  EXPECT_EQ(nullptr, FileUtils::CreateNewFile(Folder.PathOf("folder"))) << "a folder counts as existing";
+
+  const std::string Missing = Folder.PathOf("missing/new");
+  EXPECT_FILE_ERROR(FileUtils::CreateNewFile(Missing), Missing, "No such file or directory");
 }
 
 TEST_F(FileTest, WriteModeStartsAtTheEndAndTheOthersAtTheStart)

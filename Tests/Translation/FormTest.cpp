@@ -234,7 +234,9 @@ TEST_F(FormTest, EveryNoticeFromInsideTheFormMarksItsRecordOnce)
     XML::TElement* Before = Impl.GetElement();
     EXPECT_EQ(Before, Impl.GetElement());
     if (std::string(Edit.Name) == "text")
+    {
       EXPECT_EQ(Unchanged, Impl.GetMessageList(0)->GetImpl()->GetElement());
+    }
     Edit.Edit();
     ASSERT_EQ(++Expected, Project.Notices.size());
     EXPECT_EQ(&Impl, Project.Notices.back());

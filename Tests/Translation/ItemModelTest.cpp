@@ -63,7 +63,9 @@ TEST_F(ItemModelTest, SettersStoreEraseAndTellTheOwnerAsTheRulesSay)
     EXPECT_EQ(Step.Notifies ? Notices + 1 : Notices, Project.Notices.size());
     EXPECT_EQ(Step.Languages, Text()->GetImpl()->GetLanguages());
     if (!Step.Notifies)
+    {
       EXPECT_EQ(Before, List->GetImpl()->GetElement());
+    }
   }
   EXPECT_EQ("Guten Tag", std::string(Text()->GetText("De")));
   EXPECT_EQ(-3, Text()->GetVersion(""));

@@ -41,7 +41,7 @@ namespace
 
 TEST_F(TextTest, AnElementWithOnlyIDRefAndIDGivesTheDefaults)
 {
-  const Translation::TConstTextPointer Text = ReadText("<Text IDRef=\"1\" ID=\" Abc\t\" Unknown=\"x\"><Other/></Text>");
+  const Translation::TConstTextPointer Text = ReadText("<Text IDRef=\" 1\" ID=\" Abc\t\" Unknown=\"x\"><Other/></Text>");
   EXPECT_EQ(1, Text->GetIDRef());
   EXPECT_EQ("Abc", Text->GetID());
   EXPECT_FALSE(Text->HasLink());
@@ -87,7 +87,7 @@ TEST_F(TextTest, EachFaultOfTheElementHasItsMessage)
     {"<Text IDRef=\"1\" ID=\" 1taken \"/>", "Duplicating Text ID. ID='1taken'."},
     {"<Text IDRef=\"1\" ID=\"1abc\"/>", "Text ID must start with a letter. ID='1abc'."},
     {"<Text IDRef=\"1\" ID=\"_a\"/>", "Text ID must start with a letter. ID='_a'."},
-    {"<Text IDRef=\"1\" ID=\"\xC3\x89a\"/>", "Text ID must start with a letter. ID='\xC3\x89a'."},
+    {"<Text IDRef=\"1\" ID=\"\xC3\x89" "a\"/>", "Text ID must start with a letter. ID='\xC3\x89" "a'."},
     {"<Text IDRef=\"1\" ID=\"A\" Link=\"x\"/>", "The Text element's Link attribute was not a number."},
     {"<Text IDRef=\"1\" ID=\"A\" Link=\"0\"/>", "Link attribute (0) was out of range."},
     {"<Text IDRef=\"1\" ID=\"A\" Link=\"1\"/>", "Link (1) can not link to itself."},

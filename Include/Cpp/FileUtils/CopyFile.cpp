@@ -1,11 +1,8 @@
 #include "FileUtils/CopyFile.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 
-#include "Platform/File.h"
-#include "Platform/LastError.h"
 #include "Utils/Tracker.h"
 
 namespace FileUtils
@@ -17,32 +14,14 @@ namespace FileUtils
     // their room at the start.
     const std::int64_t TicksPerByte = 5;
 
-    // Creates the destination exclusively, so that a file that appeared after the existence
-    // test is never taken over (nor deleted when the copy fails), then opens it.
+    // The destination is created exclusively, so that a file that appeared after the existence
+    // test is never taken over (nor deleted when the copy fails).
     std::unique_ptr<TFile> CreateDestination(const TFileName& Dest)
     {
-      const Platform::TFileHandle Created =
-        Platform::OpenFile(Dest.GetFullPath(), Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
-      if (Created == Platform::INVALID_FILE_HANDLE)
-      {
-        if (Platform::GetLastError() == EEXIST)
-          InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
-        // Any other refusal is reported by the file object's own open below, which meets it
-        // again, in the form of every other file error.
-        return std::unique_ptr<TFile>(new TFile(Dest, TFile::READ_WRITE, TFile::SHARE_NONE));
-      }
-      // The new file is still empty: a failing close loses nothing, and the file object
-      // opens it again at once.
-      static_cast<void>(Platform::CloseFile(Created));
-      try
-      {
-        return std::unique_ptr<TFile>(new TFile(Dest, TFile::READ_WRITE, TFile::SHARE_NONE));
-      }
-      catch (const EFileError&)
-      {
-        DeleteFile(Dest);
-        throw;
-      }
+      std::unique_ptr<TFile> Target = CreateNewFile(Dest);
+      if (!Target)
+        InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
+      return Target;
     }
 
     // False when the disk is full; the errors of the files pass on.

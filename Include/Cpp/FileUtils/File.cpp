@@ -498,4 +498,30 @@ namespace FileUtils
   {
     MImpl->Unlock(Key);
   }
+
+  std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)
+  {
+    const Platform::TFileHandle Created =
+      Platform::OpenFile(FileName.GetFullPath(), Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
+    if (Created == Platform::INVALID_FILE_HANDLE)
+    {
+      if (Platform::GetLastError() == EEXIST)
+        return nullptr;
+      // Reported in the form of every other file error, without a second open that could
+      // meet a file created meanwhile.
+      TFileImpl(FileName, TFile::READ_WRITE).SystemError();
+    }
+    // The new file is still empty: a failing close loses nothing, and the file object opens it
+    // again at once.
+    static_cast<void>(Platform::CloseFile(Created));
+    try
+    {
+      return std::unique_ptr<TFile>(new TFile(FileName, TFile::READ_WRITE, TFile::SHARE_NONE));
+    }
+    catch (const EFileError&)
+    {
+      DeleteFile(FileName);
+      throw;
+    }
+  }
 }

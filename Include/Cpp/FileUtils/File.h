@@ -92,6 +92,12 @@ namespace FileUtils
   private:
     std::unique_ptr<TFileImpl> MImpl;
   };
+
+  // Creates the file FileName, which must not exist, and opens it in READ_WRITE mode without
+  // sharing. Null when anything is at the path already, even when it appeared after the
+  // caller's own test, so that a file of somebody else is never taken over. Any other refusal
+  // raises EFileError; a file that was created but could not be opened is deleted again.
+  std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName);
 }
 
 #endif

@@ -15,7 +15,9 @@ namespace Platform
     // failure changes nothing and reports ENOSPC.
     FAULT_GROWTH = 1,
     // A positional read; an injected failure reads nothing and reports EIO.
-    FAULT_READ = 2
+    FAULT_READ = 2,
+    // A rename or a new link of a file; an injected failure changes nothing and reports EIO.
+    FAULT_RENAME = 3
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Platform/FaultInjection.h"
 #include "Platform/LastError.h"
 #include "Platform/RetryOnSignal.h"
 
@@ -156,7 +157,27 @@ namespace Platform
 
   bool RenameFile(const std::string& From, const std::string& To)
   {
+    if (IsFaultInjected(FAULT_RENAME))
+    {
+      errno = EIO;
+      CaptureLastError();
+      return false;
+    }
     if (std::rename(From.c_str(), To.c_str()) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
+
+  bool LinkFile(const std::string& From, const std::string& To)
+  {
+    if (IsFaultInjected(FAULT_RENAME))
+    {
+      errno = EIO;
+      CaptureLastError();
+      return false;
+    }
+    if (link(From.c_str(), To.c_str()) == 0)
       return true;
     CaptureLastError();
     return false;

@@ -36,6 +36,11 @@ namespace Platform
   // file system, and a folder at To is never replaced.
   [[nodiscard]] bool RenameFile(const std::string& From, const std::string& To);
 
+  // Gives the file at From the second name To on the same file system; fails when anything
+  // exists at To already (so the name is taken exclusively), and on file systems without
+  // hard links.
+  [[nodiscard]] bool LinkFile(const std::string& From, const std::string& To);
+
   // Brings the entries of the folder at Path (files created, renamed or removed in it) to
   // stable storage, so that a rename survives a crash of the system.
   [[nodiscard]] bool SyncFolder(const std::string& Path);

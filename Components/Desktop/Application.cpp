@@ -1,0 +1,49 @@
+#include "Components/Desktop/Application.h"
+
+#include "BugwispParams/MessageBoxes.h"
+#include "Components/Desktop/Ui.h"
+#include "Errors/CaughtException.h"
+
+namespace Desktop
+{
+  TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+  {
+    SetMessageBoxHandler(&ShowLibraryMessageBox);
+  }
+
+  TApplication::~TApplication()
+  {
+    SetMessageBoxHandler(TMessageBoxHandler());
+  }
+
+  void TApplication::SetExceptionHandler(const TExceptionHandler& Handler)
+  {
+    MExceptionHandler = Handler;
+  }
+
+  bool TApplication::notify(QObject* Receiver, QEvent* Event) noexcept
+  {
+    std::exception_ptr Escaped;
+    try
+    {
+      return QApplication::notify(Receiver, Event);
+    }
+    catch (...)
+    {
+      Escaped = std::current_exception();
+    }
+    // Outside the catch clause, so the handler may end the program without the exception
+    // still counting as being handled.
+    if (MExceptionHandler)
+      MExceptionHandler(Escaped);
+    else
+      ShowExceptionBox(Escaped);
+    return false;
+  }
+
+  void ShowExceptionBox(const std::exception_ptr& E)
+  {
+    Ui().MessageBox(Exceptions::MessageOf(E), QApplication::applicationDisplayName().toStdString(), TIcon::Error,
+                    TButtons::Ok);
+  }
+}

@@ -1,0 +1,43 @@
+#ifndef VORLAIN_DESKTOP_APPLICATION_H
+#define VORLAIN_DESKTOP_APPLICATION_H
+
+#include <exception>
+#include <functional>
+
+#include <QApplication>
+
+namespace Desktop
+{
+  // The application object of a program with windows. Qt's event loop cannot carry an
+  // exception, so every exception that escapes the handling of an event (an event handler, a
+  // slot, a timer) is caught where Qt delivers the event and handed to the
+  // application-exception handler; the event counts as unhandled and the loop runs on, unless
+  // the handler ends the program. While no handler is set, the exception's message is shown
+  // in an error box, as the original class library did. An exception that escapes the
+  // handler itself ends the program through std::terminate.
+  //
+  // The application also routes the library's message boxes (BugwispParams/MessageBoxes.h)
+  // to the desktop service (Desktop/Ui.h) while it exists.
+  class TApplication : public QApplication
+  {
+  public:
+    typedef std::function<void(const std::exception_ptr& E)> TExceptionHandler;
+
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // An empty handler brings back the error box.
+    void SetExceptionHandler(const TExceptionHandler& Handler);
+
+    bool notify(QObject* Receiver, QEvent* Event) noexcept override;
+
+  private:
+    TExceptionHandler MExceptionHandler;
+  };
+
+  // The box shown for an exception while no handler is set: the exception's message (empty
+  // when it has none) under the application's display name, with an error icon.
+  void ShowExceptionBox(const std::exception_ptr& E);
+}
+
+#endif

@@ -1,0 +1,132 @@
+#include "Components/Desktop/Ui.h"
+
+#include <cstdlib>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include "BugwispParams/MessageBoxes.h"
+#include "Components/Desktop/QtUi.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "StringUtils/Unicode.h"
+
+namespace Desktop
+{
+  namespace
+  {
+    void EnterFolderOf(const std::optional<std::string>& FileName)
+    {
+      if (FileName)
+        QDir::setCurrent(QFileInfo(QString::fromStdString(*FileName)).absolutePath());
+    }
+
+    std::unique_ptr<TUi>& ProcessUi()
+    {
+      static std::unique_ptr<TUi> Service;
+      return Service;
+    }
+
+    // The Windows message box's flags and results, as far as the library uses them.
+    const int MB_BUTTONS_MASK = 0x0F;
+    const int MB_ICON_MASK = 0xF0;
+    const int MB_OKCANCEL = 1;
+    const int MB_YESNOCANCEL = 3;
+    const int MB_YESNO = 4;
+    const int MB_ICONQUESTION = 32;
+    const int IDCANCEL = 2;
+    const int IDYES = 6;
+    const int IDNO = 7;
+  }
+
+  TUi::~TUi() = default;
+
+  std::optional<std::string> TUi::GetOpenFileName(const TFileDialog& Dialog)
+  {
+    std::optional<std::string> FileName = AskOpenFileName(Dialog);
+    EnterFolderOf(FileName);
+    return FileName;
+  }
+
+  std::optional<std::string> TUi::GetSaveFileName(const TFileDialog& Dialog)
+  {
+    std::optional<std::string> FileName = AskSaveFileName(Dialog);
+    EnterFolderOf(FileName);
+    return FileName;
+  }
+
+  TUi& Ui()
+  {
+    std::unique_ptr<TUi>& Service = ProcessUi();
+    if (!Service)
+    {
+      const char* Log = std::getenv("VORLAIN_UI_LOG");
+      if (Log != nullptr && Log[0] != '\0')
+        Service = std::make_unique<TUiRecorder>(Log);
+      else
+        Service = std::make_unique<TQtUi>();
+    }
+    return *Service;
+  }
+
+  std::unique_ptr<TUi> ReplaceUi(std::unique_ptr<TUi> Service)
+  {
+    std::swap(Service, ProcessUi());
+    return Service;
+  }
+
+  TWaitCursor::TWaitCursor()
+  {
+    Ui().BeginWaitCursor();
+  }
+
+  TWaitCursor::~TWaitCursor()
+  {
+    Ui().EndWaitCursor();
+  }
+
+  int ShowLibraryMessageBox(const std::string& Text, const std::string& Caption, int Flags)
+  {
+    TIcon Icon = TIcon::None;
+    switch (Flags & MB_ICON_MASK)
+    {
+      case MB_ICONERROR:
+        Icon = TIcon::Error;
+        break;
+      case MB_ICONWARNING:
+        Icon = TIcon::Warning;
+        break;
+      case MB_ICONINFORMATION:
+        Icon = TIcon::Information;
+        break;
+      case MB_ICONQUESTION:
+        Icon = TIcon::Question;
+        break;
+    }
+    TButtons Buttons = TButtons::Ok;
+    switch (Flags & MB_BUTTONS_MASK)
+    {
+      case MB_OKCANCEL:
+        Buttons = TButtons::OkCancel;
+        break;
+      case MB_YESNOCANCEL:
+        Buttons = TButtons::YesNoCancel;
+        break;
+      case MB_YESNO:
+        Buttons = TButtons::YesNo;
+        break;
+    }
+    switch (Ui().MessageBox(Unicode::ANSIToUTF8(Text), Unicode::ANSIToUTF8(Caption), Icon, Buttons))
+    {
+      case TAnswer::Cancel:
+        return IDCANCEL;
+      case TAnswer::Yes:
+        return IDYES;
+      case TAnswer::No:
+        return IDNO;
+      case TAnswer::Ok:
+        break;
+    }
+    return IDOK;
+  }
+}

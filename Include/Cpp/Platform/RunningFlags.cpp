@@ -1,0 +1,104 @@
+#include "Platform/RunningFlags.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "Platform/FileSystem.h"
+#include "Platform/LastError.h"
+#include "Platform/RuntimeFolder.h"
+
+namespace Platform
+{
+  namespace
+  {
+    const char GLOBAL_PREFIX[] = "Global\\";
+
+    int OpenLockFile(const std::string& Path)
+    {
+      const int Flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+      int Descriptor = open(Path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+      const bool Created = Descriptor >= 0;
+      if (!Created && errno == EEXIST)
+        Descriptor = open(Path.c_str(), Flags);
+      if (Descriptor < 0)
+      {
+        CaptureLastError();
+        return -1;
+      }
+      struct stat Info;
+      if (fstat(Descriptor, &Info) != 0)
+      {
+        CaptureLastError();
+        close(Descriptor);
+        return -1;
+      }
+      if (!S_ISREG(Info.st_mode))
+      {
+        SetLastError(ERROR_NOT_REGULAR_FILE);
+        close(Descriptor);
+        return -1;
+      }
+      // The umask would keep other users from opening the flag to test it.
+      if (Created)
+        fchmod(Descriptor, 0666);
+      return Descriptor;
+    }
+  }
+
+  std::string RunningFlagFileName(const std::string& Name)
+  {
+    const std::string::size_type PrefixLength = sizeof(GLOBAL_PREFIX) - 1;
+    const bool Global = Name.compare(0, PrefixLength, GLOBAL_PREFIX) == 0;
+    const std::string FileName = Global ? Name.substr(PrefixLength) : Name;
+    if (FileName.empty() || FileName.find('/') != std::string::npos || FileName == "." || FileName == "..")
+    {
+      SetLastError(EINVAL);
+      return std::string();
+    }
+    std::string Folder;
+    if (Global)
+    {
+      Folder = GetTemporaryFolder();
+      while (Folder.size() > 1 && Folder.back() == '/')
+        Folder.pop_back();
+    }
+    else if (!GetUserRuntimeFolder(Folder))
+      return std::string();
+    return (Folder == "/" ? "" : Folder) + "/" + FileName;
+  }
+
+  bool RaiseRunningFlag(const std::string& Name)
+  {
+    const std::string Path = RunningFlagFileName(Name);
+    if (Path.empty())
+      return false;
+    const int Descriptor = OpenLockFile(Path);
+    if (Descriptor < 0)
+      return false;
+    if (flock(Descriptor, LOCK_SH | LOCK_NB) != 0)
+    {
+      CaptureLastError();
+      close(Descriptor);
+      return false;
+    }
+    // The descriptor stays open on purpose: it holds the flag until the process ends.
+    return true;
+  }
+
+  bool IsRunningFlagRaised(const std::string& Name)
+  {
+    const std::string Path = RunningFlagFileName(Name);
+    if (Path.empty())
+      return false;
+    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (Descriptor < 0)
+      return false;
+    const bool Raised = flock(Descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(Descriptor);
+    return Raised;
+  }
+}

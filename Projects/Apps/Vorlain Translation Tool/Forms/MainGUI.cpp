@@ -1,0 +1,435 @@
+#include "MainGUI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "AboutGUI.h"
+#include "Components/EqualSizers.h"
+#include "Components/FormStateSaver.h"
+#include "Components/Gradient.h"
+#include "Components/PageControlEx.h"
+#include "Components/RichEditEx.h"
+#include "CommandLine.h"
+#include "Components/Desktop/Application.h"
+#include "Errors/CaughtException.h"
+#include "FatalErrors.h"
+#include "ProgramIdentity.h"
+#include "Utils/Tracker.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace
+{
+  // The start-up flag: set from program load until the main window is initialised.
+  bool MainFormInitializing = true;
+
+  Desktop::TApplication* ToolApplication()
+  {
+    return dynamic_cast<Desktop::TApplication*>(QCoreApplication::instance());
+  }
+
+  bool IsTextField(const QWidget* Widget)
+  {
+    return qobject_cast<const QLineEdit*>(Widget) != nullptr || qobject_cast<const TRichEditEx*>(Widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(Widget) != nullptr;
+  }
+
+  // Asks a rich edit whether an edit command is possible, the way the edit commands ask it.
+  bool RichEditCan(TRichEditEx* Editor, const char* Question)
+  {
+    bool Answer = false;
+    TEditCommandEvent Event(Question, &Answer);
+    QCoreApplication::sendEvent(Editor, &Event);
+    return Answer;
+  }
+
+  void RichEditDo(TRichEditEx* Editor, const char* Order)
+  {
+    TEditCommandEvent Event(Order);
+    QCoreApplication::sendEvent(Editor, &Event);
+  }
+
+  bool ClipboardHasText()
+  {
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    return Data != nullptr && Data->hasText() && !Data->text().isEmpty();
+  }
+
+  // The local files among the dropped things, in the order of the drop.
+  std::vector<std::string> DroppedFiles(const QMimeData* Data)
+  {
+    std::vector<std::string> Files;
+    if (Data == nullptr)
+      return Files;
+    for (const QUrl& Url : Data->urls())
+      if (Url.isLocalFile())
+        Files.push_back(Url.toLocalFile().toStdString());
+    return Files;
+  }
+}
+
+bool IsMainFormInitializing()
+{
+  return MainFormInitializing;
+}
+
+void RestartMainFormInitializing()
+{
+  MainFormInitializing = true;
+}
+
+TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
+  : QMainWindow(nullptr), MUpdating(false), MNeedsTranslationSourceItems(0), MNeedsTranslationSourceWords(0),
+    MNeedsReviewSourceItems(0), MNeedsReviewTranslationItems(0), MNeedsReviewSourceWords(0),
+    MNeedsReviewTranslationWords(0), MTranslationOKSourceItems(0), MTranslationOKTranslationItems(0),
+    MTranslationOKSourceWords(0), MTranslationOKTranslationWords(0), ActionImages("ActionImages"),
+    NodeImages("NodeImages"), MParts(Parts ? std::move(Parts) : MakeMainFormParts())
+{
+  if (const QScreen* Screen = QGuiApplication::primaryScreen())
+    move(Screen->availableGeometry().center() - QPoint(777 / 2, 750 / 2));
+  CreateComponents();
+
+  Tracker::TTracker Tracker("TMainForm::TMainForm", __FILE__, __LINE__);
+  // Files dropped on any part of the window open, also where a text field would take them.
+  for (QWidget* Child : findChildren<QWidget*>())
+    if (Child->acceptDrops())
+      Child->installEventFilter(this);
+  connect(ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectViewChange);
+  connect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
+  std::vector<QWidget*> PopupOwners = GetTextFields();
+  PopupOwners.push_back(HTMLView);
+  for (QWidget* Field : PopupOwners)
+    connect(Field, &QWidget::customContextMenuRequested, this, [this, Field](const QPoint& Position) {
+      const QAbstractScrollArea* Area = qobject_cast<const QAbstractScrollArea*>(Field);
+      const QPoint Global = Area != nullptr ? Area->viewport()->mapToGlobal(Position) : Field->mapToGlobal(Position);
+      MEditTarget = Field;
+      UpdateActions();
+      EditPopupMenu->popup(Global);
+    });
+  if (Desktop::TApplication* Application = ToolApplication())
+    Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
+
+  MUpdating = false;
+  MFileLock.reset();
+  MParts->UpdateReopenList(*this, false);
+  MProgressForm = std::make_unique<TProgressForm>();
+  ShowSelectedNode();
+
+  MIdleUpdate.setInterval(100);
+  connect(&MIdleUpdate, &QTimer::timeout, this, &TMainForm::UpdateActions);
+  MIdleUpdate.start();
+}
+
+TMainForm::~TMainForm()
+{
+  Tracker::TTracker Tracker("TMainForm::~TMainForm", __FILE__, __LINE__);
+  FormStateSaver->SaveOnce();
+  MIdleUpdate.stop();
+  MParts->CloseProject(*this);
+  MProgressForm.reset();
+  if (Desktop::TApplication* Application = ToolApplication())
+    Application->SetExceptionHandler(nullptr);
+  disconnect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
+}
+
+void TMainForm::Initialize()
+{
+  Tracker::TTracker Tracker("TMainForm::Initialize", __FILE__, __LINE__);
+  MainFormInitializing = false;
+  show();
+  OpenProjectFromParameters();
+  UpdateCaption();
+}
+
+void TMainForm::UpdateCaption()
+{
+  Tracker::TTracker Tracker("TMainForm::UpdateCaption", __FILE__, __LINE__);
+  std::string Caption = GetProgramTitle();
+  if (!MTranslationProject.IsNull())
+  {
+    if (MParts->IsUnsaved(*this))
+      Caption += " - [New Project]";
+    else
+      Caption += " - [" + MTranslationProject->GetFileName().GetName() + "]";
+  }
+  // The task bar shows the application's title; it is set first, so that the window's title,
+  // which ends with it, is not given the application's title a second time.
+  const QString Title = QString::fromUtf8(Caption.c_str());
+  QGuiApplication::setApplicationDisplayName(Title);
+  setWindowTitle(Title);
+}
+
+bool TMainForm::OpenProjectFromParameters()
+{
+  Tracker::TTracker Tracker("TMainForm::OpenProjectFromParameters", __FILE__, __LINE__);
+  const std::set<FileUtils::TFileName> Files = GetFileParameters();
+  if (Files.empty())
+    return false;
+  return MParts->OpenProject(*this, *Files.begin());
+}
+
+void TMainForm::OpenDroppedFiles(const std::vector<std::string>& FileNames)
+{
+  Tracker::TTracker Tracker("TMainForm::OpenDroppedFiles", __FILE__, __LINE__);
+  if (FileNames.empty())
+    return;
+  FileUtils::TFileName FileName;
+  try
+  {
+    FileName = FileNames.front();
+  }
+  catch (const FileUtils::EInvalidFileName&)
+  {
+    // A name this program cannot hold (too long, or with a character that paths here may not
+    // have) is no translator's file; the drop is ignored like one without files.
+    return;
+  }
+  MParts->OpenProject(*this, FileName);
+}
+
+void TMainForm::ReopenListChanged(long long SenderProcessId)
+{
+  MParts->UpdateReopenList(*this, SenderProcessId != QCoreApplication::applicationPid());
+}
+
+QAction* TMainForm::GetAction(TMainAction Action) const
+{
+  return MActions[static_cast<std::size_t>(Action)];
+}
+
+AMainFormParts& TMainForm::GetParts()
+{
+  return *MParts;
+}
+
+void TMainForm::UpdateActions()
+{
+  TActionFacts Facts;
+  Facts.ProjectOpen = !MTranslationProject.IsNull();
+  Facts.ProjectModified = Facts.ProjectOpen && MTranslationProject->IsModified();
+  if (Facts.ProjectOpen)
+    MParts->GetTestFileState(*this, Facts.TestFileNamed, Facts.TestFileExists);
+  Facts.HasSearchResults = !MSearchResultNodes.empty();
+  if (QTreeWidgetItem* Selected = ProjectView->currentItem())
+  {
+    Facts.NodeSelected = true;
+    Facts.HasNextNode = NextNode(Selected) != nullptr;
+    Facts.HasPreviousNode = PreviousNode(Selected) != nullptr;
+    const int Here = AbsoluteIndex(Selected);
+    for (const TSearchResListItem& Result : MSearchResultList)
+    {
+      Facts.HasLaterSearchResult = Facts.HasLaterSearchResult || Result.AbsoluteIndex > Here;
+      Facts.HasEarlierSearchResult = Facts.HasEarlierSearchResult || Result.AbsoluteIndex < Here;
+    }
+  }
+  GatherEditFacts(Facts);
+  for (const TActionDescription& Description : GetMainActions())
+    GetAction(Description.Action)->setEnabled(IsActionEnabled(Description.Action, Facts));
+}
+
+void TMainForm::ExecuteAction(TMainAction Action)
+{
+  switch (Action)
+  {
+  case TMainAction::EXIT:
+    ExitActionExecute();
+    break;
+  case TMainAction::ABOUT:
+    AboutActionExecute();
+    break;
+  case TMainAction::EDIT_CUT:
+  case TMainAction::EDIT_COPY:
+  case TMainAction::EDIT_PASTE:
+  case TMainAction::EDIT_SELECT_ALL:
+    ExecuteEditAction(Action);
+    break;
+  default:
+    MParts->Execute(*this, Action);
+    break;
+  }
+  UpdateActions();
+}
+
+QWidget* TMainForm::EditTarget() const
+{
+  return MEditTarget.data();
+}
+
+void TMainForm::FocusChanged(QWidget*, QWidget* Now)
+{
+  if (Now != nullptr && IsTextField(Now) && isAncestorOf(Now))
+    MEditTarget = Now;
+  // An open menu takes the keyboard without ending the edit the commands act on.
+  else if (Now != nullptr && qobject_cast<QMenu*>(Now->window()) == nullptr)
+    MEditTarget = nullptr;
+}
+
+void TMainForm::GatherEditFacts(TActionFacts& Facts) const
+{
+  QWidget* Target = EditTarget();
+  if (QLineEdit* Line = qobject_cast<QLineEdit*>(Target))
+  {
+    Facts.CanCut = !Line->isReadOnly() && Line->hasSelectedText();
+    Facts.CanCopy = Line->hasSelectedText();
+    Facts.CanPaste = !Line->isReadOnly() && ClipboardHasText();
+    Facts.CanSelectAll = !Line->text().isEmpty();
+  }
+  else if (TRichEditEx* Rich = qobject_cast<TRichEditEx*>(Target))
+  {
+    Facts.CanCut = RichEditCan(Rich, "RM_CAN_CUT");
+    Facts.CanCopy = RichEditCan(Rich, "RM_CAN_COPY");
+    Facts.CanPaste = RichEditCan(Rich, "RM_CAN_PASTE");
+    Facts.CanSelectAll = RichEditCan(Rich, "RM_CAN_SELECTALL");
+  }
+  else if (QTextEdit* View = qobject_cast<QTextEdit*>(Target))
+  {
+    const bool Selection = View->textCursor().hasSelection();
+    Facts.CanCut = !View->isReadOnly() && Selection;
+    Facts.CanCopy = Selection;
+    Facts.CanPaste = !View->isReadOnly() && ClipboardHasText();
+    Facts.CanSelectAll = !View->document()->isEmpty();
+  }
+}
+
+void TMainForm::ExecuteEditAction(TMainAction Action)
+{
+  QWidget* Target = EditTarget();
+  if (QLineEdit* Line = qobject_cast<QLineEdit*>(Target))
+  {
+    if (Action == TMainAction::EDIT_CUT)
+      Line->cut();
+    else if (Action == TMainAction::EDIT_COPY)
+      Line->copy();
+    else if (Action == TMainAction::EDIT_PASTE)
+      Line->paste();
+    else
+      Line->selectAll();
+  }
+  else if (TRichEditEx* Rich = qobject_cast<TRichEditEx*>(Target))
+  {
+    if (Action == TMainAction::EDIT_CUT)
+      RichEditDo(Rich, "PM_DO_CUT");
+    else if (Action == TMainAction::EDIT_COPY)
+      RichEditDo(Rich, "PM_DO_COPY");
+    else if (Action == TMainAction::EDIT_PASTE)
+      RichEditDo(Rich, "PM_DO_PASTE");
+    else
+      RichEditDo(Rich, "PM_DO_SELECTALL");
+  }
+  else if (QTextEdit* View = qobject_cast<QTextEdit*>(Target))
+  {
+    if (Action == TMainAction::EDIT_CUT)
+      View->cut();
+    else if (Action == TMainAction::EDIT_COPY)
+      View->copy();
+    else if (Action == TMainAction::EDIT_PASTE)
+      View->paste();
+    else
+      View->selectAll();
+  }
+}
+
+void TMainForm::ExitActionExecute()
+{
+  Tracker::TTracker Tracker("TMainForm::ExitActionExecute", __FILE__, __LINE__);
+  close();
+}
+
+void TMainForm::AboutActionExecute()
+{
+  Tracker::TTracker Tracker("TMainForm::AboutActionExecute", __FILE__, __LINE__);
+  TAboutForm About;
+  About.exec();
+}
+
+void TMainForm::ApplicationEventsException(const std::exception_ptr& E)
+{
+  BeginFatalError();
+  Tracker::TTracker Tracker("TMainForm::ApplicationEventsException", __FILE__, __LINE__);
+  ReportAndExit("Error: " + Exceptions::MessageOf(E) + "\nException name: " + Exceptions::ClassNameOf(E) + "\n");
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event)
+{
+  Tracker::TTracker Tracker("TMainForm::FormClose", __FILE__, __LINE__);
+  // The window is neither hidden nor freed here: the program start frees it once the message
+  // loop has ended.
+  Event->ignore();
+  if (MParts->SaveChanges(*this))
+    QCoreApplication::quit();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (!DroppedFiles(Event->mimeData()).empty())
+    Event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* Event)
+{
+  const std::vector<std::string> Files = DroppedFiles(Event->mimeData());
+  if (Files.empty())
+    return;
+  Event->acceptProposedAction();
+  OpenDroppedFiles(Files);
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == EditPages && Event->type() == QEvent::KeyPress)
+  {
+    // The page control would turn the page on Ctrl+Tab; only the program turns it.
+    const QKeyEvent* Key = static_cast<const QKeyEvent*>(Event);
+    if ((Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab) && Key->modifiers().testFlag(Qt::ControlModifier))
+    {
+      bool AllowChange = true;
+      EditPagesChanging(AllowChange);
+      return !AllowChange;
+    }
+    return false;
+  }
+  if (Watched == EditTitlePanel && Event->type() == QEvent::Resize)
+  {
+    TitleGradient->setGeometry(0, 21, EditTitlePanel->width(), 23);
+    TitleLabel->setGeometry(5, 26, EditTitlePanel->width() - 9, TitleLabel->height());
+    return false;
+  }
+  switch (Event->type())
+  {
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  {
+    QDragMoveEvent* Drag = static_cast<QDragMoveEvent*>(Event);
+    if (DroppedFiles(Drag->mimeData()).empty())
+      return false;
+    Drag->acceptProposedAction();
+    return true;
+  }
+  case QEvent::Drop:
+  {
+    QDropEvent* Drop = static_cast<QDropEvent*>(Event);
+    const std::vector<std::string> Files = DroppedFiles(Drop->mimeData());
+    if (Files.empty())
+      return false;
+    Drop->acceptProposedAction();
+    OpenDroppedFiles(Files);
+    return true;
+  }
+  default:
+    return QMainWindow::eventFilter(Watched, Event);
+  }
+}

@@ -1,0 +1,307 @@
+#ifndef VORLAIN_TOOL_MAINGUI_H
+#define VORLAIN_TOOL_MAINGUI_H
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "FileUtils/File.h"
+#include "FileUtils/FileName.h"
+#include "MainActions.h"
+#include "MainFormParts.h"
+#include "ProgressGUI.h"
+#include "ToolResources.h"
+#include "Translation/ItemPointers.h"
+#include "Translation/TranslationProject.h"
+#include "TreeNodes.h"
+#include "Utils/NodeMap.h"
+#include "Utils/SafePointer.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QTextBrowser;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFixedHeightPanel;
+class TFormStateSaver;
+class TGradient;
+class TPageControlEx;
+class TRelativeSizePanel;
+class TRichEditEx;
+class TSplitter;
+class TSplitterAligner;
+class TVerticalEqualSizer;
+
+// The translation tool's document window: the project tree on the left, the pages of the
+// selected node on the right, the main menu, the tool bar and the commands. It owns the open
+// project and everything that describes it (the node map, the status sets, the search
+// results) and the progress window. Opening, saving, the tree, the pages and search are done
+// by the units behind AMainFormParts.
+class TMainForm : public QMainWindow
+{
+  Q_OBJECT
+
+public:
+  // Without Parts, the window gets those of the program (MakeMainFormParts).
+  explicit TMainForm(std::unique_ptr<AMainFormParts> Parts = nullptr);
+  ~TMainForm() override;
+
+  // Called once by the program start after construction: ends the start-up, shows the window,
+  // opens the file named on the command line and sets the caption.
+  void Initialize();
+  void UpdateCaption();
+  bool OpenProjectFromParameters();
+  // Opens the first of the dropped local files; names the program cannot hold are skipped.
+  void OpenDroppedFiles(const std::vector<std::string>& FileNames);
+  // The reopen list changed in the instance with SenderProcessId.
+  void ReopenListChanged(long long SenderProcessId);
+
+  // Recomputes the enabled state of every command; runs when the program is idle and after
+  // each command.
+  void UpdateActions();
+  QAction* GetAction(TMainAction Action) const;
+
+  // The application-exception handler: reports the exception and ends the program.
+  [[noreturn]] void ApplicationEventsException(const std::exception_ptr& E);
+
+  // The pages of the selected node.
+  void ShowSelectedNode();
+  void ProjectViewChange();
+  // The user never changes the page; only the program does.
+  void EditPagesChanging(bool& AllowChange);
+  // The sixteen language labels: "<Prefix> in <name>:" with the display names of the
+  // project's source and translation languages.
+  void UpdateLanguageLabels(const std::string& SourceName, const std::string& TranslationName);
+
+  // True when a change event of an editor or status box may write into the project.
+  bool CanEdit() const;
+  Translation::TFormPointer GetSelectedForm();
+  Translation::TFormPointer GetSelectedComponentForm();
+  Translation::TTextListPointer GetSelectedTextList();
+  Translation::TTextListPointer GetSelectedTextTextList();
+  Translation::TMessageListPointer GetSelectedMessageList();
+  Translation::TComponentPointer GetSelectedComponent();
+  Translation::TTextPointer GetSelectedText();
+  Translation::TMessagePointer GetSelectedMessage();
+
+  // Command handlers of this window's own commands.
+  void ExitActionExecute();
+  void AboutActionExecute();
+
+  AMainFormParts& GetParts();
+
+  // One search hit: the node and its place in the tree's full order.
+  struct TSearchResListItem
+  {
+    int AbsoluteIndex;
+    QTreeWidgetItem* Node;
+  };
+
+  // The open project; empty while none is open.
+  Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
+  // The user's file, held open without sharing while its project is open.
+  std::unique_ptr<FileUtils::TFile> MFileLock;
+  Utils::TNodeMap MNodeMap;
+  std::set<QTreeWidgetItem*> MNeedsTranslationNodes;
+  std::set<QTreeWidgetItem*> MNeedsReviewNodes;
+  std::set<QTreeWidgetItem*> MSearchResultNodes;
+  std::vector<TSearchResListItem> MSearchResultList;
+  std::unique_ptr<TProgressForm> MProgressForm;
+  // Raised while the window fills its own editors and status boxes.
+  bool MUpdating;
+  int MNeedsTranslationSourceItems;
+  int MNeedsTranslationSourceWords;
+  int MNeedsReviewSourceItems;
+  int MNeedsReviewTranslationItems;
+  int MNeedsReviewSourceWords;
+  int MNeedsReviewTranslationWords;
+  int MTranslationOKSourceItems;
+  int MTranslationOKTranslationItems;
+  int MTranslationOKSourceWords;
+  int MTranslationOKTranslationWords;
+
+  // The window's components, named as its design names them.
+  QMenuBar* MainMenu;
+  QMenu* FileMItem;
+  QMenu* ReopenMItem;
+  QMenu* EditMItem;
+  QMenu* NavigationMItem;
+  QMenu* ViewMItem;
+  QMenu* HelpMItem;
+  QMenu* EditPopupMenu;
+  QToolBar* MainToolBar;
+  QWidget* AnchorBugFixPanel;
+  TSplitterAligner* SplitterAligner;
+  TSplitter* Splitter;
+  QWidget* ProjectViewPanel;
+  QLabel* ProjectContentLabel;
+  QTreeWidget* ProjectView;
+  QWidget* EditPanel;
+  TFixedHeightPanel* EditTitlePanel;
+  TGradient* TitleGradient;
+  QLabel* TitleLabel;
+  QWidget* EditContentPanel;
+  TPageControlEx* EditPages;
+  QWidget* TextTab;
+  QWidget* ComponentTab;
+  QWidget* FormTab;
+  QWidget* HTMLViewTab;
+  QWidget* MessageTab;
+
+  QWidget* SLTextTextPanel;
+  QLabel* SLDefLangTextTextLabel;
+  QLineEdit* SLDefLangTextTextEdit;
+  QLabel* SLTransLangTextTextLabel;
+  QLineEdit* SLTransLangTextTextEdit;
+  QWidget* MLTextTextPanel;
+  QLabel* MLDefLangTextTextLabel;
+  TRichEditEx* MLDefLangTextTextEdit;
+  QLabel* MLTransLangTextTextLabel;
+  TRichEditEx* MLTransLangTextTextEdit;
+  QWidget* TextTranslationHelpPanel;
+  QLabel* TestStatusLabel;
+  QComboBox* TextStatusCB;
+  QLabel* TextNoteLabel;
+  TRichEditEx* TextNoteEdit;
+  QLabel* TextCommentLabel;
+  TRichEditEx* TextCommentEdit;
+  QLabel* TextImageLabel;
+  QScrollArea* TextImageSB;
+  QLabel* TextImage;
+  QWidget* TextPB;
+
+  QWidget* MLCompCaptionPanel;
+  QLabel* MLDefLangCompCaptionLabel;
+  TRichEditEx* MLDefLangCompCaptionEdit;
+  QLabel* MLTransLangCompCaptionLabel;
+  TRichEditEx* MLTransLangCompCaptionEdit;
+  QWidget* SLCompCaptionPanel;
+  QLabel* SLDefLangCompCaptionLabel;
+  QLineEdit* SLDefLangCompCaptionEdit;
+  QLabel* SLTransLangCompCaptionLabel;
+  QLineEdit* SLTransLangCompCaptionEdit;
+  QWidget* CompHintPanel;
+  QLabel* DefLangCompHintLabel;
+  TRichEditEx* DefLangCompHintEdit;
+  QLabel* TransLangCompHintLabel;
+  TRichEditEx* TransLangCompHintEdit;
+  QWidget* CompTranslationHelpPanel;
+  QLabel* Label1;
+  QComboBox* ComponentStatusCB;
+  QLabel* CompNoteLabel;
+  TRichEditEx* CompNoteEdit;
+  QLabel* ComponentCommentLabel;
+  TRichEditEx* ComponentCommentEdit;
+  QLabel* ComponentImageLabel;
+  QScrollArea* ComponentImageSB;
+  QLabel* ComponentImage;
+  QWidget* ComponentPB;
+
+  QLabel* DefLangFormCaptionLabel;
+  QLineEdit* DefLangFormCaptionEdit;
+  QLabel* TransLangFormCaptionLabel;
+  QLineEdit* TransLangFormCaptionEdit;
+  QLabel* FormStatusLabel;
+  QComboBox* FormStatusCB;
+  QLabel* FormNoteLabel;
+  TRichEditEx* FormNoteEdit;
+  QLabel* FormCommentLabel;
+  TRichEditEx* FormCommentEdit;
+  QLabel* FormImageLabel;
+  QScrollArea* FormImageSB;
+  QLabel* FormImage;
+  QWidget* FormPB;
+
+  QFrame* HTMLViewBorderPanel;
+  QTextBrowser* HTMLView;
+
+  TVerticalEqualSizer* MessageES;
+  TFixedHeightPanel* MessageTitlePanel;
+  QLabel* DefLangMessageTitleLabel;
+  QLineEdit* DefLangMessageTitleEdit;
+  QLabel* TransLangMessageTitleLabel;
+  QLineEdit* TransLangMessageTitleEdit;
+  TRelativeSizePanel* DefLangMessageMessagePanel;
+  QLabel* DefLangMessageMessageLabel;
+  TRichEditEx* DefLangMessageMessageEdit;
+  TRelativeSizePanel* TransLangMessageMessagePanel;
+  QLabel* TransLangMessageMessageLabel;
+  TRichEditEx* TransLangMessageMessageEdit;
+  TFixedHeightPanel* MessageStatusPanel;
+  QLabel* MessageStatusLabel;
+  QComboBox* MessageStatusCB;
+  TRelativeSizePanel* MessageNotePanel;
+  QLabel* MessageNoteLabel;
+  TRichEditEx* MessageNoteEdit;
+  TRelativeSizePanel* MessageCommentPanel;
+  QLabel* MessageCommentLabel;
+  TRichEditEx* MessageCommentEdit;
+
+  TFormStateSaver* FormStateSaver;
+  TImageList ActionImages;
+  TImageList NodeImages;
+
+  // The 24 text fields of the pages, which share the edit popup menu with HTMLView.
+  std::vector<QWidget*> GetTextFields() const;
+  // The sixteen language labels in the order UpdateLanguageLabels sets them.
+  std::vector<QLabel*> GetLanguageLabels() const;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void CreateComponents();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateEditPanel();
+  void CreateTextTab();
+  void CreateComponentTab();
+  void CreateFormTab();
+  void CreateHTMLViewTab();
+  void CreateMessageTab();
+
+  void ExecuteAction(TMainAction Action);
+  void ExecuteEditAction(TMainAction Action);
+  void GatherEditFacts(TActionFacts& Facts) const;
+  QWidget* EditTarget() const;
+  void FocusChanged(QWidget* Old, QWidget* Now);
+
+  Translation::TTranslationProject& SelectionProject(const char* Function);
+  int SelectedIDRef(const char* Function, bool OfParent);
+
+  std::unique_ptr<AMainFormParts> MParts;
+  std::array<QAction*, 21> MActions;
+  QTimer MIdleUpdate;
+  // The text field that the edit commands act on: the focused one, kept while a menu is open.
+  QPointer<QWidget> MEditTarget;
+};
+
+// The main window of the running program, null before it is created and after it is gone.
+extern TMainForm* MainForm;
+
+// True from the start of the program until TMainForm::Initialize.
+bool IsMainFormInitializing();
+// Sets the start-up flag again, as a new start of the program would; for tests that go
+// through the start more than once in one process.
+void RestartMainFormInitializing();
+
+#endif

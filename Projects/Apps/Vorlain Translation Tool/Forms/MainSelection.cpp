@@ -1,0 +1,157 @@
+// The pages of the node selected in the project tree, and the way from that node to its item.
+#include <QLabel>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include "Components/Desktop/Ui.h"
+#include "Components/PageControlEx.h"
+#include "Errors/Hooks.h"
+#include "MainGUI.h"
+
+namespace
+{
+  struct TNodePage
+  {
+    TNodeKind Kind;
+    const char* Title;
+    // The page's object name.
+    const char* Page;
+    bool ClearHTMLView;
+  };
+
+  const TNodePage NodePages[] = {
+    {PROJECT_NODE, "Project Information", "HTMLViewTab", true},
+    {STATISTICS_NODE, "Statistics", "HTMLViewTab", true},
+    {FORM_NODE, "Form", "FormTab", false},
+    {TEXT_LIST_NODE, "Text List Information", "HTMLViewTab", false},
+    {MESSAGE_LIST_NODE, "Message List Information", "HTMLViewTab", false},
+    {COMPONENT_NODE, "Component", "ComponentTab", false},
+    {TEXT_NODE, "Text", "TextTab", false},
+    {MESSAGE_NODE, "Message", "MessageTab", false},
+  };
+}
+
+void TMainForm::ShowSelectedNode()
+{
+  Desktop::TWaitCursor Wait;
+  QTreeWidgetItem* Selected = ProjectView->currentItem();
+  if (Selected == nullptr || GetNodeData(Selected) == 0)
+  {
+    HTMLView->clear();
+    EditPages->setCurrentWidget(HTMLViewTab);
+    TitleLabel->setText("");
+    return;
+  }
+  const int Kind = MNodeMap.GetMappedNode(GetNodeData(Selected)).GetType();
+  for (const TNodePage& Page : NodePages)
+  {
+    if (Page.Kind != Kind)
+      continue;
+    TitleLabel->setText(Page.Title);
+    if (Page.ClearHTMLView)
+      HTMLView->clear();
+    EditPages->setCurrentWidget(EditPages->findChild<QWidget*>(Page.Page));
+    MParts->ShowPage(*this, Page.Kind);
+  }
+}
+
+void TMainForm::ProjectViewChange()
+{
+  ShowSelectedNode();
+}
+
+void TMainForm::EditPagesChanging(bool& AllowChange)
+{
+  AllowChange = false;
+}
+
+void TMainForm::UpdateLanguageLabels(const std::string& SourceName, const std::string& TranslationName)
+{
+  static const char* const Prefixes[] = {"Caption in ", "Caption in ", "Caption in ", "Caption in ",
+                                         "Caption in ", "Caption in ", "Hint in ",    "Hint in ",
+                                         "Text in ",    "Text in ",    "Text in ",    "Text in ",
+                                         "Title in ",   "Title in ",   "Message in ", "Message in "};
+  const std::vector<QLabel*> Labels = GetLanguageLabels();
+  for (std::size_t i = 0; i < Labels.size(); ++i)
+  {
+    // The labels alternate: source language first, then translation language.
+    const std::string& Name = i % 2 == 0 ? SourceName : TranslationName;
+    Labels[i]->setText(QString::fromUtf8((Prefixes[i] + Name + ":").c_str()));
+  }
+}
+
+bool TMainForm::CanEdit() const
+{
+  if (MUpdating || IsMainFormInitializing() || MTranslationProject.IsNull())
+    return false;
+  const QTreeWidgetItem* Selected = ProjectView->currentItem();
+  return Selected != nullptr && GetNodeData(Selected) != 0;
+}
+
+int TMainForm::SelectedIDRef(const char* Function, bool OfParent)
+{
+  if (MTranslationProject.IsNull())
+    InvariantTest("!MTranslationProject.IsNull()", "No translator's file loaded.", Function, __FILE__, __LINE__);
+  QTreeWidgetItem* Node = ProjectView->currentItem();
+  if (Node == nullptr)
+    InvariantTest("ProjectView->Selected!=NULL", "Nothing selected.", Function, __FILE__, __LINE__);
+  if (GetNodeData(Node) == 0)
+    InvariantTest("ProjectView->Selected->Data!=NULL", "Invalid node.", Function, __FILE__, __LINE__);
+  if (OfParent)
+  {
+    if (Node->parent() == nullptr)
+      InvariantTest("ProjectView->Selected->Parent!=NULL", "Invalid node.", Function, __FILE__, __LINE__);
+    Node = Node->parent();
+    if (GetNodeData(Node) == 0)
+      InvariantTest("ProjectView->Selected->Parent->Data!=NULL", "Invalid node.", Function, __FILE__, __LINE__);
+  }
+  return MNodeMap.GetMappedNode(GetNodeData(Node)).GetIntProperty("IDREF");
+}
+
+Translation::TFormPointer TMainForm::GetSelectedForm()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedForm", false);
+  return MTranslationProject->GetFormFromIDRef(IDRef);
+}
+
+Translation::TFormPointer TMainForm::GetSelectedComponentForm()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedComponentForm", true);
+  return MTranslationProject->GetFormFromIDRef(IDRef);
+}
+
+Translation::TTextListPointer TMainForm::GetSelectedTextList()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedTextList", false);
+  return MTranslationProject->GetTextListFromIDRef(IDRef);
+}
+
+Translation::TTextListPointer TMainForm::GetSelectedTextTextList()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedTextTextList", true);
+  return MTranslationProject->GetTextListFromIDRef(IDRef);
+}
+
+Translation::TMessageListPointer TMainForm::GetSelectedMessageList()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedMessageList", false);
+  return MTranslationProject->GetMessageListFromIDRef(IDRef);
+}
+
+Translation::TComponentPointer TMainForm::GetSelectedComponent()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedComponent", false);
+  return MTranslationProject->GetComponentFromIDRef(IDRef);
+}
+
+Translation::TTextPointer TMainForm::GetSelectedText()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedText", false);
+  return MTranslationProject->GetTextFromIDRef(IDRef);
+}
+
+Translation::TMessagePointer TMainForm::GetSelectedMessage()
+{
+  const int IDRef = SelectedIDRef("TMainForm::GetSelectedMessage", false);
+  return MTranslationProject->GetMessageFromIDRef(IDRef);
+}

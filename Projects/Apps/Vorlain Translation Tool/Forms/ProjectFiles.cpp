@@ -1,0 +1,314 @@
+#include "ProjectFiles.h"
+
+#include "Components/Desktop/Registry.h"
+#include "FileUtils/CopyFile.h"
+#include "FileUtils/FileUtils.h"
+#include "Platform/FileSystem.h"
+#include "Translation/ProjectFile.h"
+#include "Translation/ProjectFileErrors.h"
+#include "Utils/Progress.h"
+#include "Utils/Shared.h"
+#include "Utils/Tracker.h"
+
+const char* const TEMP_FILE_PREFIX = "Temp#";
+const char* const TEMP_FILE_EXTENSION = "~TRPRJ";
+const char* const OPEN_CAPTION = "Open Translator's File";
+const char* const SAVE_CAPTION = "Save Translator's File";
+const char* const TRANSLATORS_FILE_FILTER = "Vorlain Translator's File (*.vtrf)|*.vtrf";
+const char* const LAST_DIR_VALUE = "Open/Save Project";
+
+namespace
+{
+  // How often a working copy's name is drawn again when another program took the free one
+  // first; far more instances than anyone starts at once.
+  const int WORK_FILE_ATTEMPTS = 100;
+
+  const char* const LAST_DIR_KEY = "\\Software\\Vorlain\\Translation Tool\\Last Dir";
+
+  void ShowError(const std::string& Text, const std::string& Caption)
+  {
+    Desktop::Ui().MessageBox(Text, Caption, Desktop::TIcon::Error, Desktop::TButtons::Ok);
+  }
+
+  // The folder of a file for a folder sync: "." for a bare name.
+  std::string FolderOf(const FileUtils::TFileName& Name)
+  {
+    const std::string Directory = Name.GetDirectory();
+    return Directory.empty() ? "." : Directory;
+  }
+
+  // A rename or a new link is durable only once its folder is synced. A folder that cannot be
+  // synced (some network file systems refuse) still holds the new entry; the save goes on.
+  void SyncFolderOf(const FileUtils::TFileName& Name)
+  {
+    static_cast<void>(Platform::SyncFolder(FolderOf(Name)));
+  }
+
+  std::string CannotOverwrite(const FileUtils::TFileName& Target)
+  {
+    return "Was not able to overwrite the file '" + Target.GetFullPath() + "'.";
+  }
+
+  // The box when the old content could not be put back under the target's name.
+  std::string OldContentKept(const FileUtils::TFileName& Target, const FileUtils::TFileName& Backup)
+  {
+    return CannotOverwrite(Target) + "\nIts old content is kept in the file '" + Backup.GetFullPath() + "'.";
+  }
+
+  // Deletes a temporary file of a save when an exception leaves before the save is done.
+  class TTemporaryFile
+  {
+  public:
+    explicit TTemporaryFile(const FileUtils::TFileName& Name) : MName(Name), MKeep(false)
+    {
+    }
+
+    ~TTemporaryFile()
+    {
+      if (!MKeep)
+        FileUtils::DeleteFile(MName);
+    }
+
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    void Keep()
+    {
+      MKeep = true;
+    }
+
+  private:
+    FileUtils::TFileName MName;
+    bool MKeep;
+  };
+
+  // Puts the complete copy Temp in the place of Target, whose old content goes to a backup
+  // name first; deletes the backup afterwards. False after a box; Temp is gone either way.
+  bool ReplaceTarget(const FileUtils::TFileName& Temp, const FileUtils::TFileName& Target)
+  {
+    TTemporaryFile TempGuard(Temp);
+    // A second name for the old file, taken exclusively: the rename below then replaces the
+    // target in one step and the target's name never stands empty.
+    FileUtils::TFileName Backup;
+    bool Linked = false;
+    for (int Attempt = 0; Attempt < WORK_FILE_ATTEMPTS && !Linked; ++Attempt)
+    {
+      Backup = GetTempFileName(Target);
+      Linked = Platform::LinkFile(Target.GetFullPath(), Backup.GetFullPath());
+      // Not a name that another program took meanwhile: this file system has no links.
+      if (!Linked && !FileUtils::FileExists(Backup))
+        break;
+    }
+    if (Linked)
+    {
+      if (!Platform::RenameFile(Temp.GetFullPath(), Target.GetFullPath()))
+      {
+        FileUtils::DeleteFile(Backup);
+        ShowError(CannotOverwrite(Target), SAVE_CAPTION);
+        return false;
+      }
+    }
+    else
+    {
+      // No hard links here: move the old file aside, and back when the copy cannot take its place.
+      if (!Platform::RenameFile(Target.GetFullPath(), Backup.GetFullPath()))
+      {
+        ShowError(CannotOverwrite(Target), SAVE_CAPTION);
+        return false;
+      }
+      if (!Platform::RenameFile(Temp.GetFullPath(), Target.GetFullPath()))
+      {
+        const bool PutBack = Platform::RenameFile(Backup.GetFullPath(), Target.GetFullPath());
+        SyncFolderOf(Target);
+        ShowError(PutBack ? CannotOverwrite(Target) : OldContentKept(Target, Backup), SAVE_CAPTION);
+        return false;
+      }
+    }
+    TempGuard.Keep();
+    SyncFolderOf(Target);
+    FileUtils::DeleteFile(Backup);
+    return true;
+  }
+}
+
+FileUtils::TFileName GetTempDirectory()
+{
+  FileUtils::TFileName Folder;
+  try
+  {
+    Folder.SetDirectory(Platform::GetTemporaryFolder());
+  }
+  catch (const FileUtils::EInvalidFileName&)
+  {
+    // A folder name the program cannot hold: the working copy goes to the current folder.
+  }
+  return Folder;
+}
+
+FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder)
+{
+  Tracker::TTracker Tracker("GetTempFileName " + Folder.GetFullPath(), __FILE__, __LINE__);
+  FileUtils::TFileName Name = Folder;
+  Name.SetExtension(TEMP_FILE_EXTENSION);
+  for (int n = 1;; ++n)
+  {
+    Name.SetName(TEMP_FILE_PREFIX + std::to_string(n));
+    if (!FileUtils::FileExists(Name))
+      return Name;
+  }
+}
+
+void ShowNotEnoughDiskSpace()
+{
+  Desktop::Ui().MessageBox("Not enough disk space to perform the operation, free some space and try again.",
+                           "Operation failed", Desktop::TIcon::Warning, Desktop::TButtons::Ok);
+}
+
+bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name)
+{
+  Tracker::TTracker Tracker("CanOpenTranslatorsFile", __FILE__, __LINE__);
+  const std::string F = Name.GetFullPath();
+  const std::string Corrupt = "The translator's file '" + F + "' has been corrupted and cannot be used.";
+  std::string Failure;
+  if (!FileUtils::FileExists(Name))
+    Failure = "Cannot find the file '" + F + "'.";
+  else if (Translation::IsTranslationProjectOpen(Name))
+    Failure = "The file '" + F + "' cannot be opened because it is in use by another program.";
+  else if (!Translation::IsTranslatorsFile(Name))
+    Failure = "The file '" + F + "' is not a Vorlain Translator's File.";
+  else if (Translation::GetFileStatus(Name) == Translation::TTranslationProject::INVALID)
+    Failure = Corrupt;
+  else if (!Translation::CompatibleTranslationProjectVersion(Name))
+    Failure = "The translator's file '" + F +
+              "' is not compatible with this version of the program.\nYou must upgrade to a newer version of the "
+              "program to be able to use this file.";
+  else if (!Translation::IsCheckSumValid(Name))
+    Failure = Corrupt;
+  if (Failure.empty())
+    return true;
+  ShowError(Failure, OPEN_CAPTION);
+  return false;
+}
+
+bool MakeWorkTranslationProject(const FileUtils::TFileName& Source, const FileUtils::TFileName& Folder,
+                                FileUtils::TFileName& WorkFile)
+{
+  Tracker::TTracker Tracker("MakeWorkTranslationProject " + Source.GetFullPath(), __FILE__, __LINE__);
+  if (!CanOpenTranslatorsFile(Source))
+    return false;
+  for (int Attempt = 1;; ++Attempt)
+  {
+    WorkFile = GetTempFileName(Folder);
+    try
+    {
+      // The copy creates its file exclusively: a name that another instance took since the
+      // test above is refused, never shared.
+      if (FileUtils::CopyFile(Source, WorkFile, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
+        return true;
+      ShowNotEnoughDiskSpace();
+      return false;
+    }
+    catch (const FileUtils::EFileUtilsError&)
+    {
+      if (Attempt >= WORK_FILE_ATTEMPTS || !FileUtils::FileExists(WorkFile))
+        throw;
+    }
+  }
+}
+
+std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name)
+{
+  Tracker::TTracker Tracker("OpenTranslationProject " + Name.GetFullPath(), __FILE__, __LINE__);
+  FileUtils::TFileName WorkFile;
+  if (!MakeWorkTranslationProject(Name, GetTempDirectory(), WorkFile))
+    return nullptr;
+  TTemporaryFile WorkFileGuard(WorkFile);
+  try
+  {
+    auto Project = std::make_unique<Translation::TTranslationProject>(WorkFile);
+    Project->SetFileName(Name);
+    WorkFileGuard.Keep();
+    return Project;
+  }
+  catch (const Translation::EInvalidFile& E)
+  {
+    ShowError(std::string("Could not open the file because it was corrupt. It contained the following error:\n") +
+                E.what(),
+              "Corrupt file");
+  }
+  catch (const Translation::EOutOfDiskSpace&)
+  {
+    // An older file is upgraded on the working copy, which can meet a full disk.
+    ShowNotEnoughDiskSpace();
+  }
+  return nullptr;
+}
+
+bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+{
+  Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
+  if (!FileUtils::PathExists(Target))
+  {
+    ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
+    return false;
+  }
+  if (!FileUtils::FileExists(Target))
+  {
+    if (!Project.Copy(Target))
+    {
+      ShowNotEnoughDiskSpace();
+      return false;
+    }
+    SyncFolderOf(Target);
+  }
+  else
+  {
+    if (!FileUtils::CanOverwriteFile(Target))
+    {
+      ShowError(CannotOverwrite(Target) +
+                  "\nCheck that it is not in use by another program, or that it is not located in a network folder "
+                  "you don't have write access to.",
+                SAVE_CAPTION);
+      return false;
+    }
+    const FileUtils::TFileName Temp = GetTempFileName(Target);
+    {
+      TTemporaryFile TempGuard(Temp);
+      if (!Project.Copy(Temp))
+      {
+        ShowNotEnoughDiskSpace();
+        return false;
+      }
+      TempGuard.Keep();
+    }
+    if (!ReplaceTarget(Temp, Target))
+      return false;
+  }
+  Project.SetFileName(Target);
+  Project.ClearModified();
+  return true;
+}
+
+std::string LoadInitialDir(const std::string& ValueName)
+{
+  Tracker::TTracker Tracker("LoadInitialDirDialog", __FILE__, __LINE__);
+  Desktop::TRegistry Registry;
+  if (Registry.OpenKey(LAST_DIR_KEY, true))
+  {
+    const std::optional<std::string> Folder = Registry.ReadString(ValueName);
+    if (Folder && !Folder->empty() && Platform::IsFolder(*Folder))
+      return *Folder;
+  }
+  return FileUtils::GetMyDocumentsFolder().GetDirectory();
+}
+
+void SaveInitialDir(const std::string& ValueName)
+{
+  Tracker::TTracker Tracker("SaveInitialDirDialog", __FILE__, __LINE__);
+  std::string Folder;
+  if (!Platform::GetCurrentFolder(Folder))
+    return;
+  Desktop::TRegistry Registry;
+  if (Registry.OpenKey(LAST_DIR_KEY, true))
+    Registry.WriteString(ValueName, Folder);
+}

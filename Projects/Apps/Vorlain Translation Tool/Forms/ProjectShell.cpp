@@ -1,0 +1,547 @@
+#include "ProjectShell.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "Components/Desktop/Ui.h"
+#include "Errors/Hooks.h"
+#include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
+#include "Language/LanguageCodes.h"
+#include "MainGUI.h"
+#include "NodeStatus.h"
+#include "Platform/FileNameCase.h"
+#include "ProjectFiles.h"
+#include "ProjectTree.h"
+#include "Translation/ProjectFileErrors.h"
+#include "Utils/Tracker.h"
+
+namespace
+{
+  // Taking the lock on the user's file again right after a save can meet another program
+  // that is just testing the file (another instance's open checks): it is tried for this long.
+  const int LOCK_ATTEMPTS = 20;
+  const std::chrono::milliseconds LOCK_RETRY_DELAY(50);
+
+  Translation::TTranslationProject& ProjectOf(TMainForm& Form)
+  {
+    return *Form.MTranslationProject.operator->();
+  }
+
+  // The name as the user's file is spelt on disk, so that one file opened under two
+  // spellings is one project.
+  FileUtils::TFileName SpeltOnDisk(const FileUtils::TFileName& Name)
+  {
+    std::string Expanded;
+    if (Platform::ExpandFileNameCase(Name.GetFullPath(), Expanded) == Platform::TFileNameCaseMatch::NONE)
+      return Name;
+    try
+    {
+      return FileUtils::TFileName(Expanded);
+    }
+    catch (const FileUtils::EInvalidFileName&)
+    {
+      return Name;
+    }
+  }
+
+  // Holds the user's file open without sharing, so that no other instance opens it. A file
+  // that stays busy, or went missing, is left unlocked, and the user is told: the project
+  // stays open and nothing is lost.
+  void TakeFileLock(TMainForm& Form, const FileUtils::TFileName& Name, const char* Caption)
+  {
+    for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
+    {
+      try
+      {
+        Form.MFileLock.reset(new FileUtils::TFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE));
+        return;
+      }
+      catch (const FileUtils::EFileError&)
+      {
+        if (Attempt < LOCK_ATTEMPTS)
+          std::this_thread::sleep_for(LOCK_RETRY_DELAY);
+      }
+    }
+    Desktop::Ui().MessageBox("The file '" + Name.GetFullPath() +
+                               "' could not be locked, so another program may change it while it is open here.",
+                             Caption, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
+  }
+
+  // The progress window for the life of the object.
+  class TShowProgress
+  {
+  public:
+    explicit TShowProgress(TMainForm& Form) : MForm(Form)
+    {
+      if (MForm.MProgressForm)
+        MForm.MProgressForm->show();
+    }
+
+    ~TShowProgress()
+    {
+      if (MForm.MProgressForm)
+        MForm.MProgressForm->hide();
+    }
+
+    TShowProgress(const TShowProgress&) = delete;
+    TShowProgress& operator=(const TShowProgress&) = delete;
+
+  private:
+    TMainForm& MForm;
+  };
+
+  // The tree control as the build's sink. The nodes are made apart from the control and the
+  // root joins it once the build is done, so a large project costs the control one insertion.
+  class TProjectViewSink : public AProjectTreeSink
+  {
+  public:
+    explicit TProjectViewSink(TMainForm& Form) : MForm(Form)
+    {
+    }
+
+    TNode AddNode(TNode Parent, const std::string& Text, int Data, TNodeImage Image) override
+    {
+      QTreeWidgetItem* Node = new QTreeWidgetItem;
+      Node->setText(0, QString::fromUtf8(Text.data(), static_cast<int>(Text.size())));
+      SetNodeData(Node, Data);
+      Node->setIcon(0, MForm.NodeImages.Get(Image));
+      if (Parent != nullptr)
+        static_cast<QTreeWidgetItem*>(Parent)->addChild(Node);
+      return Node;
+    }
+
+    void DeleteNode(TNode Node) override
+    {
+      QTreeWidgetItem* Item = static_cast<QTreeWidgetItem*>(Node);
+      MForm.MNeedsTranslationNodes.erase(Item);
+      MForm.MNeedsReviewNodes.erase(Item);
+      delete Item;
+    }
+
+    int ChildCount(TNode Node) const override
+    {
+      return static_cast<QTreeWidgetItem*>(Node)->childCount();
+    }
+
+    void MarkNeedsTranslation(TNode Node) override
+    {
+      MForm.MNeedsTranslationNodes.insert(static_cast<QTreeWidgetItem*>(Node));
+    }
+
+    void MarkNeedsReview(TNode Node) override
+    {
+      MForm.MNeedsReviewNodes.insert(static_cast<QTreeWidgetItem*>(Node));
+    }
+
+  private:
+    TMainForm& MForm;
+  };
+
+  // Draws each node of the tree by the status sets and the search hits at the moment it is
+  // painted; whoever changes a set repaints the tree.
+  class TProjectViewDelegate : public QStyledItemDelegate
+  {
+  public:
+    explicit TProjectViewDelegate(TMainForm& Form) : QStyledItemDelegate(Form.ProjectView), MForm(Form)
+    {
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+    {
+      QStyledItemDelegate::initStyleOption(Option, Index);
+      QTreeWidgetItem* Node = ItemOf(Index);
+      if (Node == nullptr)
+        return;
+      const TNodeStyle Style = NodeStyleOf(MForm, Node);
+      if (Style.Bold)
+        Option->font.setBold(true);
+      if (Style.HasColour)
+        Option->palette.setColor(QPalette::Text, QColor(Style.Red, Style.Green, Style.Blue));
+    }
+
+  private:
+    // The node of a model index through the control's public API: the rows from the top.
+    QTreeWidgetItem* ItemOf(const QModelIndex& Index) const
+    {
+      std::vector<int> Rows;
+      for (QModelIndex i = Index; i.isValid(); i = i.parent())
+        Rows.push_back(i.row());
+      if (Rows.empty())
+        return nullptr;
+      QTreeWidgetItem* Node = MForm.ProjectView->topLevelItem(Rows.back());
+      for (auto Row = Rows.rbegin() + 1; Row != Rows.rend() && Node != nullptr; ++Row)
+        Node = Node->child(*Row);
+      return Node;
+    }
+
+    TMainForm& MForm;
+  };
+
+  void InstallProjectViewDelegate(TMainForm& Form)
+  {
+    if (dynamic_cast<TProjectViewDelegate*>(Form.ProjectView->itemDelegate()) == nullptr)
+      Form.ProjectView->setItemDelegate(new TProjectViewDelegate(Form));
+  }
+
+  bool IsEnabled(TMainForm& Form, TMainAction Action)
+  {
+    return Form.GetAction(Action)->isEnabled();
+  }
+
+  class TProjectShellParts : public AMainFormParts
+  {
+  public:
+    explicit TProjectShellParts(std::unique_ptr<AMainFormParts> Rest) : MRest(std::move(Rest))
+    {
+    }
+
+    bool OpenProject(TMainForm& Form, const FileUtils::TFileName& FileName) override
+    {
+      return ::OpenProject(Form, FileName);
+    }
+
+    bool SaveChanges(TMainForm& Form) override
+    {
+      return ::SaveChanges(Form);
+    }
+
+    void CloseProject(TMainForm& Form) override
+    {
+      ::CloseProject(Form);
+    }
+
+    bool IsUnsaved(TMainForm& Form) override
+    {
+      return ::IsUnsaved(Form);
+    }
+
+    void ShowPage(TMainForm& Form, TNodeKind Kind) override
+    {
+      MRest->ShowPage(Form, Kind);
+    }
+
+    void Execute(TMainForm& Form, TMainAction Action) override
+    {
+      if (!IsShellAction(Action))
+      {
+        MRest->Execute(Form, Action);
+        return;
+      }
+      if (!IsEnabled(Form, Action))
+        return;
+      switch (Action)
+      {
+      case TMainAction::OPEN:
+        OpenActionExecute(Form);
+        break;
+      case TMainAction::SAVE:
+        SaveProject(Form);
+        break;
+      case TMainAction::SAVE_AS:
+        SaveProjectAs(Form);
+        break;
+      case TMainAction::EXPAND_ALL_NODES:
+        ExpandAllNodes(Form);
+        break;
+      case TMainAction::COLLAPSE_ALL_NODES:
+        CollapseAllNodes(Form);
+        break;
+      case TMainAction::GO_TO_NEXT_NODE:
+        GoToNextNode(Form);
+        break;
+      default:
+        GoToPreviousNode(Form);
+        break;
+      }
+    }
+
+    void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists) override
+    {
+      MRest->GetTestFileState(Form, Named, Exists);
+    }
+
+    void UpdateReopenList(TMainForm& Form, bool Reload) override
+    {
+      MRest->UpdateReopenList(Form, Reload);
+    }
+
+    void AddToReopenList(TMainForm& Form, const FileUtils::TFileName& FileName) override
+    {
+      MRest->AddToReopenList(Form, FileName);
+    }
+
+  private:
+    static bool IsShellAction(TMainAction Action)
+    {
+      switch (Action)
+      {
+      case TMainAction::OPEN:
+      case TMainAction::SAVE:
+      case TMainAction::SAVE_AS:
+      case TMainAction::EXPAND_ALL_NODES:
+      case TMainAction::COLLAPSE_ALL_NODES:
+      case TMainAction::GO_TO_NEXT_NODE:
+      case TMainAction::GO_TO_PREVIOUS_NODE:
+        return true;
+      default:
+        return false;
+      }
+    }
+
+    std::unique_ptr<AMainFormParts> MRest;
+  };
+}
+
+TNodeStyle NodeStyleOf(TMainForm& Form, QTreeWidgetItem* Node)
+{
+  return StyleOf(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
+                 Form.MSearchResultNodes.count(Node) > 0);
+}
+
+bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
+{
+  const FileUtils::TFileName Target = SpeltOnDisk(Name);
+  Tracker::TTracker Tracker("TMainForm::OpenProject " + Target.GetFullPath(), __FILE__, __LINE__);
+  if (!Form.MTranslationProject.IsNull() && ProjectOf(Form).GetFileName() == Target)
+    return true;
+  if (!SaveChanges(Form))
+    return true;
+  bool Opened = false;
+  {
+    Desktop::TWaitCursor Wait;
+    TShowProgress Progress(Form);
+    std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Target);
+    if (Project)
+    {
+      CloseProject(Form);
+      VORLAIN_INVARIANT(Form.MFileLock == nullptr, "Invalid variable state.", "TMainForm::OpenProject");
+      TakeFileLock(Form, Target, OPEN_CAPTION);
+      Form.MTranslationProject.SetPointer(Project.release());
+      Form.UpdateLanguageLabels(GetLanguageName(ProjectOf(Form).GetDefaultLanguage()),
+                                GetLanguageName(ProjectOf(Form).GetTranslationLanguage()));
+      BuildProjectView(Form);
+      if (Form.ProjectView->isEnabled() && Form.ProjectView->isVisible())
+        Form.ProjectView->setFocus();
+      Form.GetParts().AddToReopenList(Form, Target);
+      Opened = true;
+    }
+  }
+  Form.UpdateCaption();
+  return Opened;
+}
+
+void OpenActionExecute(TMainForm& Form)
+{
+  Tracker::TTracker Tracker("TMainForm::OpenActionExecute", __FILE__, __LINE__);
+  Desktop::TFileDialog Dialog;
+  Dialog.Title = "Select file to open";
+  Dialog.Filter = TRANSLATORS_FILE_FILTER;
+  Dialog.DefaultExt = "*.vtrf";
+  Dialog.InitialDir = LoadInitialDir(LAST_DIR_VALUE);
+  for (;;)
+  {
+    const std::optional<std::string> Chosen = Desktop::Ui().GetOpenFileName(Dialog);
+    if (!Chosen)
+      return;
+    SaveInitialDir(LAST_DIR_VALUE);
+    Dialog.InitialDir.clear();
+    Dialog.FileName = *Chosen;
+    if (OpenProject(Form, FileUtils::TFileName(*Chosen)))
+      return;
+  }
+}
+
+bool IsUnsaved(TMainForm& Form)
+{
+  VORLAIN_INVARIANT(!Form.MTranslationProject.IsNull(), "No translator's file loaded.", "TMainForm::IsUnsaved");
+  return ProjectOf(Form).GetOpenFileName() == ProjectOf(Form).GetFileName();
+}
+
+bool SaveChanges(TMainForm& Form)
+{
+  Tracker::TTracker Tracker("TMainForm::SaveChanges", __FILE__, __LINE__);
+  if (Form.MTranslationProject.IsNull() || !ProjectOf(Form).IsModified())
+    return true;
+  const bool Unsaved = IsUnsaved(Form);
+  const std::string Question = Unsaved ? "Do you want to save the translator's file?"
+                                       : "Do you want to save the changes you made to '" +
+                                           ProjectOf(Form).GetFileName().GetFullPath() + "'?";
+  switch (Desktop::Ui().MessageBox(Question, "Save changes?", Desktop::TIcon::Question, Desktop::TButtons::YesNoCancel))
+  {
+  case Desktop::TAnswer::Cancel:
+    return false;
+  case Desktop::TAnswer::Yes:
+    return Unsaved ? SaveProjectAs(Form) : SaveProject(Form);
+  default:
+    return true;
+  }
+}
+
+bool SaveProject(TMainForm& Form)
+{
+  Tracker::TTracker Tracker("TMainForm::SaveProject", __FILE__, __LINE__);
+  if (IsUnsaved(Form))
+    return SaveProjectAs(Form);
+  const FileUtils::TFileName Target = ProjectOf(Form).GetFileName();
+  Form.MFileLock.reset();
+  Desktop::TWaitCursor Wait;
+  TShowProgress Progress(Form);
+  const bool Saved = SaveTranslationProject(ProjectOf(Form), Target);
+  TakeFileLock(Form, Target, SAVE_CAPTION);
+  return Saved;
+}
+
+bool SaveProjectAs(TMainForm& Form)
+{
+  Tracker::TTracker Tracker("TMainForm::SaveProjectAs", __FILE__, __LINE__);
+  Desktop::TFileDialog Dialog;
+  Dialog.Title = "Save Translator's File";
+  Dialog.Filter = TRANSLATORS_FILE_FILTER;
+  Dialog.DefaultExt = "*.vtrf";
+  const bool Unsaved = IsUnsaved(Form);
+  if (Unsaved)
+    Dialog.InitialDir = LoadInitialDir(LAST_DIR_VALUE);
+  else
+    Dialog.FileName = ProjectOf(Form).GetFileName().GetFullPath();
+  for (;;)
+  {
+    const std::optional<std::string> Chosen = Desktop::Ui().GetSaveFileName(Dialog);
+    if (!Chosen)
+      return false;
+    SaveInitialDir(LAST_DIR_VALUE);
+    Dialog.InitialDir.clear();
+    Dialog.FileName = *Chosen;
+    FileUtils::TFileName Target;
+    try
+    {
+      Target = SpeltOnDisk(FileUtils::TFileName(*Chosen));
+    }
+    catch (const FileUtils::EInvalidFileName& E)
+    {
+      Desktop::Ui().MessageBox(E.what(), SAVE_CAPTION, Desktop::TIcon::Error, Desktop::TButtons::Ok);
+      continue;
+    }
+    // Saving over the file that is open: its own lock would refuse the save, so it is let go
+    // for the moment of the save, as Save does.
+    const bool OverOpenFile = !Unsaved && Target == ProjectOf(Form).GetFileName();
+    const FileUtils::TFileName OldName = ProjectOf(Form).GetFileName();
+    bool Saved = false;
+    {
+      Desktop::TWaitCursor Wait;
+      TShowProgress Progress(Form);
+      if (OverOpenFile)
+        Form.MFileLock.reset();
+      Saved = SaveTranslationProject(ProjectOf(Form), Target);
+      if (Saved || OverOpenFile)
+      {
+        Form.MFileLock.reset();
+        TakeFileLock(Form, Saved ? Target : OldName, SAVE_CAPTION);
+      }
+    }
+    if (!Saved)
+      continue;
+    Form.GetParts().AddToReopenList(Form, Target);
+    Form.UpdateCaption();
+    return true;
+  }
+}
+
+void CloseProject(TMainForm& Form)
+{
+  if (Form.MTranslationProject.IsNull())
+    return;
+  const FileUtils::TFileName WorkFile = ProjectOf(Form).GetOpenFileName();
+  try
+  {
+    ProjectOf(Form).Close();
+  }
+  catch (const Translation::EOutOfDiskSpace&)
+  {
+    // The changes were saved to the user's file already, or the user chose to drop them.
+  }
+  Form.MTranslationProject.DeletePointer();
+  FileUtils::DeleteFile(WorkFile);
+  Form.MFileLock.reset();
+}
+
+void BuildProjectView(TMainForm& Form)
+{
+  Tracker::TTracker Tracker("TMainForm::BuildProjectView", __FILE__, __LINE__);
+  InstallProjectViewDelegate(Form);
+  QTreeWidget* Tree = Form.ProjectView;
+  Tree->setCurrentItem(nullptr);
+  Tree->setUpdatesEnabled(false);
+  Tree->clear();
+  Form.MNodeMap.Clear();
+  Form.MNeedsTranslationNodes.clear();
+  Form.MNeedsReviewNodes.clear();
+  Form.MSearchResultNodes.clear();
+  Form.MSearchResultList.clear();
+  if (!Form.MTranslationProject.IsNull())
+  {
+    TProjectViewSink Sink(Form);
+    QTreeWidgetItem* Root = static_cast<QTreeWidgetItem*>(BuildProjectTree(ProjectOf(Form), Form.MNodeMap, Sink));
+    Tree->addTopLevelItem(Root);
+    Tree->scrollToItem(Root, QAbstractItemView::PositionAtTop);
+    Tree->setCurrentItem(Root);
+    Root->setExpanded(true);
+  }
+  Tree->setUpdatesEnabled(true);
+}
+
+void ExpandAllNodes(TMainForm& Form)
+{
+  Desktop::TWaitCursor Wait;
+  Form.ProjectView->expandAll();
+  if (QTreeWidgetItem* Root = Form.ProjectView->topLevelItem(0))
+    Form.ProjectView->scrollToItem(Root, QAbstractItemView::PositionAtTop);
+}
+
+void CollapseAllNodes(TMainForm& Form)
+{
+  Desktop::TWaitCursor Wait;
+  Form.ProjectView->collapseAll();
+  QTreeWidgetItem* Selected = Form.ProjectView->currentItem();
+  if (Selected == nullptr)
+    return;
+  for (QTreeWidgetItem* Ancestor = Selected->parent(); Ancestor != nullptr; Ancestor = Ancestor->parent())
+    if (!Ancestor->isExpanded())
+    {
+      Form.ProjectView->setCurrentItem(Form.ProjectView->topLevelItem(0));
+      return;
+    }
+}
+
+void SelectNode(TMainForm& Form, QTreeWidgetItem* Node)
+{
+  for (QTreeWidgetItem* Ancestor = Node->parent(); Ancestor != nullptr; Ancestor = Ancestor->parent())
+    Ancestor->setExpanded(true);
+  Form.ProjectView->setCurrentItem(Node);
+  Form.ProjectView->scrollToItem(Node);
+}
+
+void GoToNextNode(TMainForm& Form)
+{
+  if (QTreeWidgetItem* Selected = Form.ProjectView->currentItem())
+    if (QTreeWidgetItem* Next = NextNode(Selected))
+      SelectNode(Form, Next);
+}
+
+void GoToPreviousNode(TMainForm& Form)
+{
+  if (QTreeWidgetItem* Selected = Form.ProjectView->currentItem())
+    if (QTreeWidgetItem* Previous = PreviousNode(Selected))
+      SelectNode(Form, Previous);
+}
+
+std::unique_ptr<AMainFormParts> MakeProjectShellParts(std::unique_ptr<AMainFormParts> Rest)
+{
+  return std::make_unique<TProjectShellParts>(std::move(Rest));
+}

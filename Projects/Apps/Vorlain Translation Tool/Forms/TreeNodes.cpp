@@ -1,0 +1,85 @@
+#include "TreeNodes.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace
+{
+  // The siblings of Node: its parent's children, or the tree's top-level nodes.
+  int SiblingCount(const QTreeWidgetItem* Node)
+  {
+    if (Node->parent() != nullptr)
+      return Node->parent()->childCount();
+    return Node->treeWidget() != nullptr ? Node->treeWidget()->topLevelItemCount() : 1;
+  }
+
+  QTreeWidgetItem* Sibling(const QTreeWidgetItem* Node, int Index)
+  {
+    if (Node->parent() != nullptr)
+      return Node->parent()->child(Index);
+    return Node->treeWidget() != nullptr ? Node->treeWidget()->topLevelItem(Index) : nullptr;
+  }
+
+  int SiblingIndex(const QTreeWidgetItem* Node)
+  {
+    if (Node->parent() != nullptr)
+      return Node->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(Node));
+    return Node->treeWidget() != nullptr ? Node->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(Node))
+                                         : 0;
+  }
+
+  int SubtreeSize(const QTreeWidgetItem* Node)
+  {
+    int Size = 1;
+    for (int i = 0; i < Node->childCount(); ++i)
+      Size += SubtreeSize(Node->child(i));
+    return Size;
+  }
+}
+
+int GetNodeData(const QTreeWidgetItem* Node)
+{
+  return Node->data(0, Qt::UserRole).toInt();
+}
+
+void SetNodeData(QTreeWidgetItem* Node, int MappedNodeID)
+{
+  Node->setData(0, Qt::UserRole, MappedNodeID);
+}
+
+QTreeWidgetItem* NextNode(QTreeWidgetItem* Node)
+{
+  if (Node->childCount() > 0)
+    return Node->child(0);
+  for (QTreeWidgetItem* Ancestor = Node; Ancestor != nullptr; Ancestor = Ancestor->parent())
+  {
+    const int Index = SiblingIndex(Ancestor);
+    if (Index + 1 < SiblingCount(Ancestor))
+      return Sibling(Ancestor, Index + 1);
+  }
+  return nullptr;
+}
+
+QTreeWidgetItem* PreviousNode(QTreeWidgetItem* Node)
+{
+  const int Index = SiblingIndex(Node);
+  if (Index == 0)
+    return Node->parent();
+  QTreeWidgetItem* Last = Sibling(Node, Index - 1);
+  while (Last->childCount() > 0)
+    Last = Last->child(Last->childCount() - 1);
+  return Last;
+}
+
+int AbsoluteIndex(const QTreeWidgetItem* Node)
+{
+  int Index = 0;
+  for (const QTreeWidgetItem* Ancestor = Node; Ancestor != nullptr; Ancestor = Ancestor->parent())
+  {
+    for (int i = 0; i < SiblingIndex(Ancestor); ++i)
+      Index += SubtreeSize(Sibling(Ancestor, i));
+    if (Ancestor->parent() != nullptr)
+      ++Index;
+  }
+  return Index;
+}

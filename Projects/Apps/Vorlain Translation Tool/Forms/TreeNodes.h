@@ -1,0 +1,32 @@
+#ifndef VORLAIN_TOOL_TREENODES_H
+#define VORLAIN_TOOL_TREENODES_H
+
+class QTreeWidgetItem;
+
+// The project tree's nodes as the window's units see them. Each node carries, as its data,
+// the ID of its entry in the window's node map (0 for none), and the nodes have one full
+// order: depth first, a parent before its children, whether a node is expanded or not.
+
+enum TNodeKind
+{
+  PROJECT_NODE = 0,
+  STATISTICS_NODE = 1,
+  FORM_NODE = 2,
+  TEXT_LIST_NODE = 3,
+  MESSAGE_LIST_NODE = 4,
+  COMPONENT_NODE = 5,
+  TEXT_NODE = 6,
+  MESSAGE_NODE = 7
+};
+
+int GetNodeData(const QTreeWidgetItem* Node);
+void SetNodeData(QTreeWidgetItem* Node, int MappedNodeID);
+
+// The node after Node in the full order, null after the last one.
+QTreeWidgetItem* NextNode(QTreeWidgetItem* Node);
+// The node before Node in the full order, null before the root.
+QTreeWidgetItem* PreviousNode(QTreeWidgetItem* Node);
+// Node's place in the full order, from 0.
+int AbsoluteIndex(const QTreeWidgetItem* Node);
+
+#endif

@@ -1,0 +1,6 @@
+#include "ToolMain.h"
+
+int main(int argc, char* argv[])
+{
+  return TranslationToolMain(argc, argv);
+}

@@ -1,0 +1,102 @@
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Platform/RunningFlags.h"
+#include "Platform/RuntimeFolder.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
+
+namespace
+{
+  mode_t ModeOf(const std::string& Path)
+  {
+    struct stat Info;
+    EXPECT_EQ(0, lstat(Path.c_str(), &Info)) << Path;
+    return Info.st_mode & 07777;
+  }
+
+  // Both flag folders point into one scratch folder, so tests never touch the real ones.
+  class RunningFlags : public ::testing::Test
+  {
+  protected:
+    Testing::TScratchFolder Scratch;
+    Testing::TScopedEnvironment Runtime{"XDG_RUNTIME_DIR", Scratch.PathOf("runtime")};
+    Testing::TScopedEnvironment Tmp{"TMP", Scratch.PathOf("tmp")};
+
+    void SetUp() override
+    {
+      ASSERT_EQ(0, mkdir(Scratch.PathOf("runtime").c_str(), 0700));
+      ASSERT_EQ(0, mkdir(Scratch.PathOf("tmp").c_str(), 0777));
+    }
+  };
+}
+
+TEST_F(RunningFlags, GlobalNamesLieInTheTemporaryFolderOthersInTheUsersRuntimeFolder)
+{
+  EXPECT_EQ(Scratch.PathOf("runtime/VorlainTranslationToolRunningFlagMutex"),
+            Platform::RunningFlagFileName("VorlainTranslationToolRunningFlagMutex"));
+  EXPECT_EQ(Scratch.PathOf("tmp/VorlainTranslationToolRunningFlagMutex"),
+            Platform::RunningFlagFileName("Global\\VorlainTranslationToolRunningFlagMutex"));
+  for (const char* Bad : {"", "Global\\", "a/b", "Global\\..", "."})
+    EXPECT_EQ("", Platform::RunningFlagFileName(Bad)) << Bad;
+}
+
+TEST_F(RunningFlags, ARaisedFlagIsSeenAndItsFileIsOpenToEveryoneDespiteTheUmask)
+{
+  const mode_t OldMask = umask(077);
+  for (const char* Name : {"LocalFlag", "Global\\GlobalFlag"})
+  {
+    EXPECT_FALSE(Platform::IsRunningFlagRaised(Name)) << Name;
+    ASSERT_TRUE(Platform::RaiseRunningFlag(Name)) << Name;
+    EXPECT_TRUE(Platform::IsRunningFlagRaised(Name)) << Name;
+    EXPECT_EQ(0666u, ModeOf(Platform::RunningFlagFileName(Name))) << Name;
+    // A second raise in the same process shares the flag instead of failing.
+    EXPECT_TRUE(Platform::RaiseRunningFlag(Name)) << Name;
+  }
+  umask(OldMask);
+}
+
+TEST_F(RunningFlags, ALockFileThatNobodyHoldsIsNoRaisedFlag)
+{
+  Testing::WriteWholeFile(Scratch.PathOf("tmp/Stale"), "");
+  EXPECT_FALSE(Platform::IsRunningFlagRaised("Global\\Stale"));
+}
+
+TEST_F(RunningFlags, APlantedLinkIsNotFollowedAndAnExistingFileKeepsItsMode)
+{
+  const std::string Victim = Scratch.PathOf("victim");
+  Testing::WriteWholeFile(Victim, "private");
+  ASSERT_EQ(0, chmod(Victim.c_str(), 0600));
+  ASSERT_EQ(0, symlink(Victim.c_str(), Scratch.PathOf("tmp/Linked").c_str()));
+  EXPECT_FALSE(Platform::RaiseRunningFlag("Global\\Linked"));
+  EXPECT_EQ(0600u, ModeOf(Victim));
+
+  ASSERT_EQ(0, link(Victim.c_str(), Scratch.PathOf("tmp/HardLinked").c_str()));
+  EXPECT_TRUE(Platform::RaiseRunningFlag("Global\\HardLinked"));
+  EXPECT_EQ(0600u, ModeOf(Victim));
+  EXPECT_EQ("private", Testing::ReadWholeFile(Victim));
+
+  ASSERT_EQ(0, mkdir(Scratch.PathOf("tmp/Folder").c_str(), 0777));
+  EXPECT_FALSE(Platform::RaiseRunningFlag("Global\\Folder"));
+}
+
+TEST_F(RunningFlags, WithoutARuntimeVariableAPrivateFolderInTheTemporaryFolderIsUsed)
+{
+  Testing::TScopedEnvironment NoRuntime("XDG_RUNTIME_DIR", nullptr);
+  const std::string Expected = Scratch.PathOf("tmp/vorlain-") + std::to_string(geteuid());
+  std::string Folder;
+  ASSERT_TRUE(Platform::GetUserRuntimeFolder(Folder));
+  EXPECT_EQ(Expected, Folder);
+  EXPECT_EQ(0700u, ModeOf(Folder));
+  EXPECT_EQ(Expected + "/LocalFlag", Platform::RunningFlagFileName("LocalFlag"));
+
+  // A folder of that name that others may write to is refused.
+  ASSERT_EQ(0, chmod(Folder.c_str(), 0777));
+  EXPECT_FALSE(Platform::GetUserRuntimeFolder(Folder));
+  EXPECT_EQ("", Platform::RunningFlagFileName("LocalFlag"));
+}

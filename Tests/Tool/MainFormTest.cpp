@@ -1,0 +1,569 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include "Components/EqualSizers.h"
+#include "Components/Gradient.h"
+#include "Components/PageControlEx.h"
+#include "Components/ComponentSavers.h"
+#include "Components/Splitter.h"
+#include "Components/RichEditEx.h"
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "ActionMenuItem.h"
+#include "CommandLine.h"
+#include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "GlobalsGUI.h"
+#include "MainGUI.h"
+#include "ProgramIdentity.h"
+#include "RecordingParts.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
+#include "ToolMain.h"
+
+namespace
+{
+  std::string Text(const QString& Value)
+  {
+    return Value.toStdString();
+  }
+
+  class MainFormTest : public ::testing::Test
+  {
+  protected:
+    MainFormTest()
+    {
+      SetCommandLineArguments({});
+      auto Recording = std::make_unique<Testing::TRecordingParts>();
+      Parts = Recording.get();
+      Form = std::make_unique<TMainForm>(std::move(Recording));
+    }
+
+    // A project of one form with a component, a text list with a text and a message list with
+    // a message, opened as the window's project under the user's name Demo.vtrf.
+    void OpenProject()
+    {
+      Testing::TProjectFileBuilder()
+        .AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component ID=\"C\" Type=\"T\" IDRef=\"2\"/><ImageList IDRef=\"7\"/></Form>")
+        .AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\"/><ImageList IDRef=\"8\"/></TextList>")
+        .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>")
+        .Build()
+        .Write(Folder.PathOf("Temp#1.~TRPRJ"));
+      Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Folder.PathOf("Temp#1.~TRPRJ")));
+      Form->MTranslationProject->SetFileName(Folder.PathOf("Demo.vtrf"));
+    }
+
+    // A tree node of Kind under Parent (a top-level node without one), tied to a node-map
+    // entry that holds IDRef when it is not 0.
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* Parent, int Kind, int IDRef = 0)
+    {
+      QTreeWidgetItem* Node = Parent != nullptr ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(Form->ProjectView);
+      Utils::TMappedNode& Entry = Form->MNodeMap.AddMappedNode(Kind);
+      if (IDRef != 0)
+        Entry.SetIntProperty("IDREF", IDRef);
+      SetNodeData(Node, Entry.GetID());
+      return Node;
+    }
+
+    Desktop::TScopedSettings Settings;
+    Desktop::TScopedUiRecorder Ui;
+    Testing::TScratchFolder Folder;
+    Testing::TRecordingParts* Parts;
+    std::unique_ptr<TMainForm> Form;
+  };
+
+  TEST_F(MainFormTest, ComponentsCarryTheNamesOfTheDesign)
+  {
+    const char* const Names[] = {
+      "MainMenu", "FileMItem", "ReopenMItem", "EditMItem", "NavigationMItem", "ViewMItem", "HelpMItem", "EditPopupMenu",
+      "MainToolBar", "AnchorBugFixPanel", "SplitterAligner", "Splitter", "ProjectViewPanel", "ProjectContentLabel",
+      "ProjectView", "EditPanel", "EditTitlePanel", "TitleGradient", "TitleLabel", "EditContentPanel", "EditPages",
+      "TextTab", "ComponentTab", "FormTab", "HTMLViewTab", "MessageTab", "SLTextTextPanel", "MLTextTextPanel",
+      "TextTranslationHelpPanel", "TestStatusLabel", "TextStatusCB", "TextNoteEdit", "TextCommentEdit", "TextImageSB",
+      "TextImage", "TextPB", "MLCompCaptionPanel", "SLCompCaptionPanel", "CompHintPanel", "CompTranslationHelpPanel",
+      "Label1", "ComponentStatusCB", "CompNoteEdit", "ComponentCommentEdit", "ComponentImageSB", "ComponentImage",
+      "ComponentPB", "FormStatusCB", "FormNoteEdit", "FormCommentEdit", "FormImageSB", "FormImage", "FormPB",
+      "HTMLViewBorderPanel", "HTMLView", "MessageES", "MessageTitlePanel", "DefLangMessageMessagePanel",
+      "TransLangMessageMessagePanel", "MessageStatusPanel", "MessageStatusCB", "MessageNotePanel",
+      "MessageCommentPanel", "FormStateSaver"};
+    for (const char* Name : Names)
+      EXPECT_NE(nullptr, Form->findChild<QObject*>(Name)) << Name;
+    for (QWidget* Field : Form->GetTextFields())
+      EXPECT_EQ(Field, Form->findChild<QWidget*>(Field->objectName())) << Text(Field->objectName());
+    EXPECT_EQ(24u, Form->GetTextFields().size());
+
+    const QStringList Pages = {"TextTab", "ComponentTab", "FormTab", "HTMLViewTab", "MessageTab"};
+    ASSERT_EQ(5, Form->EditPages->count());
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Pages[i], Form->EditPages->widget(i)->objectName());
+
+    for (QComboBox* Box : {Form->TextStatusCB, Form->ComponentStatusCB, Form->FormStatusCB, Form->MessageStatusCB})
+    {
+      ASSERT_EQ(3, Box->count());
+      EXPECT_EQ("Needs Translation", Box->itemText(0));
+      EXPECT_EQ("Needs Review", Box->itemText(1));
+      EXPECT_EQ("Translation OK", Box->itemText(2));
+    }
+    // Source-language and help fields are read-only; translations and notes are not.
+    EXPECT_TRUE(Form->DefLangFormCaptionEdit->isReadOnly());
+    EXPECT_TRUE(Form->FormCommentEdit->isReadOnly());
+    EXPECT_TRUE(Form->DefLangMessageMessageEdit->isReadOnly());
+    EXPECT_FALSE(Form->TransLangFormCaptionEdit->isReadOnly());
+    EXPECT_FALSE(Form->MessageNoteEdit->isReadOnly());
+    EXPECT_EQ(QSize(650, 750), Form->minimumSize());
+  }
+
+  TEST_F(MainFormTest, TheTreeKeepsItsWidthAndTheEditorSideTakesTheRest)
+  {
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(2, Form->Splitter->sizes().size());
+    EXPECT_EQ(280, Form->Splitter->sizes()[0]);
+    EXPECT_GE(Form->Splitter->sizes()[1], 250);
+    Form->resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(280, Form->Splitter->sizes()[0]);
+    EXPECT_EQ(Form->Splitter->width() - 280 - 5, Form->Splitter->sizes()[1]);
+    // The title bar spans the editor side.
+    EXPECT_EQ(Form->EditTitlePanel->width(), Form->TitleGradient->width());
+  }
+
+  TEST_F(MainFormTest, MenusAndToolBarBindTheirItemsToTheCommands)
+  {
+    auto Items = [](QMenu* Menu) {
+      std::vector<std::string> Names;
+      for (QAction* Item : Menu->actions())
+      {
+        if (Item->isSeparator())
+          Names.push_back("-");
+        else if (Item->menu() != nullptr)
+          Names.push_back(Text(Item->menu()->objectName()));
+        else
+          Names.push_back(Text(Item->objectName()) + "=" +
+                          Text(static_cast<TActionMenuItem*>(Item)->GetAction()->objectName()));
+      }
+      return Names;
+    };
+    EXPECT_EQ((std::vector<std::string>{"OpenMItem=OpenAction", "ReopenMItem", "-", "SaveMItem=SaveAction",
+                                        "SaveAsMItem=SaveAsAction", "-", "TestTranslationMItem=CreateTestFileAction",
+                                        "DeleteTestFileMItem=DeleteTestFileAction", "-", "ExitMItem=ExitAction"}),
+              Items(Form->FileMItem));
+    EXPECT_EQ((std::vector<std::string>{"SearchMItem=SearchAction", "ClearSearchResultMItem=ClearSearchResultAction", "-",
+                                        "SelectAllNeedsTranslationMItem=SelectAllNeedsTranslationAction",
+                                        "SelectAllNeedsReviewMItem=SelectAllNeedsReviewAction", "-",
+                                        "CopyMItem=EditCutAction", "SelectAllMItem=EditCopyAction",
+                                        "Paste1=EditPasteAction", "SelectAll1=EditSelectAllAction"}),
+              Items(Form->EditMItem));
+    EXPECT_EQ((std::vector<std::string>{"GoToNextNodeMItem=GoToNextNodeAction",
+                                        "GoToPreviousNodeMItem=GoToPreviousNodeAction", "-",
+                                        "GoToNextSearchResultMItem=GoToNextSearchResultAction",
+                                        "GoToPreviousSearchResultMItem=GoToPreviousSearchResultAction"}),
+              Items(Form->NavigationMItem));
+    EXPECT_EQ((std::vector<std::string>{"ExpandAllNodesMItem=ExpandAllNodesAction",
+                                        "CollapseAllNodesMItem=CollapseAllNodesAction"}),
+              Items(Form->ViewMItem));
+    EXPECT_EQ((std::vector<std::string>{"AboutMItem=AboutAction"}), Items(Form->HelpMItem));
+    EXPECT_EQ((std::vector<std::string>{"=EditCutAction", "=EditCopyAction", "=EditPasteAction",
+                                        "=EditSelectAllAction"}),
+              Items(Form->EditPopupMenu));
+
+    std::vector<std::string> Tools;
+    for (QAction* Item : Form->MainToolBar->actions())
+    {
+      QWidget* Widget = Form->MainToolBar->widgetForAction(Item);
+      if (Item->isSeparator())
+        Tools.push_back("-");
+      else if (QToolButton* Button = qobject_cast<QToolButton*>(Widget))
+        Tools.push_back(Text(Button->objectName()) + "=" + Text(Button->defaultAction()->objectName()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"-", "OpenBtn=OpenAction", "SaveBtn=SaveAction", "-", "SearchBtn=SearchAction",
+                                        "-", "CutBtn=EditCutAction", "CopyBtn=EditCopyAction",
+                                        "PasteBtn=EditPasteAction", "-", "ExpandAllNodesBtn=ExpandAllNodesAction", "-",
+                                        "GoToPreviousSearchResultBtn=GoToPreviousSearchResultAction",
+                                        "GoToNextSearchResultBtn=GoToNextSearchResultAction"}),
+              Tools);
+
+    // An item follows its command.
+    QAction* Save = Form->findChild<QAction*>("SaveMItem");
+    ASSERT_NE(nullptr, Save);
+    EXPECT_EQ("Save\t" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText), Save->text());
+    Form->GetAction(TMainAction::SAVE)->setEnabled(true);
+    EXPECT_TRUE(Save->isEnabled());
+    Form->GetAction(TMainAction::SAVE)->setEnabled(false);
+    EXPECT_FALSE(Save->isEnabled());
+    // Without a reopen list the Reopen menu is empty and disabled.
+    EXPECT_TRUE(Form->ReopenMItem->actions().isEmpty());
+  }
+
+  TEST_F(MainFormTest, CommandsAsDesignedAndEnabledByTheirRules)
+  {
+    for (const TActionDescription& Description : GetMainActions())
+    {
+      QAction* Action = Form->findChild<QAction*>(Description.Name);
+      ASSERT_NE(nullptr, Action) << Description.Name;
+      EXPECT_EQ(Action, Form->GetAction(Description.Action));
+      EXPECT_EQ(Description.Caption, Text(Action->text()));
+      EXPECT_EQ(QKeySequence(Description.Shortcut), Action->shortcut()) << Description.Name;
+      EXPECT_EQ(Description.Category, Text(Action->property("Category").toString()));
+      EXPECT_EQ(Description.DesignEnabled, Action->isEnabled()) << Description.Name;
+      EXPECT_EQ(Description.ImageIndex >= 0, !Action->icon().isNull()) << Description.Name;
+    }
+    EXPECT_EQ("Open Study...", Text(Form->GetAction(TMainAction::OPEN)->toolTip()));
+    EXPECT_EQ("Cut", Text(Form->GetAction(TMainAction::EDIT_CUT)->toolTip()));
+    EXPECT_EQ("Inserts Clipboard contents", Text(Form->GetAction(TMainAction::EDIT_PASTE)->statusTip()));
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Form->GetAction(TMainAction::SAVE_AS)->shortcut());
+    EXPECT_EQ(QKeySequence(Qt::Key_PageDown), Form->GetAction(TMainAction::GO_TO_NEXT_NODE)->shortcut());
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_PageUp), Form->GetAction(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT)->shortcut());
+
+    Form->UpdateActions();
+    for (const TActionDescription& Description : GetMainActions())
+    {
+      const bool Always = Description.Action == TMainAction::OPEN || Description.Action == TMainAction::EXIT ||
+                          Description.Action == TMainAction::ABOUT;
+      EXPECT_EQ(Always, Form->GetAction(Description.Action)->isEnabled()) << Description.Name;
+    }
+
+    OpenProject();
+    Parts->TestFileNamed = true;
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    QTreeWidgetItem* Statistics = AddNode(Root, STATISTICS_NODE);
+    Form->ProjectView->setCurrentItem(Root);
+    Form->MSearchResultNodes.insert(Statistics);
+    Form->MSearchResultList.push_back({1, Statistics});
+    Form->UpdateActions();
+    for (TMainAction Action : {TMainAction::SAVE_AS, TMainAction::CREATE_TEST_FILE, TMainAction::SEARCH,
+                               TMainAction::CLEAR_SEARCH_RESULT, TMainAction::SELECT_ALL_NEEDS_TRANSLATION,
+                               TMainAction::EXPAND_ALL_NODES, TMainAction::GO_TO_NEXT_NODE,
+                               TMainAction::GO_TO_NEXT_SEARCH_RESULT})
+      EXPECT_TRUE(Form->GetAction(Action)->isEnabled()) << GetMainAction(Action).Name;
+    for (TMainAction Action : {TMainAction::SAVE, TMainAction::DELETE_TEST_FILE, TMainAction::GO_TO_PREVIOUS_NODE,
+                               TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT})
+      EXPECT_FALSE(Form->GetAction(Action)->isEnabled()) << GetMainAction(Action).Name;
+
+    // Commands of the other units reach them; the window's state follows at once.
+    Form->GetAction(TMainAction::SEARCH)->trigger();
+    Form->GetAction(TMainAction::SAVE)->trigger();
+    EXPECT_EQ(std::vector<TMainAction>{TMainAction::SEARCH}, Parts->Executed);
+  }
+
+  TEST_F(MainFormTest, CaptionNamesTheOpenProject)
+  {
+    Form->UpdateCaption();
+    EXPECT_EQ("Vorlain Translation Tool v1.04", Text(Form->windowTitle()));
+    EXPECT_EQ(Form->windowTitle(), QGuiApplication::applicationDisplayName());
+
+    OpenProject();
+    Form->UpdateCaption();
+    EXPECT_EQ("Vorlain Translation Tool v1.04 - [Demo]", Text(Form->windowTitle()));
+    EXPECT_EQ(Form->windowTitle(), QGuiApplication::applicationDisplayName());
+
+    Parts->Unsaved = true;
+    Form->UpdateCaption();
+    EXPECT_EQ("Vorlain Translation Tool v1.04 - [New Project]", Text(Form->windowTitle()));
+  }
+
+  TEST_F(MainFormTest, TheFirstFileNamedOnTheCommandLineOpens)
+  {
+    Testing::WriteWholeFile(Folder.PathOf("B.vtrf"), "b");
+    Testing::WriteWholeFile(Folder.PathOf("a.vtrf"), "a");
+    SetCommandLineArguments({Folder.PathOf("B.vtrf"), "/NS", Folder.PathOf("a.vtrf")});
+    Form->Initialize();
+    SetCommandLineArguments({});
+    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("a.vtrf")}, Parts->Opened);
+    EXPECT_FALSE(IsMainFormInitializing());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ("Vorlain Translation Tool v1.04", Text(Form->windowTitle()));
+    RestartMainFormInitializing();
+  }
+
+  TEST_F(MainFormTest, DroppedFilesOpenOnlyTheFirstLocalOne)
+  {
+    auto Drop = [this](QWidget* Target, const QList<QUrl>& Urls) {
+      QMimeData Data;
+      Data.setUrls(Urls);
+      QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Target, &Enter);
+      QDropEvent Dropped(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Target, &Dropped);
+      return Enter.isAccepted();
+    };
+    const QUrl First = QUrl::fromLocalFile(QString::fromStdString(Folder.PathOf("First.vtrf")));
+    const QUrl Second = QUrl::fromLocalFile(QString::fromStdString(Folder.PathOf("Second.vtrf")));
+    const QUrl Web("https://example.org/Remote.vtrf");
+
+    EXPECT_TRUE(Drop(Form.get(), {Web, First, Second, Second}));
+    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("First.vtrf")}, Parts->Opened);
+
+    // A text field does not take the file's name as text: the window opens it.
+    Parts->Opened.clear();
+    Drop(Form->TransLangFormCaptionEdit, {Second});
+    Drop(Form->TransLangMessageMessageEdit->viewport(), {First});
+    EXPECT_EQ((std::vector<std::string>{Folder.PathOf("Second.vtrf"), Folder.PathOf("First.vtrf")}), Parts->Opened);
+    EXPECT_TRUE(Form->TransLangFormCaptionEdit->text().isEmpty());
+    EXPECT_TRUE(Form->TransLangMessageMessageEdit->toPlainText().isEmpty());
+
+    // A drop without local files, and a first file whose name no path may hold, open nothing.
+    Parts->Opened.clear();
+    EXPECT_FALSE(Drop(Form.get(), {Web}));
+    Form->OpenDroppedFiles({Folder.PathOf("what?.vtrf"), Folder.PathOf("Second.vtrf")});
+    Form->OpenDroppedFiles({});
+    EXPECT_TRUE(Parts->Opened.empty());
+  }
+
+  TEST_F(MainFormTest, ClosingAsksTheProjectFirstAndCancelKeepsTheWindow)
+  {
+    std::vector<std::string> Calls;
+    auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
+    Recording->SaveChangesAnswer = false;
+    Form = std::make_unique<TMainForm>(std::move(Recording));
+    OpenProject();
+    Form->show();
+    EXPECT_FALSE(Form->close());
+    Form->GetAction(TMainAction::EXIT)->trigger();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Form->MTranslationProject.IsNull());
+
+    // Destroying the window closes the project without asking again.
+    Form.reset();
+    EXPECT_EQ((std::vector<std::string>{"SaveChanges", "SaveChanges", "CloseProject"}), Calls);
+  }
+
+  TEST_F(MainFormTest, AReopenListChangeReloadsOnlyWhenAnotherInstanceMadeIt)
+  {
+    Form->ReopenListChanged(QCoreApplication::applicationPid());
+    Form->ReopenListChanged(QCoreApplication::applicationPid() + 1);
+    // The first update is the constructor's.
+    EXPECT_EQ((std::vector<bool>{false, false, true}), Parts->ReopenUpdates);
+  }
+
+  TEST_F(MainFormTest, TheSelectedNodesKindChoosesTitleAndPage)
+  {
+    EXPECT_EQ("", Text(Form->TitleLabel->text()));
+    EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
+
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    struct TCase
+    {
+      TNodeKind Kind;
+      const char* Title;
+      QWidget* Page;
+      bool Cleared;
+    };
+    const TCase Cases[] = {
+      {FORM_NODE, "Form", Form->FormTab, false},
+      {PROJECT_NODE, "Project Information", Form->HTMLViewTab, true},
+      {STATISTICS_NODE, "Statistics", Form->HTMLViewTab, true},
+      {TEXT_LIST_NODE, "Text List Information", Form->HTMLViewTab, false},
+      {MESSAGE_LIST_NODE, "Message List Information", Form->HTMLViewTab, false},
+      {COMPONENT_NODE, "Component", Form->ComponentTab, false},
+      {TEXT_NODE, "Text", Form->TextTab, false},
+      {MESSAGE_NODE, "Message", Form->MessageTab, false},
+    };
+    for (const TCase& Case : Cases)
+    {
+      QTreeWidgetItem* Node = Case.Kind == PROJECT_NODE ? Root : AddNode(Root, Case.Kind, 9);
+      Form->ProjectView->setCurrentItem(nullptr);
+      Form->HTMLView->setHtml("<p>before</p>");
+      Parts->Pages.clear();
+      Form->ProjectView->setCurrentItem(Node);
+      EXPECT_EQ(Case.Title, Text(Form->TitleLabel->text()));
+      EXPECT_EQ(Case.Page, Form->EditPages->currentWidget()) << Case.Title;
+      EXPECT_EQ(std::vector<TNodeKind>{Case.Kind}, Parts->Pages) << Case.Title;
+      EXPECT_EQ(Case.Cleared, Form->HTMLView->toPlainText().isEmpty()) << Case.Title;
+    }
+
+    // Nothing selected, or a node without data: the empty state.
+    QTreeWidgetItem* Bare = new QTreeWidgetItem(Root);
+    Parts->Pages.clear();
+    Form->ProjectView->setCurrentItem(Bare);
+    EXPECT_EQ("", Text(Form->TitleLabel->text()));
+    EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
+    EXPECT_TRUE(Form->HTMLView->toPlainText().isEmpty());
+    EXPECT_TRUE(Parts->Pages.empty());
+
+    // The user cannot change the page.
+    Form->ProjectView->setCurrentItem(Root->child(0));
+    QTest::keyClick(Form->EditPages, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Form->TransLangFormCaptionEdit, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Form->FormNoteEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form->FormTab, Form->EditPages->currentWidget());
+    bool Allow = true;
+    Form->EditPagesChanging(Allow);
+    EXPECT_FALSE(Allow);
+  }
+
+  TEST_F(MainFormTest, TheWindowComesBackAsLeftButItsPageGivesWayToTheEmptyState)
+  {
+    Form.reset();
+    RegisterComponentSavers();
+    TGlobalsModule Globals;
+    GlobalsModule = &Globals;
+    const std::string Key = "Software\\Vorlain\\Translation Tool\\MainForm";
+    Desktop::TSettingsStore& Store = Settings.GetStore();
+    Store.WriteText(Key, "EditPages", "FormTab");
+    Store.WriteText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth", "333");
+    Store.WriteText(Key + "\\" + ScreenSizeKey("MainForm"), "Width", "900");
+    Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>());
+    Form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
+    EXPECT_EQ("", Text(Form->TitleLabel->text()));
+    EXPECT_EQ(900, Form->width());
+    EXPECT_EQ(333, Form->Splitter->sizes()[0]);
+
+    Form->Splitter->setSizes({300, Form->Splitter->width() - 305});
+    Form.reset();
+    GlobalsModule = nullptr;
+    EXPECT_EQ(std::optional<std::string>("HTMLViewTab"), Store.ReadText(Key, "EditPages"));
+    EXPECT_EQ(std::optional<std::string>("300"), Store.ReadText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth"));
+  }
+
+  TEST_F(MainFormTest, LanguageLabelsNameTheProjectsLanguages)
+  {
+    for (QLabel* Label : Form->GetLanguageLabels())
+      EXPECT_NE(std::string::npos, Text(Label->text()).find(" lang:")) << Text(Label->objectName());
+    Form->UpdateLanguageLabels("English", "Deutsch");
+    const std::vector<std::string> Expected = {
+      "Caption in English:", "Caption in Deutsch:", "Caption in English:", "Caption in Deutsch:",
+      "Caption in English:", "Caption in Deutsch:", "Hint in English:",    "Hint in Deutsch:",
+      "Text in English:",    "Text in Deutsch:",    "Text in English:",    "Text in Deutsch:",
+      "Title in English:",   "Title in Deutsch:",   "Message in English:", "Message in Deutsch:"};
+    std::vector<std::string> Shown;
+    for (QLabel* Label : Form->GetLanguageLabels())
+      Shown.push_back(Text(Label->text()));
+    EXPECT_EQ(Expected, Shown);
+    EXPECT_EQ("TransLangFormCaptionLabel", Text(Form->GetLanguageLabels()[1]->objectName()));
+    EXPECT_EQ("TransLangMessageMessageLabel", Text(Form->GetLanguageLabels()[15]->objectName()));
+  }
+
+  TEST_F(MainFormTest, EditingIsAllowedOnlyForASelectedNodeOfAnOpenProjectAfterTheStart)
+  {
+    EXPECT_FALSE(Form->CanEdit()); // no project
+    OpenProject();
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    EXPECT_FALSE(Form->CanEdit()); // nothing selected
+    Form->ProjectView->setCurrentItem(Root);
+    EXPECT_FALSE(Form->CanEdit()); // still starting
+    Form->Initialize();
+    EXPECT_TRUE(Form->CanEdit());
+    Form->MUpdating = true;
+    EXPECT_FALSE(Form->CanEdit());
+    Form->MUpdating = false;
+    Form->ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
+    EXPECT_FALSE(Form->CanEdit()); // a node without data
+    RestartMainFormInitializing();
+  }
+
+  TEST_F(MainFormTest, SelectionAccessorsFindTheItemOfTheNodeOrOfItsParent)
+  {
+    OpenProject();
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    QTreeWidgetItem* FormNode = AddNode(Root, FORM_NODE, 1);
+    QTreeWidgetItem* Component = AddNode(FormNode, COMPONENT_NODE, 2);
+    QTreeWidgetItem* TextList = AddNode(Root, TEXT_LIST_NODE, 3);
+    QTreeWidgetItem* TextNode = AddNode(TextList, TEXT_NODE, 4);
+    QTreeWidgetItem* MessageList = AddNode(Root, MESSAGE_LIST_NODE, 5);
+    QTreeWidgetItem* Message = AddNode(MessageList, MESSAGE_NODE, 6);
+
+    Form->ProjectView->setCurrentItem(FormNode);
+    EXPECT_EQ(1, Form->GetSelectedForm()->GetIDRef());
+    Form->ProjectView->setCurrentItem(Component);
+    EXPECT_EQ(2, Form->GetSelectedComponent()->GetIDRef());
+    EXPECT_EQ(1, Form->GetSelectedComponentForm()->GetIDRef());
+    Form->ProjectView->setCurrentItem(TextList);
+    EXPECT_EQ(3, Form->GetSelectedTextList()->GetIDRef());
+    Form->ProjectView->setCurrentItem(TextNode);
+    EXPECT_EQ(4, Form->GetSelectedText()->GetIDRef());
+    EXPECT_EQ(3, Form->GetSelectedTextTextList()->GetIDRef());
+    Form->ProjectView->setCurrentItem(MessageList);
+    EXPECT_EQ(5, Form->GetSelectedMessageList()->GetIDRef());
+    Form->ProjectView->setCurrentItem(Message);
+    EXPECT_EQ(6, Form->GetSelectedMessage()->GetIDRef());
+  }
+
+  TEST_F(MainFormTest, SelectionAccessorsCheckTheirPreconditionsInOrder)
+  {
+    EXPECT_INVARIANT(Form->GetSelectedForm(), "!MTranslationProject.IsNull()", "No translator's file loaded.",
+                     "TMainForm::GetSelectedForm");
+    OpenProject();
+    EXPECT_INVARIANT(Form->GetSelectedMessage(), "ProjectView->Selected!=NULL", "Nothing selected.",
+                     "TMainForm::GetSelectedMessage");
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    Form->ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
+    EXPECT_INVARIANT(Form->GetSelectedText(), "ProjectView->Selected->Data!=NULL", "Invalid node.",
+                     "TMainForm::GetSelectedText");
+    Form->ProjectView->setCurrentItem(Root);
+    EXPECT_INVARIANT(Form->GetSelectedComponentForm(), "ProjectView->Selected->Parent!=NULL", "Invalid node.",
+                     "TMainForm::GetSelectedComponentForm");
+    QTreeWidgetItem* Bare = new QTreeWidgetItem(Root);
+    Form->ProjectView->setCurrentItem(AddNode(Bare, TEXT_NODE, 4));
+    EXPECT_INVARIANT(Form->GetSelectedTextTextList(), "ProjectView->Selected->Parent->Data!=NULL", "Invalid node.",
+                     "TMainForm::GetSelectedTextTextList");
+  }
+
+  TEST_F(MainFormTest, EditCommandsActOnTheFocusedTextField)
+  {
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    Form->EditPages->setCurrentWidget(Form->FormTab);
+    QGuiApplication::clipboard()->setText("pasted");
+
+    QLineEdit* Editable = Form->TransLangFormCaptionEdit;
+    Editable->setText("Hello");
+    Editable->setFocus();
+    Editable->selectAll();
+    QCoreApplication::processEvents();
+    Form->UpdateActions();
+    EXPECT_TRUE(Form->GetAction(TMainAction::EDIT_CUT)->isEnabled());
+    EXPECT_TRUE(Form->GetAction(TMainAction::EDIT_PASTE)->isEnabled());
+    Form->GetAction(TMainAction::EDIT_CUT)->trigger();
+    EXPECT_EQ("", Text(Editable->text()));
+    EXPECT_EQ("Hello", Text(QGuiApplication::clipboard()->text()));
+    EXPECT_FALSE(Form->GetAction(TMainAction::EDIT_CUT)->isEnabled());
+    EXPECT_FALSE(Form->GetAction(TMainAction::EDIT_SELECT_ALL)->isEnabled());
+    Form->GetAction(TMainAction::EDIT_PASTE)->trigger();
+    EXPECT_EQ("Hello", Text(Editable->text()));
+
+    QLineEdit* Source = Form->DefLangFormCaptionEdit;
+    Source->setText("Source");
+    Source->setFocus();
+    Source->selectAll();
+    QCoreApplication::processEvents();
+    Form->UpdateActions();
+    EXPECT_FALSE(Form->GetAction(TMainAction::EDIT_CUT)->isEnabled());
+    EXPECT_TRUE(Form->GetAction(TMainAction::EDIT_COPY)->isEnabled());
+    EXPECT_FALSE(Form->GetAction(TMainAction::EDIT_PASTE)->isEnabled());
+    EXPECT_TRUE(Form->GetAction(TMainAction::EDIT_SELECT_ALL)->isEnabled());
+
+    // The tree is no text field: nothing to cut, copy or paste there.
+    Form->ProjectView->setFocus();
+    QCoreApplication::processEvents();
+    Form->UpdateActions();
+    for (TMainAction Action : {TMainAction::EDIT_CUT, TMainAction::EDIT_COPY, TMainAction::EDIT_PASTE,
+                               TMainAction::EDIT_SELECT_ALL})
+      EXPECT_FALSE(Form->GetAction(Action)->isEnabled()) << GetMainAction(Action).Name;
+
+    // Every text field and the HTML view offer the edit popup menu.
+    for (QWidget* Field : Form->GetTextFields())
+      EXPECT_EQ(Qt::CustomContextMenu, Field->contextMenuPolicy()) << Text(Field->objectName());
+    EXPECT_EQ(Qt::CustomContextMenu, Form->HTMLView->contextMenuPolicy());
+  }
+}

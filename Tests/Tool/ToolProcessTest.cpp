@@ -1,0 +1,227 @@
+// The built program as a user's desktop runs it: its exit codes, the box for a work area that
+// is too small, and the error report that a fatal error leaves behind.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include "Support/ScratchFolder.h"
+
+namespace
+{
+  struct TRun
+  {
+    int ExitCode;
+    std::string Errors;
+  };
+
+  bool FileExists(const std::string& Path)
+  {
+    struct stat Status;
+    return stat(Path.c_str(), &Status) == 0;
+  }
+
+  std::string ReadIfPresent(const std::string& Path)
+  {
+    return FileExists(Path) ? Testing::ReadWholeFile(Path) : std::string();
+  }
+
+  int CountLines(const std::string& Text)
+  {
+    int Lines = 0;
+    for (char c : Text)
+      Lines += c == '\n';
+    return Lines;
+  }
+
+  class ToolProcessTest : public ::testing::Test
+  {
+  protected:
+    ToolProcessTest()
+    {
+      mkdir(ProgramFolder.c_str(), 0755);
+      mkdir(PathFolder.c_str(), 0755);
+    }
+
+    // The probe, copied into a folder of its own so that the reporter beside it is ours.
+    std::string InstallProbe(bool WithReporter)
+    {
+      const std::string Probe = ProgramFolder + "/VorlainTranslationTool";
+      EXPECT_TRUE(QFile::copy(VORLAIN_TOOL_PROBE, QString::fromStdString(Probe)));
+      chmod(Probe.c_str(), 0755);
+      if (WithReporter)
+        WriteFakeReporter(ProgramFolder + "/Bugwisp", "beside");
+      return Probe;
+    }
+
+    // A reporter that only notes that it was started, and by which way.
+    void WriteFakeReporter(const std::string& Path, const std::string& Which)
+    {
+      Testing::WriteWholeFile(Path, "#!/bin/sh\necho " + Which + " >> \"" + ReporterLog + "\"\n");
+      chmod(Path.c_str(), 0755);
+    }
+
+    // The offscreen platform with one screen of this size; no size keeps its default screen.
+    std::string ScreenPlatform(int Width, int Height)
+    {
+      if (Width == 0)
+        return "offscreen";
+      const std::string Config = Scratch.PathOf("screen.json");
+      Testing::WriteWholeFile(Config, "{\"screens\":[{\"name\":\"s0\",\"x\":0,\"y\":0,\"width\":" + std::to_string(Width) +
+                                        ",\"height\":" + std::to_string(Height) +
+                                        ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+      return "offscreen:configfile=" + Config;
+    }
+
+    TRun Run(const std::string& Program, const std::string& Scenario, const QStringList& Arguments,
+             const std::string& Platform = "offscreen")
+    {
+      QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+      Environment.insert("QT_QPA_PLATFORM", QString::fromStdString(Platform));
+      Environment.insert("XDG_DATA_HOME", QString::fromStdString(Scratch.PathOf("data")));
+      Environment.insert("XDG_CONFIG_HOME", QString::fromStdString(Scratch.PathOf("config")));
+      Environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(Scratch.PathOf("runtime")));
+      Environment.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("settings.ini")));
+      Environment.insert("VORLAIN_UI_LOG", QString::fromStdString(UiLog));
+      Environment.insert("VORLAIN_PROBE", QString::fromStdString(Scenario));
+      Environment.insert("PATH", QString::fromStdString(PathFolder) + ":" + Environment.value("PATH"));
+      // Qt's own allocations that live until the process ends are no finding of these tests.
+      Environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+      QProcess Process;
+      Process.setProcessEnvironment(Environment);
+      Process.start(QString::fromStdString(Program), Arguments);
+      EXPECT_TRUE(Process.waitForFinished(60000)) << Program << " " << Scenario;
+      EXPECT_EQ(QProcess::NormalExit, Process.exitStatus()) << Scenario;
+      return {Process.exitCode(), Process.readAllStandardError().toStdString()};
+    }
+
+    // The reporter runs on its own after the tool has ended; its notes are read once it had
+    // the time to write them.
+    std::string ReporterStarts()
+    {
+      for (int i = 0; i < 50 && !FileExists(ReporterLog); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return ReadIfPresent(ReporterLog);
+    }
+
+    // The error-parameter file, with its CR LF line ends read as LF.
+    std::string Report()
+    {
+      std::string Text = ReadIfPresent(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg"));
+      Text.erase(std::remove(Text.begin(), Text.end(), '\r'), Text.end());
+      return Text;
+    }
+
+    Testing::TScratchFolder Scratch;
+    const std::string ProgramFolder = Scratch.PathOf("Program");
+    const std::string PathFolder = Scratch.PathOf("OnPath");
+    const std::string ReporterLog = Scratch.PathOf("reporter.log");
+    const std::string UiLog = Scratch.PathOf("ui.log");
+  };
+
+  TEST_F(ToolProcessTest, ANormalCloseEndsWithExitCode0)
+  {
+    const std::string Probe = InstallProbe(true);
+    struct TCase
+    {
+      const char* Scenario;
+      QStringList Arguments;
+      int Width;
+      int Height;
+    };
+    const TCase Cases[] = {
+      {"close", {"/NS"}, 0, 0},
+      {"exit", {"/ns"}, 0, 0},
+      {"close", {}, 0, 0}, // with the splash window
+      {"close", {"/NS"}, 550, 333},
+    };
+    for (const TCase& Case : Cases)
+    {
+      const TRun Result = Run(Probe, Case.Scenario, Case.Arguments, ScreenPlatform(Case.Width, Case.Height));
+      EXPECT_EQ(0, Result.ExitCode) << Case.Scenario << " " << Case.Width << "\n" << Result.Errors;
+    }
+    EXPECT_EQ("", Report());
+    EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  TEST_F(ToolProcessTest, OnlyTheSplashKeepsTheMainWindowDisabled)
+  {
+    const std::string Probe = InstallProbe(true);
+    EXPECT_EQ(0, Run(Probe, "close-if-enabled", {"/NS"}).ExitCode);
+    EXPECT_EQ(4, Run(Probe, "close-if-enabled", {}).ExitCode);
+  }
+
+  TEST_F(ToolProcessTest, AWorkAreaBelow550By333EndsWithTheBoxAndExitCode1)
+  {
+    const std::string Box = "box\terror\tok\tCould not start Vorlain Translation Tool\tThe minimum desktop area is to "
+                            "small for running Vorlain Translation Tool.\\nMinimum size is 550 by 333 pixels.\\nTry "
+                            "increasing your screen resolution.\tok\n";
+    for (const std::pair<int, int>& Size : {std::make_pair(549, 1000), std::make_pair(1000, 332)})
+    {
+      std::remove(UiLog.c_str());
+      const TRun Result = Run(VORLAIN_TOOL_PROGRAM, "", {"/NS"}, ScreenPlatform(Size.first, Size.second));
+      EXPECT_EQ(1, Result.ExitCode) << Size.first << "x" << Size.second << "\n" << Result.Errors;
+      EXPECT_EQ(Box, ReadIfPresent(UiLog));
+    }
+  }
+
+  TEST_F(ToolProcessTest, EveryFatalRoadReportsOnceAndEndsWithExitCode3)
+  {
+    const std::string Probe = InstallProbe(true);
+    struct TCase
+    {
+      const char* Scenario;
+      const char* Message;
+      const char* TraceEntry;
+    };
+    const TCase Cases[] = {
+      {"assert", "Assertion failed: file Tests/Tool/Probe/ToolProbe.cpp, line ", "_assert("},
+      {"invariant",
+       "Invariant test failed: Name.empty()\nProbe message.\nFunction=Probe::RunScenario in file "
+       "Tests/Tool/Probe/ToolProbe.cpp at line ",
+       "InvariantTest("},
+      {"terminate", "Error: A filename cannot contain any of the following characters", "ExceptionViolation("},
+      {"event", "Error: Probe event failure.\nException name: std::runtime_error\n",
+       "TMainForm::ApplicationEventsException("},
+      {"start-failure", "Exception name: FileUtils::EInvalidFileName\nThrown from function: TFileNameImpl::InvalidOp",
+       "WinMain("},
+      // A second hook while the process ends after the first report changes nothing.
+      {"nested", "Assertion failed: file Tests/Tool/Probe/ToolProbe.cpp, line ", "_assert("},
+    };
+    for (const TCase& Case : Cases)
+    {
+      std::remove(ReporterLog.c_str());
+      std::remove(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg").c_str());
+      const TRun Result = Run(Probe, Case.Scenario, {"/NS"});
+      EXPECT_EQ(3, Result.ExitCode) << Case.Scenario << "\n" << Result.Errors;
+      const std::string Report_ = Report();
+      EXPECT_NE(std::string::npos, Report_.find(Case.Message)) << Case.Scenario << "\n" << Report_;
+      EXPECT_NE(std::string::npos, Report_.find(Case.TraceEntry)) << Case.Scenario << "\n" << Report_;
+      EXPECT_NE(std::string::npos, Report_.find("ProgramName=\"Vorlain Translation Tool v1.04\"")) << Case.Scenario;
+      EXPECT_EQ(std::string::npos, Report_.find("Second error.")) << Case.Scenario;
+      EXPECT_EQ("beside\n", ReporterStarts()) << Case.Scenario;
+    }
+  }
+
+  TEST_F(ToolProcessTest, TheReporterIsOnlyLookedForBesideTheProgram)
+  {
+    // A reporter on the search path is never taken; without one beside the program the report
+    // is still written and the exit code is still 3.
+    const std::string Probe = InstallProbe(false);
+    WriteFakeReporter(PathFolder + "/Bugwisp", "path");
+    const TRun Result = Run(Probe, "invariant", {"/NS"});
+    EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
+    EXPECT_NE(std::string::npos, Report().find("Probe message.")) << Report();
+    EXPECT_EQ("", ReporterStarts());
+  }
+}

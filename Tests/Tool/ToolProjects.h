@@ -1,0 +1,38 @@
+#ifndef VORLAIN_TESTS_TOOL_TOOLPROJECTS_H
+#define VORLAIN_TESTS_TOOL_TOOLPROJECTS_H
+
+#include <memory>
+#include <string>
+
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScratchFolder.h"
+#include "Translation/TranslationProject.h"
+
+namespace Testing
+{
+  // A translator's file in a scratch folder, written from a builder and opened as a project,
+  // for tests that need real items (source language "en", translation language "de").
+  class TToolProject
+  {
+  public:
+    explicit TToolProject(const TProjectFileBuilder& Builder, const std::string& Name = "Project.vtrf");
+    ~TToolProject();
+
+    Translation::TTranslationProject& operator*() const;
+    Translation::TTranslationProject* operator->() const;
+    const std::string& GetPath() const;
+
+  private:
+    TScratchFolder MFolder;
+    std::string MPath;
+    std::unique_ptr<Translation::TTranslationProject> MProject;
+  };
+
+  // A builder of the format before 200603, whose items may leave out their IDRefs and empty
+  // image lists, so that tests write only the elements that matter; opening upgrades it.
+  TProjectFileBuilder ItemsBuilder();
+  // The same with one form record per element.
+  TProjectFileBuilder BuilderWithForms(const std::vector<std::string>& Forms);
+}
+
+#endif
