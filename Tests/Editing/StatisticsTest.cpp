@@ -160,12 +160,12 @@ TEST_F(StatisticsTest, EachStatusAddsToItsOwnCountersAndNeedsTranslationAddsNoTr
   Count.TranslationText = "can't 3.5";
 
   TStatistics Statistics;
-  Statistics.Add(NEEDS_TRANSLATION_STATUS, Count);
+  Statistics.Add(true, true, Count);
   EXPECT_EQ(2, Statistics.MNeedsTranslationSourceItems);
   EXPECT_EQ(3, Statistics.MNeedsTranslationSourceWords);
-  Statistics.Add(NEEDS_REVIEW_STATUS, Count);
-  Statistics.Add(TRANSLATION_OK_STATUS, Count);
-  Statistics.Add(TRANSLATION_OK_STATUS, Count);
+  Statistics.Add(false, true, Count);
+  Statistics.Add(false, false, Count);
+  Statistics.Add(false, false, Count);
   EXPECT_EQ(2, Statistics.MNeedsReviewSourceItems);
   EXPECT_EQ(1, Statistics.MNeedsReviewTranslationItems);
   EXPECT_EQ(3, Statistics.MNeedsReviewSourceWords);

@@ -93,28 +93,28 @@ TFieldCount CountMessageFields(const Translation::TMessage& Message, const std::
   return Count;
 }
 
-void TStatistics::Add(TNodeStatus Status, const TFieldCount& Count)
+void TStatistics::Add(bool InNeedsTranslation, bool InNeedsReview, const TFieldCount& Count)
 {
   const int SourceWords = CountWords(Count.SourceText);
   const int TranslationWords = CountWords(Count.TranslationText);
-  switch (Status)
+  if (InNeedsTranslation)
   {
-  case NEEDS_TRANSLATION_STATUS:
     MNeedsTranslationSourceItems += Count.SourceFields;
     MNeedsTranslationSourceWords += SourceWords;
-    break;
-  case NEEDS_REVIEW_STATUS:
+  }
+  else if (InNeedsReview)
+  {
     MNeedsReviewSourceItems += Count.SourceFields;
     MNeedsReviewTranslationItems += Count.TranslationFields;
     MNeedsReviewSourceWords += SourceWords;
     MNeedsReviewTranslationWords += TranslationWords;
-    break;
-  case TRANSLATION_OK_STATUS:
+  }
+  else
+  {
     MTranslationOKSourceItems += Count.SourceFields;
     MTranslationOKTranslationItems += Count.TranslationFields;
     MTranslationOKSourceWords += SourceWords;
     MTranslationOKTranslationWords += TranslationWords;
-    break;
   }
 }
 

@@ -32,14 +32,6 @@ TFieldCount CountComponentFields(const Translation::TComponent& Component, const
 TFieldCount CountTextFields(const Translation::TText& Text, const std::string& TranslationLanguage);
 TFieldCount CountMessageFields(const Translation::TMessage& Message, const std::string& TranslationLanguage);
 
-// The derived status of a tree node, from the node sets: needs translation before needs review.
-enum TNodeStatus
-{
-  NEEDS_TRANSLATION_STATUS,
-  NEEDS_REVIEW_STATUS,
-  TRANSLATION_OK_STATUS
-};
-
 // The ten counters, named as the main window names them.
 struct TStatistics
 {
@@ -54,9 +46,10 @@ struct TStatistics
   int MTranslationOKSourceWords = 0;
   int MTranslationOKTranslationWords = 0;
 
-  // Adds the fields and words of one node of that status; a node that needs translation adds
-  // nothing to the translation side.
-  void Add(TNodeStatus Status, const TFieldCount& Count);
+  // Adds the fields and words of one node by its status, which its membership in the two node
+  // sets gives: needs translation before needs review before translation OK. A node that needs
+  // translation adds nothing to the translation side.
+  void Add(bool InNeedsTranslation, bool InNeedsReview, const TFieldCount& Count);
 };
 
 // The statistics page: a table for the source language and one for the translation language.

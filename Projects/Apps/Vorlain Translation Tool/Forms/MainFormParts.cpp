@@ -3,12 +3,17 @@
 #include <QAction>
 #include <QMenu>
 
+#include "EditingParts.h"
 #include "MainGUI.h"
 #include "ProjectShell.h"
 
 AMainFormParts::~AMainFormParts() = default;
 
 void AMainFormParts::AddToReopenList(TMainForm&, const FileUtils::TFileName&)
+{
+}
+
+void AMainFormParts::ConnectControls(TMainForm&)
 {
 }
 
@@ -62,5 +67,5 @@ namespace
 
 std::unique_ptr<AMainFormParts> MakeMainFormParts()
 {
-  return MakeProjectShellParts(std::make_unique<TNoProjectParts>());
+  return MakeEditingParts(MakeProjectShellParts(std::make_unique<TNoProjectParts>()));
 }

@@ -123,6 +123,8 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
 
+  MParts->ConnectControls(*this);
+
   MUpdating = false;
   MFileLock.reset();
   MParts->UpdateReopenList(*this, false);
