@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,22 @@ namespace
     EXPECT_EQ(Form->Splitter->width() - 280 - 5, Form->Splitter->sizes()[1]);
     // The title bar spans the editor side.
     EXPECT_EQ(Form->EditTitlePanel->width(), Form->TitleGradient->width());
+  }
+
+  TEST_F(MainFormTest, TheMessagePageStacksItsPanelsInDesignOrder)
+  {
+    Form->show();
+    Form->EditPages->setCurrentWidget(Form->MessageTab);
+    QCoreApplication::processEvents();
+    const std::vector<QWidget*> Panels = {Form->MessageTitlePanel,          Form->DefLangMessageMessagePanel,
+                                          Form->TransLangMessageMessagePanel, Form->MessageStatusPanel,
+                                          Form->MessageNotePanel,           Form->MessageCommentPanel};
+    for (std::size_t i = 1; i < Panels.size(); ++i)
+      EXPECT_EQ(Panels[i - 1]->geometry().bottom() + 1, Panels[i]->y()) << Text(Panels[i]->objectName());
+    EXPECT_EQ(79, Form->MessageTitlePanel->height());
+    EXPECT_EQ(40, Form->MessageStatusPanel->height());
+    EXPECT_LE(std::abs(Form->DefLangMessageMessagePanel->height() - Form->MessageCommentPanel->height()), 3);
+    EXPECT_EQ(Form->MessageES->height(), Form->MessageCommentPanel->geometry().bottom() + 1);
   }
 
   TEST_F(MainFormTest, MenusAndToolBarBindTheirItemsToTheCommands)

@@ -4,7 +4,7 @@ namespace Platform
 {
   namespace
   {
-    const int FAULT_POINT_COUNT = 4;
+    const int FAULT_POINT_COUNT = 5;
 
     struct TFaultState
     {

@@ -16,8 +16,11 @@ namespace Platform
     FAULT_GROWTH = 1,
     // A positional read; an injected failure reads nothing and reports EIO.
     FAULT_READ = 2,
-    // A rename or a new link of a file; an injected failure changes nothing and reports EIO.
-    FAULT_RENAME = 3
+    // A rename of a file; an injected failure changes nothing and reports EIO.
+    FAULT_RENAME = 3,
+    // A new link to a file; an injected failure changes nothing and reports EPERM, as a file
+    // system without hard links does.
+    FAULT_LINK = 4
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed

@@ -90,6 +90,15 @@ namespace Platform
     return false;
   }
 
+  bool EntryExists(const std::string& Path)
+  {
+    struct stat Status;
+    if (lstat(Path.c_str(), &Status) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
+
   bool IsFolder(const std::string& Path)
   {
     struct stat Status;
@@ -171,9 +180,9 @@ namespace Platform
 
   bool LinkFile(const std::string& From, const std::string& To)
   {
-    if (IsFaultInjected(FAULT_RENAME))
+    if (IsFaultInjected(FAULT_LINK))
     {
-      errno = EIO;
+      errno = EPERM;
       CaptureLastError();
       return false;
     }

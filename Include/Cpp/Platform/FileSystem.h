@@ -12,6 +12,10 @@ namespace Platform
   // counts as missing).
   bool Exists(const std::string& Path);
 
+  // True when the folder holds an entry named Path, a dangling link included: the name is
+  // taken, and a file cannot be created there exclusively.
+  bool EntryExists(const std::string& Path);
+
   // True when Path exists and is a folder (links followed).
   bool IsFolder(const std::string& Path);
 

@@ -454,7 +454,10 @@ void TMainForm::CreateMessageTab()
   MessageES = Named(new TVerticalEqualSizer(MessageTab), "MessageES");
   Column(MessageTab)->addWidget(MessageES);
   // The sizer stacks its panels in the order of their tops: the two fixed panels keep their
-  // height and the four others share the rest equally.
+  // height and the four others share the rest equally. It may lay them out before the page
+  // has its size, so it starts with the page's design size: squeezed into less room, panels
+  // would land above one another and keep that order.
+  MessageES->setGeometry(0, 0, 479, 613);
   int Top = 0;
   auto Place = [&Top](QWidget* Panel, int Height) {
     Panel->setGeometry(0, Top, 478, Height);
@@ -501,7 +504,6 @@ void TMainForm::CreateMessageTab()
   QVBoxLayout* Comment = Column(MessageCommentPanel);
   MessageCommentLabel = AddLabel(Comment, MessageCommentPanel, "MessageCommentLabel", "Translation help:");
   MessageCommentEdit = AddRichEdit(Comment, MessageCommentPanel, "MessageCommentEdit", true, 0);
-  MessageES->AlignControls();
 }
 
 std::vector<QWidget*> TMainForm::GetTextFields() const

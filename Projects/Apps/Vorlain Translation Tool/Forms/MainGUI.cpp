@@ -125,8 +125,6 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
 
   MParts->ConnectControls(*this);
 
-  MUpdating = false;
-  MFileLock.reset();
   MParts->UpdateReopenList(*this, false);
   MProgressForm = std::make_unique<TProgressForm>();
   ShowSelectedNode();

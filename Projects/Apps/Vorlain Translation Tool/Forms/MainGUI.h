@@ -103,6 +103,8 @@ public:
   void ExitActionExecute();
   void AboutActionExecute();
 
+  // The units behind the window, through which one unit reaches another (opening and saving
+  // put the file into the reopen list).
   AMainFormParts& GetParts();
 
   // One search hit: the node and its place in the tree's full order.

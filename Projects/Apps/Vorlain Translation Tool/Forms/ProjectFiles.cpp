@@ -96,7 +96,7 @@ namespace
       Backup = GetTempFileName(Target);
       Linked = Platform::LinkFile(Target.GetFullPath(), Backup.GetFullPath());
       // Not a name that another program took meanwhile: this file system has no links.
-      if (!Linked && !FileUtils::FileExists(Backup))
+      if (!Linked && !Platform::EntryExists(Backup.GetFullPath()))
         break;
     }
     if (Linked)
@@ -129,6 +129,41 @@ namespace
     FileUtils::DeleteFile(Backup);
     return true;
   }
+
+  // Copies the project over Target: directly when Target is new, else through a temporary
+  // copy beside it. False after a box.
+  bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+  {
+    if (!FileUtils::FileExists(Target))
+    {
+      if (!Project.Copy(Target))
+      {
+        ShowNotEnoughDiskSpace();
+        return false;
+      }
+      SyncFolderOf(Target);
+      return true;
+    }
+    if (!FileUtils::CanOverwriteFile(Target))
+    {
+      ShowError(CannotOverwrite(Target) +
+                  "\nCheck that it is not in use by another program, or that it is not located in a network folder "
+                  "you don't have write access to.",
+                SAVE_CAPTION);
+      return false;
+    }
+    const FileUtils::TFileName Temp = GetTempFileName(Target);
+    {
+      TTemporaryFile TempGuard(Temp);
+      if (!Project.Copy(Temp))
+      {
+        ShowNotEnoughDiskSpace();
+        return false;
+      }
+      TempGuard.Keep();
+    }
+    return ReplaceTarget(Temp, Target);
+  }
 }
 
 FileUtils::TFileName GetTempDirectory()
@@ -150,10 +185,11 @@ FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder)
   Tracker::TTracker Tracker("GetTempFileName " + Folder.GetFullPath(), __FILE__, __LINE__);
   FileUtils::TFileName Name = Folder;
   Name.SetExtension(TEMP_FILE_EXTENSION);
+  // A dangling link takes a name as much as a file does: nothing can be created there.
   for (int n = 1;; ++n)
   {
     Name.SetName(TEMP_FILE_PREFIX + std::to_string(n));
-    if (!FileUtils::FileExists(Name))
+    if (!Platform::EntryExists(Name.GetFullPath()))
       return Name;
   }
 }
@@ -210,7 +246,7 @@ bool MakeWorkTranslationProject(const FileUtils::TFileName& Source, const FileUt
     }
     catch (const FileUtils::EFileUtilsError&)
     {
-      if (Attempt >= WORK_FILE_ATTEMPTS || !FileUtils::FileExists(WorkFile))
+      if (Attempt >= WORK_FILE_ATTEMPTS || !Platform::EntryExists(WorkFile.GetFullPath()))
         throw;
     }
   }
@@ -252,38 +288,10 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
     return false;
   }
-  if (!FileUtils::FileExists(Target))
-  {
-    if (!Project.Copy(Target))
-    {
-      ShowNotEnoughDiskSpace();
-      return false;
-    }
-    SyncFolderOf(Target);
-  }
-  else
-  {
-    if (!FileUtils::CanOverwriteFile(Target))
-    {
-      ShowError(CannotOverwrite(Target) +
-                  "\nCheck that it is not in use by another program, or that it is not located in a network folder "
-                  "you don't have write access to.",
-                SAVE_CAPTION);
-      return false;
-    }
-    const FileUtils::TFileName Temp = GetTempFileName(Target);
-    {
-      TTemporaryFile TempGuard(Temp);
-      if (!Project.Copy(Temp))
-      {
-        ShowNotEnoughDiskSpace();
-        return false;
-      }
-      TempGuard.Keep();
-    }
-    if (!ReplaceTarget(Temp, Target))
-      return false;
-  }
+  // An exception passes on to the fatal-error report, after the temporary copy is deleted;
+  // the user's file is as it was.
+  if (!CopyOver(Project, Target))
+    return false;
   Project.SetFileName(Target);
   Project.ClearModified();
   return true;

@@ -18,11 +18,6 @@ void SetCommandLineArguments(const std::vector<std::string>& Arguments)
   StoredArguments() = Arguments;
 }
 
-const std::vector<std::string>& GetCommandLineArguments()
-{
-  return StoredArguments();
-}
-
 bool UseSplashScreen(const std::vector<std::string>& Arguments)
 {
   for (const std::string& Argument : Arguments)

@@ -10,8 +10,8 @@
 // The tool's command line: the switch "/NS" (no splash window) and the files or folders to
 // open. Arguments are the program's arguments without the program itself.
 
+// The program start stores the arguments; the functions without arguments read them.
 void SetCommandLineArguments(const std::vector<std::string>& Arguments);
-const std::vector<std::string>& GetCommandLineArguments();
 
 // False when an argument equals "/NS" in any case.
 bool UseSplashScreen(const std::vector<std::string>& Arguments);

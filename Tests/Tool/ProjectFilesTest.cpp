@@ -1,0 +1,519 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Components/Desktop/Registry.h"
+#include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "FileUtils/CopyFile.h"
+#include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
+#include "Platform/FaultInjection.h"
+#include "ProjectFiles.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
+#include "Translation/Form.h"
+#include "Translation/ProjectFile.h"
+
+using Desktop::TIcon;
+using Testing::TProjectFileBuilder;
+using Testing::TScopedEnvironment;
+using Testing::TScratchFolder;
+
+namespace
+{
+  // A valid translator's file with one form whose caption the tests edit.
+  TProjectFileBuilder OneFormProject(const std::string& Caption = "Main")
+  {
+    TProjectFileBuilder Builder;
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>" + Caption + "</Caption><ImageList IDRef=\"2\"/></Form>");
+    return Builder;
+  }
+
+  // The names in a folder.
+  std::set<std::string> FilesIn(const std::string& Folder)
+  {
+    std::set<std::string> Names;
+    if (DIR* Directory = opendir(Folder.c_str()))
+    {
+      while (const dirent* Entry = readdir(Directory))
+        if (std::string(Entry->d_name) != "." && std::string(Entry->d_name) != "..")
+          Names.insert(Entry->d_name);
+      closedir(Directory);
+    }
+    return Names;
+  }
+
+  class ProjectFilesTest : public testing::Test
+  {
+  protected:
+    ProjectFilesTest() : Temp("TMP", Work.GetPath())
+    {
+    }
+
+    // The one box shown so far.
+    const Desktop::TUiRecorder::TBox& OnlyBox()
+    {
+      EXPECT_EQ(Ui->GetBoxes().size(), 1u);
+      static const Desktop::TUiRecorder::TBox None{"(no box)", "", TIcon::None, Desktop::TButtons::Ok,
+                                                   Desktop::TAnswer::Ok};
+      return Ui->GetBoxes().empty() ? None : Ui->GetBoxes().back();
+    }
+
+    TScratchFolder Folder;
+    // The temporary folder of the working copies.
+    TScratchFolder Work;
+    TScopedEnvironment Temp;
+    Desktop::TScopedUiRecorder Ui;
+    Desktop::TScopedSettings Settings;
+  };
+}
+
+TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber)
+{
+  const FileUtils::TFileName Beside = Folder.PathOf("Project.vtrf");
+  EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#1.~TRPRJ"));
+  Testing::WriteWholeFile(Folder.PathOf("Temp#2.~TRPRJ"), "x");
+  EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#1.~TRPRJ"));
+  Testing::WriteWholeFile(Folder.PathOf("Temp#1.~TRPRJ"), "x");
+  EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#3.~TRPRJ"));
+}
+
+TEST_F(ProjectFilesTest, ADanglingLinkTakesATemporaryName)
+{
+  ASSERT_EQ(symlink(Folder.PathOf("nowhere").c_str(), Work.PathOf("Temp#1.~TRPRJ").c_str()), 0);
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Path);
+  ASSERT_NE(Project, nullptr);
+  EXPECT_EQ(Project->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#2.~TRPRJ"));
+}
+
+TEST_F(ProjectFilesTest, TheDialogsFolderIsRememberedWhileItExists)
+{
+  const std::string Documents = FileUtils::GetMyDocumentsFolder().GetDirectory();
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE), Documents);
+  char Current[4096];
+  ASSERT_NE(getcwd(Current, sizeof Current), nullptr);
+  ASSERT_EQ(chdir(Folder.GetPath().c_str()), 0);
+  SaveInitialDir(LAST_DIR_VALUE);
+  EXPECT_EQ(chdir(Current), 0);
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE) + "/", Folder.GetPath());
+  {
+    Desktop::TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey("\\Software\\Vorlain\\Translation Tool\\Last Dir", false));
+    EXPECT_EQ(Registry.ReadString("Open/Save Project").value_or(""), Folder.PathOf("").substr(0, Folder.GetPath().size() - 1));
+    Registry.WriteString("Open/Save Project", Folder.PathOf("gone"));
+  }
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE), Documents);
+}
+
+TEST_F(ProjectFilesTest, TemporaryFolderFollowsTheEnvironment)
+{
+  {
+    TScopedEnvironment NoTmp("TMP", nullptr);
+    TScopedEnvironment TempSet("TEMP", Folder.GetPath());
+    EXPECT_EQ(GetTempDirectory().GetFullPath(), Folder.GetPath());
+  }
+  {
+    TScopedEnvironment NoTmp("TMP", nullptr);
+    TScopedEnvironment NoTemp("TEMP", nullptr);
+    TScopedEnvironment NoTmpDir("TMPDIR", nullptr);
+    EXPECT_EQ(GetTempDirectory().GetFullPath(), "/tmp/");
+  }
+  {
+    // A folder name that no path may hold: the current folder.
+    TScopedEnvironment Wild("TMP", "/tmp/a*b");
+    EXPECT_TRUE(GetTempDirectory().IsEmpty());
+  }
+}
+
+namespace
+{
+  struct TCheckCase
+  {
+    const char* Name;
+    // Writes the file to test at Path; may keep an object that holds it.
+    void (*Make)(const std::string& Path, std::unique_ptr<FileUtils::TFile>& Holder);
+    // The box text, with F for the full path.
+    const char* Text;
+  };
+
+  const char* const CORRUPT = "The translator's file 'F' has been corrupted and cannot be used.";
+
+  const TCheckCase CHECK_CASES[] = {
+    {"missing", [](const std::string&, std::unique_ptr<FileUtils::TFile>&) {}, "Cannot find the file 'F'."},
+    {"held by another program",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>& Holder) {
+       OneFormProject().Write(Path);
+       Holder.reset(new FileUtils::TFile(Path, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE));
+     },
+     "The file 'F' cannot be opened because it is in use by another program."},
+    {"read-only",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) {
+       OneFormProject().Write(Path);
+       chmod(Path.c_str(), 0444);
+     },
+     "The file 'F' cannot be opened because it is in use by another program."},
+    {"not a project", [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) { Testing::WriteWholeFile(Path, "hello"); },
+     "The file 'F' is not a Vorlain Translator's File."},
+    {"a project of the other kind",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) { OneFormProject().SetFileType(0).Write(Path); },
+     "The file 'F' is not a Vorlain Translator's File."},
+    // Invalid, and of a version this program does not read: the status is told first.
+    {"marked invalid",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) {
+       OneFormProject().Build().SetStatus(2).SetFormatVersion(200701).Write(Path);
+     },
+     CORRUPT},
+    {"newer version",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) {
+       OneFormProject().Build().SetFormatVersion(200701).SetCheckSum(1).Write(Path);
+     },
+     "The translator's file 'F' is not compatible with this version of the program.\nYou must upgrade to a newer "
+     "version of the program to be able to use this file."},
+    {"wrong check sum",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) { OneFormProject().Build().SetCheckSum(1).Write(Path); },
+     CORRUPT},
+    {"wrong size",
+     [](const std::string& Path, std::unique_ptr<FileUtils::TFile>&) { OneFormProject().Build().Append("x").Write(Path); },
+     CORRUPT},
+  };
+
+  class OpeningCheck : public testing::TestWithParam<TCheckCase>
+  {
+  };
+
+  std::string Expected(const char* Text, const std::string& Path)
+  {
+    std::string Result = Text;
+    for (std::string::size_type At = Result.find("'F'"); At != std::string::npos; At = Result.find("'F'"))
+      Result.replace(At, 3, "'" + Path + "'");
+    return Result;
+  }
+}
+
+TEST_P(OpeningCheck, ShowsOnlyItsOwnBoxInTheOrderOfTheChecks)
+{
+  TScratchFolder Folder;
+  Desktop::TScopedUiRecorder Ui;
+  const std::string Path = Folder.PathOf("Checked.vtrf");
+  std::unique_ptr<FileUtils::TFile> Holder;
+  GetParam().Make(Path, Holder);
+  EXPECT_FALSE(CanOpenTranslatorsFile(Path));
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, Expected(GetParam().Text, Path));
+  EXPECT_EQ(Ui->GetBoxes()[0].Caption, "Open Translator's File");
+  EXPECT_EQ(Ui->GetBoxes()[0].Icon, TIcon::Error);
+  chmod(Path.c_str(), 0644);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningCheck, testing::ValuesIn(CHECK_CASES),
+                         [](const testing::TestParamInfo<TCheckCase>& Info) {
+                           std::string Name;
+                           for (const char* p = Info.param.Name; *p != 0; ++p)
+                             Name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return Name;
+                         });
+
+TEST_F(ProjectFilesTest, AGoodFileOpensOnAWorkingCopyUnderTheUsersName)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().WithCheckSum().Write(Path);
+  EXPECT_TRUE(CanOpenTranslatorsFile(Path));
+  std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Path);
+  ASSERT_NE(Project, nullptr);
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_EQ(Project->GetFileName().GetFullPath(), Path);
+  EXPECT_EQ(Project->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  // A second open of another copy takes the next name.
+  const std::string Other = Folder.PathOf("Other.vtrf");
+  OneFormProject().Write(Other);
+  std::unique_ptr<Translation::TTranslationProject> Second = OpenTranslationProject(Other);
+  ASSERT_NE(Second, nullptr);
+  EXPECT_EQ(Second->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#2.~TRPRJ"));
+}
+
+TEST_F(ProjectFilesTest, ACorruptRecordIsToldAndItsWorkingCopyDeleted)
+{
+  const std::string Path = Folder.PathOf("Corrupt.vtrf");
+  TProjectFileBuilder Builder;
+  Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption></Form>");
+  Builder.Write(Path);
+  EXPECT_EQ(OpenTranslationProject(Path), nullptr);
+  const Desktop::TUiRecorder::TBox& Box = OnlyBox();
+  EXPECT_EQ(Box.Caption, "Corrupt file");
+  EXPECT_EQ(Box.Text, "Could not open the file because it was corrupt. It contained the following error:\n"
+                      "Form element is missing ImageList element.");
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+}
+
+TEST_F(ProjectFilesTest, AFullDiskWhileAnOlderFileIsUpgradedIsToldAndNotFatal)
+{
+  const std::string Path = Folder.PathOf("Old.vtrf");
+  TProjectFileBuilder Builder(200602);
+  Builder.AddForm("<Form ID=\"Main\"><Caption>Main</Caption><Component ID=\"C\" Type=\"T\"><Caption>OK</Caption>"
+                  "</Component></Form>");
+  Builder.Write(Path);
+  // The copy's own growth first, then the upgrade's, which the disk refuses.
+  int CopyGrowth = 0;
+  {
+    Platform::TFaultInjection Count;
+    ASSERT_TRUE(FileUtils::CopyFile(Path, Folder.PathOf("Measure"), Memory::TShared<Progress::TProgress>(new Progress::TProgress)));
+    CopyGrowth = Count.GetCallCount(Platform::FAULT_GROWTH);
+  }
+  Platform::TFaultInjection Full;
+  Full.FailFromNth(Platform::FAULT_GROWTH, CopyGrowth + 1);
+  EXPECT_EQ(OpenTranslationProject(Path), nullptr);
+  EXPECT_GT(Full.GetFailureCount(), 0);
+  const Desktop::TUiRecorder::TBox& Box = OnlyBox();
+  EXPECT_EQ(Box.Caption, "Operation failed");
+  EXPECT_EQ(Box.Text, "Not enough disk space to perform the operation, free some space and try again.");
+  EXPECT_EQ(Box.Icon, TIcon::Warning);
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+}
+
+TEST_F(ProjectFilesTest, NoRoomForTheWorkingCopy)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  Platform::TFaultInjection Full;
+  Full.FailFromNth(Platform::FAULT_GROWTH, 1);
+  Full.FailFromNth(Platform::FAULT_WRITE, 1);
+  EXPECT_EQ(OpenTranslationProject(Path), nullptr);
+  EXPECT_EQ(OnlyBox().Caption, "Operation failed");
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+}
+
+namespace
+{
+  // An open project of a user's file in a scratch folder, with its caption edited.
+  struct TEditedProject
+  {
+    explicit TEditedProject(const std::string& UserFile)
+    {
+      OneFormProject().Write(UserFile);
+      OldBytes = Testing::ReadWholeFile(UserFile);
+      Project = OpenTranslationProject(UserFile);
+      Project->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+    }
+
+    std::unique_ptr<Translation::TTranslationProject> Project;
+    std::string OldBytes;
+  };
+
+  // The translation of the form's caption in the file at Path, opened as the tool opens it.
+  std::string SavedCaption(const std::string& Path)
+  {
+    Desktop::TScopedUiRecorder Quiet;
+    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Path);
+    if (!Reopened)
+      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
+    return Reopened->GetForm(0)->GetCaption("de");
+  }
+}
+
+TEST_F(ProjectFilesTest, SavingANewTargetWritesItDirectly)
+{
+  TEditedProject Edited(Folder.PathOf("User.vtrf"));
+  const std::string Target = Folder.PathOf("New.vtrf");
+  ASSERT_TRUE(SaveTranslationProject(*Edited.Project, Target));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_EQ(FilesIn(Folder.GetPath()), (std::set<std::string>{"New.vtrf", "User.vtrf"}));
+  EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), Target);
+  EXPECT_FALSE(Edited.Project->IsModified());
+  EXPECT_TRUE(Translation::IsCheckSumValid(Target));
+  EXPECT_EQ(SavedCaption(Target), "Haupt");
+}
+
+TEST_F(ProjectFilesTest, SavingOverAFileLeavesNoTemporaryFileBehind)
+{
+  const std::string User = Folder.PathOf("User.vtrf");
+  TEditedProject Edited(User);
+  // A stranger's file with the first temporary name stays as it is.
+  Testing::WriteWholeFile(Folder.PathOf("Temp#1.~TRPRJ"), "stranger");
+  ASSERT_TRUE(SaveTranslationProject(*Edited.Project, User));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_EQ(FilesIn(Folder.GetPath()), (std::set<std::string>{"Temp#1.~TRPRJ", "User.vtrf"}));
+  EXPECT_EQ(Testing::ReadWholeFile(Folder.PathOf("Temp#1.~TRPRJ")), "stranger");
+  EXPECT_EQ(SavedCaption(User), "Haupt");
+}
+
+TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
+{
+  const std::string User = Folder.PathOf("User.vtrf");
+  TEditedProject Edited(User);
+
+  EXPECT_FALSE(SaveTranslationProject(*Edited.Project, Folder.PathOf("missing/User.vtrf")));
+  EXPECT_EQ(OnlyBox().Text, "The path '" + Folder.PathOf("missing/") + "' does not exist.");
+  EXPECT_EQ(OnlyBox().Caption, "Save Translator's File");
+
+  {
+    FileUtils::TFile Holder(User, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE);
+    EXPECT_FALSE(SaveTranslationProject(*Edited.Project, User));
+  }
+  EXPECT_EQ(Ui->GetBoxes().back().Text,
+            "Was not able to overwrite the file '" + User +
+              "'.\nCheck that it is not in use by another program, or that it is not located in a network folder you "
+              "don't have write access to.");
+
+  {
+    Platform::TFaultInjection Full;
+    Full.FailFromNth(Platform::FAULT_GROWTH, 1);
+    EXPECT_FALSE(SaveTranslationProject(*Edited.Project, User));
+  }
+  EXPECT_EQ(Ui->GetBoxes().back().Caption, "Operation failed");
+  EXPECT_EQ(Ui->GetBoxes().size(), 3u);
+  EXPECT_EQ(Testing::ReadWholeFile(User), Edited.OldBytes);
+  EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+  EXPECT_TRUE(Edited.Project->IsModified());
+  EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), User);
+}
+
+namespace
+{
+  struct TReplaceCase
+  {
+    const char* Name;
+    // Link calls fail from the first; rename call number FailRename (0: none) fails, and
+    // every later one too when KeepFailing.
+    bool NoLinks;
+    int FailRename;
+    bool KeepFailing;
+    // What the user's file holds afterwards: "old", "new" or "missing".
+    const char* UserFile;
+    // The box, with F for the user's file and B for the backup; empty for none.
+    const char* Box;
+  };
+
+  const TReplaceCase REPLACE_CASES[] = {
+    {"linked backup, copy takes the name", false, 0, false, "new", ""},
+    {"linked backup, copy cannot take the name", false, 1, false, "old", "Was not able to overwrite the file 'F'."},
+    {"no links, copy takes the name", true, 0, false, "new", ""},
+    {"no links, target cannot move aside", true, 1, false, "old", "Was not able to overwrite the file 'F'."},
+    {"no links, copy cannot take the name, old file put back", true, 2, false, "old",
+     "Was not able to overwrite the file 'F'."},
+    {"no links, old file cannot be put back", true, 2, true, "missing",
+     "Was not able to overwrite the file 'F'.\nIts old content is kept in the file 'B'."},
+  };
+
+  class ReplacingTheUsersFile : public testing::TestWithParam<TReplaceCase>
+  {
+  };
+}
+
+TEST_P(ReplacingTheUsersFile, LeavesTheOldOrTheNewFileAndNamesAnyBackup)
+{
+  TScratchFolder Folder;
+  TScratchFolder Work;
+  TScopedEnvironment Temp("TMP", Work.GetPath());
+  Desktop::TScopedUiRecorder Ui;
+  const std::string User = Folder.PathOf("User.vtrf");
+  TEditedProject Edited(User);
+  bool Saved = false;
+  {
+    Platform::TFaultInjection Faults;
+    if (GetParam().NoLinks)
+      Faults.FailFromNth(Platform::FAULT_LINK, 1);
+    if (GetParam().KeepFailing)
+      Faults.FailFromNth(Platform::FAULT_RENAME, GetParam().FailRename);
+    else
+      Faults.FailNth(Platform::FAULT_RENAME, GetParam().FailRename);
+    Saved = SaveTranslationProject(*Edited.Project, User);
+  }
+  const std::string Expected = GetParam().UserFile;
+  EXPECT_EQ(Saved, Expected == "new");
+  // The copy went to Temp#1 and the backup took Temp#2.
+  const std::string Backup = Folder.PathOf("Temp#2.~TRPRJ");
+  if (Expected == "missing")
+  {
+    EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Temp#2.~TRPRJ"});
+    EXPECT_EQ(Testing::ReadWholeFile(Backup), Edited.OldBytes);
+  }
+  else
+  {
+    EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+    if (Expected == "old")
+      EXPECT_EQ(Testing::ReadWholeFile(User), Edited.OldBytes);
+    else
+      EXPECT_EQ(SavedCaption(User), "Haupt");
+  }
+  std::string Box = GetParam().Box;
+  if (Box.empty())
+    EXPECT_TRUE(Ui->GetBoxes().empty());
+  else
+  {
+    Box.replace(Box.find("'F'"), 3, "'" + User + "'");
+    if (Box.find("'B'") != std::string::npos)
+      Box.replace(Box.find("'B'"), 3, "'" + Backup + "'");
+    ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+    EXPECT_EQ(Ui->GetBoxes()[0].Text, Box);
+    EXPECT_EQ(Ui->GetBoxes()[0].Caption, "Save Translator's File");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacingTheUsersFile, testing::ValuesIn(REPLACE_CASES),
+                         [](const testing::TestParamInfo<TReplaceCase>& Info) {
+                           std::string Name;
+                           for (const char* p = Info.param.Name; *p != 0; ++p)
+                             Name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return Name;
+                         });
+
+// Every write, growth and rename of a save failing in turn: the user's file is the old one or
+// the new one, whole, and nothing else is left beside it.
+TEST(SaveSweep, EveryFailingStepLeavesTheOldOrTheNewFile)
+{
+  const Platform::TFaultPoint Points[] = {Platform::FAULT_WRITE, Platform::FAULT_GROWTH, Platform::FAULT_RENAME,
+                                          Platform::FAULT_LINK};
+  for (Platform::TFaultPoint Point : Points)
+  {
+    int N = 1;
+    for (;; ++N)
+    {
+      SCOPED_TRACE("fault point " + std::to_string(Point) + ", call " + std::to_string(N));
+      TScratchFolder Folder;
+      TScratchFolder Work;
+      TScopedEnvironment Temp("TMP", Work.GetPath());
+      Desktop::TScopedUiRecorder Ui;
+      const std::string User = Folder.PathOf("User.vtrf");
+      TEditedProject Edited(User);
+      bool Saved = false;
+      int Failures = 0;
+      {
+        Platform::TFaultInjection Faults;
+        Faults.FailNth(Point, N);
+        try
+        {
+          Saved = SaveTranslationProject(*Edited.Project, User);
+        }
+        catch (const std::exception&)
+        {
+          // An error that ends the program: the user's file must be intact all the same.
+        }
+        Failures = Faults.GetFailureCount();
+      }
+      EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+      // A failure after the replacement (the working copy refusing its new status) may leave
+      // the new file in place; either file is whole.
+      const std::string Caption = SavedCaption(User);
+      if (Saved || Testing::ReadWholeFile(User) != Edited.OldBytes)
+        EXPECT_EQ(Caption, "Haupt");
+      if (Failures == 0)
+      {
+        EXPECT_TRUE(Saved);
+        break;
+      }
+    }
+    // Each kind of call happens during a save at least once.
+    EXPECT_GT(N, 1) << "fault point " << Point;
+  }
+}

@@ -1,0 +1,564 @@
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <dirent.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+#include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
+#include "MainGUI.h"
+#include "Platform/FaultInjection.h"
+#include "ProjectFiles.h"
+#include "ProjectShell.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
+#include "Translation/Form.h"
+#include "Translation/ProjectFile.h"
+
+using Desktop::TAnswer;
+using Testing::TScratchFolder;
+
+// The window's road for translator's files: the real units behind the main window, with a
+// recorder in place of boxes and dialogs.
+namespace
+{
+  std::set<std::string> FilesIn(const std::string& Folder)
+  {
+    std::set<std::string> Names;
+    if (DIR* Directory = opendir(Folder.c_str()))
+    {
+      while (const dirent* Entry = readdir(Directory))
+        if (std::string(Entry->d_name) != "." && std::string(Entry->d_name) != "..")
+          Names.insert(Entry->d_name);
+      closedir(Directory);
+    }
+    return Names;
+  }
+
+  // Two forms, a project text list and a project message list; "Main" and "Cancel" need
+  // translation, "Second" and "Close" need review.
+  void WriteDemo(const std::string& Path)
+  {
+    Testing::TProjectFileBuilder Builder;
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\" Label=\"Main window\"><Caption>Main</Caption>"
+                    "<Component ID=\"C1\" IDRef=\"2\" Type=\"T\"><Caption>OK</Caption><Caption Lang=\"de\">OK</Caption>"
+                    "</Component><Component ID=\"C2\" IDRef=\"3\" Type=\"T\"><Caption>Cancel</Caption></Component>"
+                    "<ImageList IDRef=\"4\"/></Form>");
+    Builder.AddForm("<Form ID=\"Second\" IDRef=\"5\"><Caption>Second</Caption><Caption Lang=\"de\">Zweite</Caption>"
+                    "<Version Value=\"2\"/><Version Value=\"1\" Lang=\"de\"/>"
+                    "<Component ID=\"C3\" IDRef=\"6\" Type=\"T\"><Caption>Close</Caption><Caption Lang=\"de\">Zu</Caption>"
+                    "<Version Value=\"1\"/></Component><ImageList IDRef=\"7\"/></Form>");
+    Builder.AddTextList("<TextList IDRef=\"8\" Label=\"Texts\"><Text ID=\"T1\" IDRef=\"9\"><Txt>Open</Txt>"
+                        "<Txt Lang=\"de\">Offen</Txt></Text><ImageList IDRef=\"10\"/></TextList>");
+    Builder.AddMessageList("<MessageList IDRef=\"11\"><Message ID=\"M1\" IDRef=\"12\"><Title>Error</Title>"
+                           "<Title Lang=\"de\">Fehler</Title><Msg>Bad</Msg><Msg Lang=\"de\">Schlecht</Msg></Message>"
+                           "</MessageList>");
+    Builder.Write(Path);
+  }
+
+  std::string Text(QTreeWidgetItem* Node)
+  {
+    return Node == nullptr ? "(none)" : Node->text(0).toStdString();
+  }
+
+  class ProjectShellTest : public testing::Test
+  {
+  protected:
+    ProjectShellTest() : Temp("TMP", Work.GetPath()), User(Folder.PathOf("Demo.vtrf"))
+    {
+      SetCommandLineArguments({});
+      WriteDemo(User);
+      Form = std::make_unique<TMainForm>();
+    }
+
+    ~ProjectShellTest() override
+    {
+      Form.reset();
+    }
+
+    bool Enabled(TMainAction Action)
+    {
+      Form->UpdateActions();
+      return Form->GetAction(Action)->isEnabled();
+    }
+
+    void Run(TMainAction Action)
+    {
+      Form->UpdateActions();
+      Form->GetAction(Action)->trigger();
+    }
+
+    QTreeWidgetItem* Selected()
+    {
+      return Form->ProjectView->currentItem();
+    }
+
+    QTreeWidgetItem* Root()
+    {
+      return Form->ProjectView->topLevelItem(0);
+    }
+
+    // The node whose text is Name, anywhere in the tree.
+    QTreeWidgetItem* Node(const std::string& Name)
+    {
+      for (QTreeWidgetItem* Node = Root(); Node != nullptr; Node = NextNode(Node))
+        if (Text(Node) == Name)
+          return Node;
+      return nullptr;
+    }
+
+    void Edit()
+    {
+      Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+    }
+
+    bool UserFileLocked()
+    {
+      return Translation::IsTranslationProjectOpen(User);
+    }
+
+    TScratchFolder Folder;
+    TScratchFolder Work;
+    Testing::TScopedEnvironment Temp;
+    Desktop::TScopedSettings Settings;
+    Desktop::TScopedUiRecorder Ui;
+    std::string User;
+    std::unique_ptr<TMainForm> Form;
+  };
+}
+
+TEST_F(ProjectShellTest, NothingToMoveAboutWithoutAProject)
+{
+  EXPECT_FALSE(Enabled(TMainAction::EXPAND_ALL_NODES));
+  EXPECT_FALSE(Enabled(TMainAction::COLLAPSE_ALL_NODES));
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_NEXT_NODE));
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_NODE));
+  EXPECT_FALSE(Enabled(TMainAction::SAVE_AS));
+}
+
+TEST_F(ProjectShellTest, OpeningBuildsTheTreeLocksTheFileAndNamesIt)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_EQ(Form->ProjectView->topLevelItemCount(), 1);
+  EXPECT_EQ(Text(Selected()), "Demo project");
+  EXPECT_EQ(GetNodeData(Root()), 1);
+  EXPECT_EQ(GetNodeData(Root()->child(0)), 2);
+  EXPECT_TRUE(Root()->isExpanded());
+  EXPECT_FALSE(Node("Main window")->isExpanded());
+  EXPECT_TRUE(UserFileLocked());
+  EXPECT_NE(Form->windowTitle().toStdString().find("[Demo]"), std::string::npos);
+  EXPECT_EQ(Form->MTranslationProject->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  EXPECT_EQ(Form->TransLangFormCaptionLabel->text().toStdString(), "Caption in German:");
+
+  // The status sets, and how the nodes are drawn.
+  TNodeStyle Bold;
+  Bold.Bold = true;
+  TNodeStyle BoldBlue = Bold;
+  BoldBlue.HasColour = true;
+  BoldBlue.Blue = 255;
+  EXPECT_EQ(NodeStyleOf(*Form, Node("Main window")), Bold);
+  EXPECT_EQ(NodeStyleOf(*Form, Node("C2")), Bold);
+  EXPECT_EQ(NodeStyleOf(*Form, Node("C1")), TNodeStyle());
+  EXPECT_EQ(NodeStyleOf(*Form, Node("Second")), BoldBlue);
+  EXPECT_EQ(NodeStyleOf(*Form, Node("C3")), BoldBlue);
+  Form->MSearchResultNodes.insert(Node("C3"));
+  EXPECT_TRUE(NodeStyleOf(*Form, Node("C3")).Bold);
+  EXPECT_EQ(NodeStyleOf(*Form, Node("C3")).Green, 128);
+
+  // A second instance cannot open it, and the file that is open opens again as nothing.
+  EXPECT_FALSE(CanOpenTranslatorsFile(User));
+  Edit();
+  const std::size_t Boxes = Ui->GetBoxes().size();
+  EXPECT_TRUE(OpenProject(*Form, User));
+  EXPECT_EQ(Ui->GetBoxes().size(), Boxes);
+  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+}
+
+TEST_F(ProjectShellTest, TheFileThatIsOpenInAnotherSpellingIsTheSameFile)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Edit();
+  EXPECT_TRUE(OpenProject(*Form, Folder.PathOf("DEMO.vtrf")));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+}
+
+TEST_F(ProjectShellTest, ACorruptFileLeavesTheOpenProjectAsItWas)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  const std::string Corrupt = Folder.PathOf("Corrupt.vtrf");
+  Testing::TProjectFileBuilder().AddForm("<Form ID=\"F\" IDRef=\"1\"/>").Write(Corrupt);
+  EXPECT_FALSE(OpenProject(*Form, Corrupt));
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Caption, "Corrupt file");
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_EQ(Text(Root()), "Demo project");
+  EXPECT_TRUE(UserFileLocked());
+  EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#1.~TRPRJ"});
+}
+
+TEST_F(ProjectShellTest, TheOpenDialogComesBackWhileOpeningFails)
+{
+  const std::string Missing = Folder.PathOf("Missing.vtrf");
+  Ui->ChooseNextFile(Missing);
+  Ui->ChooseNextFile(User);
+  Run(TMainAction::OPEN);
+  ASSERT_EQ(Ui->GetDialogs().size(), 2u);
+  EXPECT_EQ(Ui->GetDialogs()[0].Request.Title, "Select file to open");
+  EXPECT_EQ(Ui->GetDialogs()[0].Request.Filter, "Vorlain Translator's File (*.vtrf)|*.vtrf");
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Cannot find the file '" + Missing + "'.");
+  EXPECT_FALSE(Form->MTranslationProject.IsNull());
+}
+
+TEST_F(ProjectShellTest, NextAndPreviousFollowTheFullOrderWithoutWrapping)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_NODE));
+  Run(TMainAction::GO_TO_NEXT_NODE);
+  EXPECT_EQ(Text(Selected()), "Statistics");
+  Run(TMainAction::GO_TO_NEXT_NODE);
+  EXPECT_EQ(Text(Selected()), "Main window");
+  // Next on a collapsed form opens it at its first child.
+  Run(TMainAction::GO_TO_NEXT_NODE);
+  EXPECT_EQ(Text(Selected()), "C1");
+  EXPECT_TRUE(Node("Main window")->isExpanded());
+
+  // Previous on the first project text list: the last node of the last form, collapsed or not.
+  SelectNode(*Form, Node("Texts"));
+  EXPECT_FALSE(Node("Second")->isExpanded());
+  Run(TMainAction::GO_TO_PREVIOUS_NODE);
+  EXPECT_EQ(Text(Selected()), "C3");
+
+  SelectNode(*Form, Node("M1"));
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_NEXT_NODE));
+  EXPECT_TRUE(Enabled(TMainAction::GO_TO_PREVIOUS_NODE));
+}
+
+TEST_F(ProjectShellTest, ExpandAndCollapseAll)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  SelectNode(*Form, Node("C2"));
+  Run(TMainAction::EXPAND_ALL_NODES);
+  EXPECT_TRUE(Node("Second")->isExpanded());
+  EXPECT_EQ(Text(Selected()), "C2");
+  Run(TMainAction::COLLAPSE_ALL_NODES);
+  EXPECT_FALSE(Root()->isExpanded());
+  EXPECT_EQ(Selected(), Root());
+}
+
+TEST_F(ProjectShellTest, SaveChangesIsAskedOnlyForAModifiedProject)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  EXPECT_TRUE(SaveChanges(*Form));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+
+  Edit();
+  Ui->AnswerNextBox(TAnswer::Cancel);
+  EXPECT_FALSE(SaveChanges(*Form));
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Caption, "Save changes?");
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Do you want to save the changes you made to '" + User + "'?");
+  EXPECT_EQ(Ui->GetBoxes()[0].Buttons, Desktop::TButtons::YesNoCancel);
+  EXPECT_EQ(Ui->GetBoxes()[0].Icon, Desktop::TIcon::Question);
+
+  // No drops the changes: closing deletes the working copy and frees the user's file.
+  const std::string OldBytes = Testing::ReadWholeFile(User);
+  Ui->AnswerNextBox(TAnswer::No);
+  EXPECT_TRUE(SaveChanges(*Form));
+  CloseProject(*Form);
+  EXPECT_TRUE(Form->MTranslationProject.IsNull());
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+  EXPECT_FALSE(UserFileLocked());
+  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+}
+
+TEST_F(ProjectShellTest, YesSavesAndSaveIsDisabledUntilTheNextChange)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  EXPECT_FALSE(Enabled(TMainAction::SAVE));
+  Edit();
+  EXPECT_TRUE(Enabled(TMainAction::SAVE));
+  Ui->AnswerNextBox(TAnswer::Yes);
+  EXPECT_TRUE(SaveChanges(*Form));
+  EXPECT_FALSE(Enabled(TMainAction::SAVE));
+  EXPECT_TRUE(UserFileLocked());
+  EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
+  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt 2"));
+  EXPECT_TRUE(Enabled(TMainAction::SAVE));
+  Run(TMainAction::SAVE);
+  CloseProject(*Form);
+  {
+    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(User);
+    ASSERT_NE(Reopened, nullptr);
+    EXPECT_EQ(std::string(Reopened->GetForm(0)->GetCaption("de")), "Haupt 2");
+  }
+}
+
+TEST_F(ProjectShellTest, SaveAsMovesTheLockAndTheName)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  const std::string Copy = Folder.PathOf("Copy.vtrf");
+  Ui->ChooseNextFile(Copy);
+  Run(TMainAction::SAVE_AS);
+  ASSERT_EQ(Ui->GetDialogs().size(), 1u);
+  EXPECT_EQ(Ui->GetDialogs()[0].Request.Title, "Save Translator's File");
+  EXPECT_EQ(Ui->GetDialogs()[0].Request.FileName, User);
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Copy);
+  EXPECT_NE(Form->windowTitle().toStdString().find("[Copy]"), std::string::npos);
+  EXPECT_FALSE(UserFileLocked());
+  EXPECT_TRUE(Translation::IsTranslationProjectOpen(Copy));
+
+  // Save As onto the file that is open lets go of its own lock for the save.
+  Edit();
+  Ui->ChooseNextFile(Copy);
+  Run(TMainAction::SAVE_AS);
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_FALSE(Form->MTranslationProject->IsModified());
+  EXPECT_TRUE(Translation::IsTranslationProjectOpen(Copy));
+}
+
+TEST_F(ProjectShellTest, AFailedSaveAsShowsTheDialogAgain)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Ui->ChooseNextFile(Folder.PathOf("missing/Copy.vtrf"));
+  Ui->CancelNextDialog();
+  Run(TMainAction::SAVE_AS);
+  EXPECT_EQ(Ui->GetDialogs().size(), 2u);
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "The path '" + Folder.PathOf("missing/") + "' does not exist.");
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_TRUE(UserFileLocked());
+}
+
+TEST_F(ProjectShellTest, ClosingWithAFullDiskStillDeletesTheWorkingCopy)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Edit();
+  {
+    Platform::TFaultInjection Full;
+    Full.FailFromNth(Platform::FAULT_GROWTH, 1);
+    Full.FailFromNth(Platform::FAULT_WRITE, 1);
+    CloseProject(*Form);
+  }
+  EXPECT_TRUE(Form->MTranslationProject.IsNull());
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+  EXPECT_FALSE(UserFileLocked());
+}
+
+TEST_F(ProjectShellTest, AUserFileThatCannotBeLockedAgainIsToldNotFatal)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Edit();
+  {
+    // No links, the copy cannot take the name and the old file cannot be put back: the
+    // user's file is gone, its old content is in the backup, and the lock cannot be taken.
+    Platform::TFaultInjection Faults;
+    Faults.FailFromNth(Platform::FAULT_LINK, 1);
+    Faults.FailFromNth(Platform::FAULT_RENAME, 2);
+    EXPECT_FALSE(SaveProject(*Form));
+  }
+  ASSERT_EQ(Ui->GetBoxes().size(), 2u);
+  EXPECT_NE(Ui->GetBoxes()[0].Text.find("Its old content is kept in the file '" + Folder.PathOf("Temp#2.~TRPRJ")),
+            std::string::npos);
+  EXPECT_EQ(Ui->GetBoxes()[1].Text, "The file '" + User +
+                                      "' could not be locked, so another program may change it while it is open here.");
+  EXPECT_EQ(Ui->GetBoxes()[1].Icon, Desktop::TIcon::Warning);
+  EXPECT_TRUE(Form->MFileLock == nullptr);
+  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+}
+
+// Save and Save As through the window with each write, growth, rename and link failing in
+// turn: the target is the old or the new file, whole, and nothing is left beside it. A failure
+// that the user can act on is told and the window holds its lock again; a write that breaks off
+// inside the save ends in the fatal-error report (here an exception), with the files as well.
+TEST_F(ProjectShellTest, SaveSweepThroughTheWindow)
+{
+  const std::string Other = Folder.PathOf("Other.vtrf");
+  const Platform::TFaultPoint Points[] = {Platform::FAULT_WRITE, Platform::FAULT_GROWTH, Platform::FAULT_RENAME,
+                                          Platform::FAULT_LINK};
+  for (const bool As : {false, true})
+    for (Platform::TFaultPoint Point : Points)
+      for (int N = 1;; ++N)
+      {
+        SCOPED_TRACE(std::string(As ? "Save As" : "Save") + ", fault point " + std::to_string(Point) + ", call " +
+                     std::to_string(N));
+        Desktop::TScopedUiRecorder RoundUi;
+        WriteDemo(Other);
+        Form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(OpenProject(*Form, User));
+        const std::string Target = As ? Other : User;
+        const std::string Before = Testing::ReadWholeFile(Target);
+        Edit();
+        if (As)
+        {
+          // A failed Save As shows its dialog again, which is cancelled then.
+          RoundUi->ChooseNextFile(Target);
+          RoundUi->CancelNextDialog();
+        }
+        bool Saved = false;
+        bool Raised = false;
+        int Failures = 0;
+        {
+          Platform::TFaultInjection Faults;
+          Faults.FailNth(Point, N);
+          try
+          {
+            Saved = As ? SaveProjectAs(*Form) : SaveProject(*Form);
+          }
+          catch (const std::exception&)
+          {
+            Raised = true;
+          }
+          Failures = Faults.GetFailureCount();
+        }
+        EXPECT_EQ(FilesIn(Folder.GetPath()), (std::set<std::string>{"Demo.vtrf", "Other.vtrf"}));
+        // The window holds the target locked, so its bytes are checked as they lie.
+        const std::string After = Testing::ReadWholeFile(Target);
+        if (After != Before)
+        {
+          EXPECT_TRUE(Saved || Raised);
+          EXPECT_EQ(Testing::HeaderValue(After, Testing::Header::FILE_SIZE), After.size());
+          EXPECT_EQ(Testing::HeaderValue(After, Testing::Header::CHECK_SUM), Testing::ProjectCheckSum(After));
+        }
+        else
+          EXPECT_FALSE(Saved);
+        if (!Raised)
+        {
+          EXPECT_TRUE(Form->MFileLock != nullptr);
+          EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Saved ? Target : User);
+        }
+        Form.reset();
+        if (After != Before)
+        {
+          Desktop::TScopedUiRecorder Quiet;
+          std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Target);
+          ASSERT_NE(Reopened, nullptr);
+          EXPECT_EQ(std::string(Reopened->GetForm(0)->GetCaption("de")), "Haupt");
+        }
+        WriteDemo(User);
+        if (Failures == 0)
+        {
+          EXPECT_TRUE(Saved);
+          EXPECT_GT(N, 1);
+          break;
+        }
+      }
+}
+
+// The demo project of the run command opens cleanly and shows every kind of node and status.
+TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
+{
+  const std::string Demo = Folder.PathOf("Demo/Demo.vtrf");
+  ASSERT_EQ(std::system(("mkdir -p '" + Folder.PathOf("Demo") + "' && '" VORLAIN_DEMO_WRITER "' '" + Demo + "'").c_str()), 0);
+  ASSERT_TRUE(OpenProject(*Form, Demo));
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  std::string Top;
+  for (int i = 0; i < Root()->childCount(); ++i)
+    Top += (i > 0 ? ", " : "") + Text(Root()->child(i));
+  EXPECT_EQ(Text(Root()), "Vorlain Notepad");
+  EXPECT_EQ(Top, "Statistics, Main window, Options, About, Menu hints, Error messages");
+  EXPECT_EQ(Form->MTranslationProject->GetTranslationLanguage(), "de");
+  EXPECT_GE(Form->MNeedsTranslationNodes.size(), 5u);
+  EXPECT_GE(Form->MNeedsReviewNodes.size(), 4u);
+  // Linked, disabled and caption-less components have no node.
+  EXPECT_EQ(Node("Splitter"), nullptr);
+  EXPECT_EQ(Node("OpenMenuItem"), nullptr);
+  EXPECT_EQ(Node("CopyrightLabel"), nullptr);
+  EXPECT_EQ(Node("SaveChangesAgain"), nullptr);
+  EXPECT_EQ(NodeStyleOf(*Form, Node("Save button")).Blue, 255);
+  EXPECT_TRUE(NodeStyleOf(*Form, Node("Edit menu")).Bold);
+
+  // A second run keeps the translator's edits of the demo.
+  Edit();
+  ASSERT_TRUE(SaveProject(*Form));
+  const std::string Saved = Testing::ReadWholeFile(Demo);
+  ASSERT_EQ(std::system(("'" VORLAIN_DEMO_WRITER "' '" + Demo + "'").c_str()), 0);
+  EXPECT_EQ(Testing::ReadWholeFile(Demo), Saved);
+}
+
+// The commands' keys reach them while the tree has the focus.
+TEST_F(ProjectShellTest, NavigationKeysWorkInTheTree)
+{
+  Form->show();
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Form->ProjectView->setFocus();
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  EXPECT_EQ(Text(Selected()), "Statistics");
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  EXPECT_EQ(Text(Selected()), "C1");
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_PageUp);
+  EXPECT_EQ(Text(Selected()), "Main window");
+  Form->UpdateActions();
+  QTest::keyClick(Form->ProjectView, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Node("Second")->isExpanded());
+}
+
+// The command line, dropped files and closing the window take the same road.
+TEST_F(ProjectShellTest, CommandLineDropsAndClosingTakeTheRoad)
+{
+  SetCommandLineArguments({User});
+  EXPECT_TRUE(Form->OpenProjectFromParameters());
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+
+  const std::string Other = Folder.PathOf("Other.vtrf");
+  WriteDemo(Other);
+  Edit();
+  // Dropping another file asks about the changes first; Cancel keeps the project.
+  Ui->AnswerNextBox(TAnswer::Cancel);
+  Form->OpenDroppedFiles({Other});
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  Ui->AnswerNextBox(TAnswer::No);
+  Form->OpenDroppedFiles({Other});
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Other);
+  EXPECT_FALSE(UserFileLocked());
+  EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#2.~TRPRJ"});
+
+  // Closing the window asks too; Cancel keeps it open.
+  Form->show();
+  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Neu"));
+  Ui->AnswerNextBox(TAnswer::Cancel);
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(Ui->GetBoxes().back().Caption, "Save changes?");
+  EXPECT_FALSE(Form->MTranslationProject.IsNull());
+}
+
+// A project that has never had a name of the user's asks to be saved as a new file.
+TEST_F(ProjectShellTest, AProjectWithoutAUsersNameIsSavedAs)
+{
+  const std::string Bare = Work.PathOf("Bare.~TRPRJ");
+  WriteDemo(Bare);
+  Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Bare));
+  EXPECT_TRUE(IsUnsaved(*Form));
+  Edit();
+  const std::string Target = Folder.PathOf("Named.vtrf");
+  Ui->ChooseNextFile(Target);
+  EXPECT_TRUE(SaveChanges(*Form));
+  ASSERT_GE(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Do you want to save the translator's file?");
+  ASSERT_EQ(Ui->GetDialogs().size(), 1u);
+  EXPECT_EQ(Ui->GetDialogs()[0].Request.InitialDir, FileUtils::GetMyDocumentsFolder().GetDirectory());
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Target);
+  EXPECT_FALSE(IsUnsaved(*Form));
+}
