@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -319,6 +320,43 @@ TEST_F(EditingTest, NotesChangeNoStatusAndTheMultiLineTwinSetsTheSameCaption)
   // Edits never write versions.
   EXPECT_EQ(0, Item->GetVersion("de"));
   EXPECT_EQ(0, Item->GetVersion(""));
+}
+
+TEST_F(EditingTest, EveryEditorStoresItsWholeTextForTheTranslationLanguage)
+{
+  Open();
+  Translation::TTranslationProject& P = Project();
+  const struct
+  {
+    int Kind;
+    int IDRef;
+    QWidget* Editor;
+    std::function<std::string()> Stored;
+    std::string Expected;
+  } Cases[] = {
+    {FORM_NODE, 1, Form->TransLangFormCaptionEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetCaption("de")); },
+     "Hauptfenster+"},
+    {FORM_NODE, 1, Form->FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }, "+"},
+    {TEXT_NODE, 21, Form->TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }, "+"},
+    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit,
+     [&P] { return std::string(P.GetMessageFromIDRef(31)->GetTitle("de")); }, "Gespeichert+"},
+    {MESSAGE_NODE, 31, Form->TransLangMessageMessageEdit,
+     [&P] { return std::string(P.GetMessageFromIDRef(31)->GetMessage("de")); }, "Fertig.+"},
+    {MESSAGE_NODE, 31, Form->MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); },
+     "+"},
+  };
+  for (const auto& Case : Cases)
+  {
+    Select(Case.Kind, Case.IDRef);
+    Case.Editor->setFocus();
+    QTest::keyClick(Case.Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(Case.Editor, "+");
+    EXPECT_EQ(Case.Expected, Case.Stored()) << Case.Editor->objectName().toStdString();
+  }
+  EXPECT_TRUE(P.IsModified());
+  // Edits never write versions.
+  EXPECT_EQ(7, P.GetFormFromIDRef(1)->GetVersion("de"));
+  EXPECT_EQ(0, P.GetMessageFromIDRef(31)->GetVersion("de"));
 }
 
 TEST_F(EditingTest, StatusBoxesSnapBackForNeedsTranslationAndWriteOnlyTheTranslationVersion)
