@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "EditingParts.h"
 #include "MainGUI.h"
 #include "ProjectShell.h"
 #include "ToolCommands.h"
@@ -13,10 +14,14 @@ void AMainFormParts::AddToReopenList(TMainForm&, const FileUtils::TFileName&)
 {
 }
 
+void AMainFormParts::ConnectControls(TMainForm&)
+{
+}
+
 namespace
 {
-  // What opening and saving leave to the other units: no pages yet; search, the test file and
-  // the reopen list come from the tool's commands.
+  // What opening, saving and the pages leave to the other units: search, the test file and the
+  // reopen list, which the tool's commands carry out.
   class TCommandParts : public AMainFormParts
   {
   public:
@@ -70,5 +75,5 @@ namespace
 
 std::unique_ptr<AMainFormParts> MakeMainFormParts()
 {
-  return MakeProjectShellParts(std::make_unique<TCommandParts>());
+  return MakeEditingParts(MakeProjectShellParts(std::make_unique<TCommandParts>()));
 }

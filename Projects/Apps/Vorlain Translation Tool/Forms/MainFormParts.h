@@ -47,6 +47,9 @@ public:
   // Puts FileName first in the reopen list (a file was just opened or saved under it); the
   // units without a reopen list ignore it.
   virtual void AddToReopenList(TMainForm& Form, const FileUtils::TFileName& FileName);
+  // Called once by the window's constructor when its controls exist, so that the units that
+  // serve controls connect their handlers; the units without controls ignore it.
+  virtual void ConnectControls(TMainForm& Form);
 };
 
 // The units of the window as this program has them.

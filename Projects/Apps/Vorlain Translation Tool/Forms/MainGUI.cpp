@@ -126,6 +126,8 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
 
   MInstanceBus = MakeInstanceBus(*this);
   MReopenList = MakeReopenList(*MInstanceBus);
+  MParts->ConnectControls(*this);
+
   MParts->UpdateReopenList(*this, false);
   MProgressForm = std::make_unique<TProgressForm>();
   ShowSelectedNode();

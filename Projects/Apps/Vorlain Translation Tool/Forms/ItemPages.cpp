@@ -1,0 +1,275 @@
+#include "ItemPages.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include "Components/Desktop/Ui.h"
+#include "Components/RichEditEx.h"
+#include "EditHandlers.h"
+#include "HTMLPages.h"
+#include "Language/LanguageCodes.h"
+#include "MainGUI.h"
+#include "Screenshots.h"
+#include "Statistics.h"
+#include "StringUtils/StringUtils.h"
+#include "TreeNodes.h"
+#include "WidgetText.h"
+
+namespace
+{
+  // Raises the window's updating flag for the life of the object and puts back what was there.
+  class TUpdating
+  {
+  public:
+    explicit TUpdating(TMainForm& Form) : MForm(Form), MWas(Form.MUpdating)
+    {
+      Form.MUpdating = true;
+    }
+    ~TUpdating()
+    {
+      MForm.MUpdating = MWas;
+    }
+    TUpdating(const TUpdating&) = delete;
+    TUpdating& operator=(const TUpdating&) = delete;
+
+  private:
+    TMainForm& MForm;
+    bool MWas;
+  };
+
+  std::string TranslationLanguage(TMainForm& Form)
+  {
+    return Form.MTranslationProject->GetTranslationLanguage();
+  }
+
+  bool IsBlank(const std::string& Text)
+  {
+    return Trim(Text).empty();
+  }
+
+  // A status box that can be chosen from, or one without entry that cannot.
+  void SetStatusBoxUsable(QComboBox* Box, bool Usable)
+  {
+    if (!Usable)
+      Box->setCurrentIndex(-1);
+    Box->setEnabled(Usable);
+  }
+
+  void ShowPanel(QWidget* Shown, QWidget* Hidden)
+  {
+    Hidden->hide();
+    Shown->show();
+  }
+
+  TFieldCount CountNode(TMainForm& Form, int Kind, int IDRef)
+  {
+    Translation::TTranslationProject& Project = *Form.MTranslationProject.operator->();
+    switch (Kind)
+    {
+    case FORM_NODE:
+      return CountFormFields(*Project.GetFormFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
+    case COMPONENT_NODE:
+      return CountComponentFields(*Project.GetComponentFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
+    case TEXT_NODE:
+      return CountTextFields(*Project.GetTextFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
+    case MESSAGE_NODE:
+      return CountMessageFields(*Project.GetMessageFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
+    default:
+      return TFieldCount();
+    }
+  }
+}
+
+void ShowProjectInformation(TMainForm& Form)
+{
+  const Translation::TTranslationProject& Project = *Form.MTranslationProject.operator->();
+  LoadHTMLFromString(Form.HTMLView,
+                     MakeProjectPage(GetProjectInformation(Project, GetLanguageName(Project.GetDefaultLanguage()),
+                                                           GetLanguageName(Project.GetTranslationLanguage()))));
+}
+
+void ShowTextListInformation(TMainForm& Form)
+{
+  LoadHTMLFromString(Form.HTMLView, MakeListPage(Form.GetSelectedTextList()->GetComment()));
+}
+
+void ShowMessageListInformation(TMainForm& Form)
+{
+  LoadHTMLFromString(Form.HTMLView, MakeListPage(Form.GetSelectedMessageList()->GetComment()));
+}
+
+void CalculateStatistics(TMainForm& Form)
+{
+  Desktop::TWaitCursor Wait;
+  TStatistics Statistics;
+  for (QTreeWidgetItem* Node = Form.ProjectView->topLevelItemCount() > 0 ? Form.ProjectView->topLevelItem(0) : nullptr;
+       Node != nullptr; Node = NextNode(Node))
+  {
+    if (GetNodeData(Node) == 0)
+      continue;
+    const Utils::TMappedNode& Entry = Form.MNodeMap.GetMappedNode(GetNodeData(Node));
+    const int Kind = Entry.GetType();
+    if (Kind != FORM_NODE && Kind != COMPONENT_NODE && Kind != TEXT_NODE && Kind != MESSAGE_NODE)
+      continue;
+    Statistics.Add(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
+                   CountNode(Form, Kind, Entry.GetIntProperty("IDREF")));
+  }
+  Form.MNeedsTranslationSourceItems = Statistics.MNeedsTranslationSourceItems;
+  Form.MNeedsTranslationSourceWords = Statistics.MNeedsTranslationSourceWords;
+  Form.MNeedsReviewSourceItems = Statistics.MNeedsReviewSourceItems;
+  Form.MNeedsReviewTranslationItems = Statistics.MNeedsReviewTranslationItems;
+  Form.MNeedsReviewSourceWords = Statistics.MNeedsReviewSourceWords;
+  Form.MNeedsReviewTranslationWords = Statistics.MNeedsReviewTranslationWords;
+  Form.MTranslationOKSourceItems = Statistics.MTranslationOKSourceItems;
+  Form.MTranslationOKTranslationItems = Statistics.MTranslationOKTranslationItems;
+  Form.MTranslationOKSourceWords = Statistics.MTranslationOKSourceWords;
+  Form.MTranslationOKTranslationWords = Statistics.MTranslationOKTranslationWords;
+}
+
+void ShowStatistics(TMainForm& Form)
+{
+  CalculateStatistics(Form);
+  TStatistics Statistics;
+  Statistics.MNeedsTranslationSourceItems = Form.MNeedsTranslationSourceItems;
+  Statistics.MNeedsTranslationSourceWords = Form.MNeedsTranslationSourceWords;
+  Statistics.MNeedsReviewSourceItems = Form.MNeedsReviewSourceItems;
+  Statistics.MNeedsReviewTranslationItems = Form.MNeedsReviewTranslationItems;
+  Statistics.MNeedsReviewSourceWords = Form.MNeedsReviewSourceWords;
+  Statistics.MNeedsReviewTranslationWords = Form.MNeedsReviewTranslationWords;
+  Statistics.MTranslationOKSourceItems = Form.MTranslationOKSourceItems;
+  Statistics.MTranslationOKTranslationItems = Form.MTranslationOKTranslationItems;
+  Statistics.MTranslationOKSourceWords = Form.MTranslationOKSourceWords;
+  Statistics.MTranslationOKTranslationWords = Form.MTranslationOKTranslationWords;
+  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Statistics));
+}
+
+void ShowForm(TMainForm& Form)
+{
+  TUpdating Updating(Form);
+  const Translation::TFormPointer Item = Form.GetSelectedForm();
+  const std::string Source = Item->GetCaption("");
+  SetEditorText(Form.DefLangFormCaptionEdit, Source);
+  if (!IsBlank(Source))
+  {
+    SetEditorReadOnly(Form.TransLangFormCaptionEdit, false);
+    SetEditorText(Form.TransLangFormCaptionEdit, Item->GetCaption(TranslationLanguage(Form)));
+    SetStatusBoxUsable(Form.FormStatusCB, true);
+    UpdateFormStatus(Form);
+  }
+  else
+  {
+    // The form has a node only for its components or lists: it has no caption to translate.
+    SetEditorReadOnly(Form.TransLangFormCaptionEdit, true);
+    SetEditorText(Form.TransLangFormCaptionEdit, "");
+    SetStatusBoxUsable(Form.FormStatusCB, false);
+  }
+  SetEditorText(Form.FormCommentEdit, Item->GetComment());
+  SetEditorText(Form.FormNoteEdit, Item->GetNote(TranslationLanguage(Form)));
+  UpdateImage(Form, Translation::TConstImageListPointer(Item->GetImageList()), Item->GetImage(), Form.FormImage,
+              Form.FormPB);
+}
+
+void ShowComponent(TMainForm& Form)
+{
+  TUpdating Updating(Form);
+  const Translation::TComponentPointer Item = Form.GetSelectedComponent();
+  const std::string Language = TranslationLanguage(Form);
+  const std::string SourceCaption = Item->GetCaption("");
+  if (Item->GetShowCaption() && !IsBlank(SourceCaption))
+  {
+    if (Item->GetMultiLineCaption())
+    {
+      SetEditorText(Form.MLDefLangCompCaptionEdit, SourceCaption);
+      SetEditorText(Form.MLTransLangCompCaptionEdit, Item->GetCaption(Language));
+      ShowPanel(Form.MLCompCaptionPanel, Form.SLCompCaptionPanel);
+    }
+    else
+    {
+      SetEditorText(Form.SLDefLangCompCaptionEdit, SourceCaption);
+      SetEditorText(Form.SLTransLangCompCaptionEdit, Item->GetCaption(Language));
+      ShowPanel(Form.SLCompCaptionPanel, Form.MLCompCaptionPanel);
+    }
+  }
+  else
+  {
+    Form.MLCompCaptionPanel->hide();
+    Form.SLCompCaptionPanel->hide();
+  }
+  const std::string SourceHint = Item->GetHint("");
+  if (!Item->GetHintUsesCaption() && Item->GetShowHint() && !IsBlank(SourceHint))
+  {
+    SetEditorText(Form.DefLangCompHintEdit, SourceHint);
+    SetEditorText(Form.TransLangCompHintEdit, Item->GetHint(Language));
+    Form.CompHintPanel->show();
+  }
+  else
+    Form.CompHintPanel->hide();
+  SetEditorText(Form.ComponentCommentEdit, Item->GetComment());
+  SetEditorText(Form.CompNoteEdit, Item->GetNote(Language));
+  UpdateComponentStatus(Form);
+  const Translation::TFormPointer Owner = Form.GetSelectedComponentForm();
+  UpdateImage(Form, Translation::TConstImageListPointer(Owner->GetImageList()), Item->GetImage(),
+              Form.ComponentImage, Form.ComponentPB);
+}
+
+void ShowText(TMainForm& Form)
+{
+  TUpdating Updating(Form);
+  const Translation::TTextPointer Item = Form.GetSelectedText();
+  const std::string Language = TranslationLanguage(Form);
+  if (Item->GetMultiLine())
+  {
+    SetEditorText(Form.MLDefLangTextTextEdit, Item->GetText(""));
+    SetEditorText(Form.MLTransLangTextTextEdit, Item->GetText(Language));
+    ShowPanel(Form.MLTextTextPanel, Form.SLTextTextPanel);
+  }
+  else
+  {
+    SetEditorText(Form.SLDefLangTextTextEdit, Item->GetText(""));
+    SetEditorText(Form.SLTransLangTextTextEdit, Item->GetText(Language));
+    ShowPanel(Form.SLTextTextPanel, Form.MLTextTextPanel);
+  }
+  SetEditorText(Form.TextCommentEdit, Item->GetComment());
+  SetEditorText(Form.TextNoteEdit, Item->GetNote(Language));
+  UpdateTextStatus(Form);
+  const Translation::TTextListPointer Owner = Form.GetSelectedTextTextList();
+  UpdateImage(Form, Translation::TConstImageListPointer(Owner->GetImageList()), Item->GetImage(), Form.TextImage,
+              Form.TextPB);
+}
+
+void ShowMessage(TMainForm& Form)
+{
+  TUpdating Updating(Form);
+  const Translation::TMessagePointer Item = Form.GetSelectedMessage();
+  const std::string Language = TranslationLanguage(Form);
+  SetEditorText(Form.DefLangMessageTitleEdit, Item->GetTitle(""));
+  if (Item->HasTitleLink())
+  {
+    const Translation::TMessagePointer Linked = Form.MTranslationProject->GetMessageFromIDRef(Item->GetTitleLink());
+    SetEditorText(Form.TransLangMessageTitleEdit, Linked->GetTitle(Language));
+    SetEditorReadOnly(Form.TransLangMessageTitleEdit, true);
+  }
+  else
+  {
+    SetEditorText(Form.TransLangMessageTitleEdit, Item->GetTitle(Language));
+    SetEditorReadOnly(Form.TransLangMessageTitleEdit, false);
+  }
+  SetEditorText(Form.DefLangMessageMessageEdit, Item->GetMessage(""));
+  if (Item->HasMessageLink())
+  {
+    const Translation::TMessagePointer Linked = Form.MTranslationProject->GetMessageFromIDRef(Item->GetMessageLink());
+    SetEditorText(Form.TransLangMessageMessageEdit, Linked->GetMessage(Language));
+    SetEditorReadOnly(Form.TransLangMessageMessageEdit, true);
+  }
+  else
+  {
+    SetEditorText(Form.TransLangMessageMessageEdit, Item->GetMessage(Language));
+    SetEditorReadOnly(Form.TransLangMessageMessageEdit, false);
+  }
+  SetEditorText(Form.MessageCommentEdit, Item->GetComment());
+  SetEditorText(Form.MessageNoteEdit, Item->GetNote(Language));
+  UpdateMessageStatus(Form);
+}

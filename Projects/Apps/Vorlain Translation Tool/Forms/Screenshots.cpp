@@ -1,0 +1,144 @@
+#include "Screenshots.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "Components/PageControlEx.h"
+#include "Errors/Hooks.h"
+#include "ImageFrame.h"
+#include "JPEGImage.h"
+#include "MainGUI.h"
+#include "TreeNodes.h"
+
+namespace
+{
+  const int IMAGE_LEFT = 5;
+  const int IMAGE_TOP = 5;
+
+  // The picture's area is empty: nothing is shown and no frame can be drawn.
+  void ShowNoImage(QLabel* Image, QWidget* PaintBox)
+  {
+    Image->clear();
+    Image->resize(0, 0);
+    PaintBox->resize(0, 0);
+  }
+
+  // The scroll box's content reaches to the picture's far corner, so a larger picture scrolls.
+  void FitContent(QLabel* Image)
+  {
+    if (QWidget* Content = Image->parentWidget())
+      Content->resize(Image->x() + Image->width(), Image->y() + Image->height());
+  }
+
+  // The selected node, when it is of Kind and its page is the one shown.
+  bool IsShownNode(TMainForm& Form, TNodeKind Kind, QWidget* Page)
+  {
+    if (Form.MTranslationProject.IsNull())
+      return false;
+    const QTreeWidgetItem* Node = Form.ProjectView->currentItem();
+    if (Node == nullptr || GetNodeData(Node) == 0)
+      return false;
+    return Form.MNodeMap.GetMappedNode(GetNodeData(Node)).GetType() == Kind &&
+           Form.EditPages->currentWidget() == Page;
+  }
+
+  template <typename TItem>
+  void PaintFrame(QWidget* PaintBox, const TItem& Item)
+  {
+    if (!Item->HasImageRect())
+      return;
+    int Left, Top, Right, Bottom;
+    Item->GetImageRect(Left, Top, Right, Bottom);
+    QPainter Canvas(PaintBox);
+    DrawImageRect(Canvas, Left, Top, Right, Bottom);
+  }
+
+  // Paints the frames when the paint boxes are painted; the boxes paint nothing else.
+  class TPaintBoxFilter : public QObject
+  {
+  public:
+    explicit TPaintBoxFilter(TMainForm& Form) : QObject(&Form), MForm(Form)
+    {
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+      if (Event->type() != QEvent::Paint)
+        return false;
+      if (Watched == MForm.FormPB)
+        FormPBPaint(MForm);
+      else if (Watched == MForm.ComponentPB)
+        ComponentPBPaint(MForm);
+      else if (Watched == MForm.TextPB)
+        TextPBPaint(MForm);
+      return true;
+    }
+
+  private:
+    TMainForm& MForm;
+  };
+}
+
+void UpdateImage(TMainForm&, Translation::TConstImageListPointer ImageList, int ImageID, QLabel* Image,
+                 QWidget* PaintBox)
+{
+  VORLAIN_INVARIANT(Image!=NULL, "Invalid paramter.", "TMainForm::UpdateImage");
+  VORLAIN_INVARIANT(PaintBox!=NULL, "Invalid paramter.", "TMainForm::UpdateImage");
+  Image->move(IMAGE_LEFT, IMAGE_TOP);
+  PaintBox->move(Image->pos());
+  std::optional<QImage> Picture;
+  if (ImageID >= 1)
+  {
+    // A damaged file may name an image that the owner's list does not hold.
+    const int Index = ImageList->IndexOf(ImageID);
+    if (Index >= 0)
+      Picture = CreateJPEGImage(ImageList->GetImageData(Index));
+  }
+  if (!Picture)
+    ShowNoImage(Image, PaintBox);
+  else
+  {
+    Image->setPixmap(QPixmap::fromImage(*Picture));
+    Image->resize(Picture->size());
+    PaintBox->resize(Picture->size());
+    PaintBox->raise();
+  }
+  FitContent(Image);
+  PaintBox->update();
+}
+
+std::optional<QImage> CreateJPEGImage(Translation::TImageData Data)
+{
+  std::optional<TDecodedImage> Picture = DecodeJPEG(Data);
+  if (!Picture)
+    return std::nullopt;
+  return ToQImage(std::move(*Picture));
+}
+
+void ConnectPaintHandlers(TMainForm& Form)
+{
+  TPaintBoxFilter* Filter = new TPaintBoxFilter(Form);
+  for (QWidget* PaintBox : {Form.FormPB, Form.ComponentPB, Form.TextPB})
+    PaintBox->installEventFilter(Filter);
+}
+
+void FormPBPaint(TMainForm& Form)
+{
+  if (IsShownNode(Form, FORM_NODE, Form.FormTab))
+    PaintFrame(Form.FormPB, Form.GetSelectedForm());
+}
+
+void ComponentPBPaint(TMainForm& Form)
+{
+  if (IsShownNode(Form, COMPONENT_NODE, Form.ComponentTab))
+    PaintFrame(Form.ComponentPB, Form.GetSelectedComponent());
+}
+
+void TextPBPaint(TMainForm& Form)
+{
+  if (IsShownNode(Form, TEXT_NODE, Form.TextTab))
+    PaintFrame(Form.TextPB, Form.GetSelectedText());
+}

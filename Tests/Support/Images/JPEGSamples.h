@@ -1,0 +1,28 @@
+#ifndef VORLAIN_TESTS_SUPPORT_IMAGES_JPEGSAMPLES_H
+#define VORLAIN_TESTS_SUPPORT_IMAGES_JPEGSAMPLES_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Testing
+{
+  struct TRgb
+  {
+    std::uint8_t Red;
+    std::uint8_t Green;
+    std::uint8_t Blue;
+  };
+
+  // JPEG bytes of a Width by Height picture whose pixel (X, Y) has the colour Pixel gives,
+  // encoded with libjpeg; the tests' own encoder, independent of the decoder under test.
+  std::string EncodeJPEG(int Width, int Height, const std::function<TRgb(int X, int Y)>& Pixel, int Quality = 90,
+                         bool Progressive = false);
+  // A picture of one colour.
+  std::string EncodePlainJPEG(int Width, int Height, TRgb Colour);
+  // Something like a screenshot of a dialog: grey panels, white fields, lines of dark "text"
+  // with sharp edges, a blue title bar.
+  std::string EncodeScreenshotJPEG(int Width, int Height);
+}
+
+#endif

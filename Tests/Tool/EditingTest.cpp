@@ -1,0 +1,500 @@
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "Components/PageControlEx.h"
+#include "Components/RichEditEx.h"
+#include "CommandLine.h"
+#include "EditHandlers.h"
+#include "HTMLPages.h"
+#include "MainGUI.h"
+#include "ProjectShell.h"
+#include "Screenshots.h"
+#include "Support/Images/JPEGSamples.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
+#include "TreeNodes.h"
+#include "WidgetText.h"
+
+namespace
+{
+  std::string Ref(int IDRef)
+  {
+    return " IDRef=\"" + std::to_string(IDRef) + "\"";
+  }
+
+  // A project with every case the pages show: a form with a screenshot and the frame of its
+  // rectangle, components of every layout and screenshot fault, a form without a caption, a
+  // text list and message lists with links. Source "en", translation "de".
+  void WriteDemoProject(const std::string& Path)
+  {
+    Testing::TProjectFileBuilder Builder(200603);
+    Builder.SetIdentifier("DEMO-1").SetVersion(3).SetBackVersion(2);
+    Builder.SetProjectInfo("<ProjectInfo Label=\"Demo &amp; Co\"><Comment>A demo\nproject</Comment>"
+                           "<Languages Default=\"en\"><Lang Code=\"de\"/></Languages></ProjectInfo>");
+    const int White = Builder.AddPicture(Testing::EncodePlainJPEG(60, 40, {255, 255, 255}));
+    const int Garbage = Builder.AddPicture("not a picture");
+    Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(White) + "\"/><Image ID=\"2\" DataID=\"" +
+                      std::to_string(Garbage) + "\"/><Image ID=\"3\" DataID=\"" + std::to_string(White) +
+                      "\"/></Images>");
+    Builder.AddForm(
+      "<Form" + Ref(1) + " ID=\"Main\" Image=\"1\">"
+      "<Component" + Ref(2) + " ID=\"Open\" Type=\"TButton\" Image=\"1\"><Caption>Open</Caption>"
+      "<Caption Lang=\"de\">\xC3\xB6" "ffnen \xE6\x89\x93\xE5\xBC\x80</Caption><Hint>Opens a file</Hint>"
+      "<Hint Lang=\"de\">\xC3\x96" "ffnet\xC2\xA0" "eine Datei</Hint><Version Value=\"4\"/><Version Value=\"4\" Lang=\"de\"/>"
+      "<ImageRect Left=\"20\" Top=\"10\" Right=\"200\" Bottom=\"300\"/></Component>"
+      "<Component" + Ref(3) + " ID=\"HintOnly\" Type=\"TPanel\" ShowCaption=\"FALSE\" Image=\"2\"><Caption>Panel</Caption>"
+      "<Hint>Only the hint</Hint><ImageRect Left=\"0\" Top=\"0\" Right=\"5\" Bottom=\"5\"/></Component>"
+      "<Component" + Ref(4) + " ID=\"Memo\" Type=\"TMemo\" MultiLineCaption=\"TRUE\" Image=\"3\">"
+      "<Caption><![CDATA[first\nsecond]]></Caption><Caption Lang=\"de\"><![CDATA[erste\nzweite]]></Caption>"
+      "<Version Value=\"0\"/></Component>"
+      "<Component" + Ref(5) + " ID=\"Flat\" Type=\"TLabel\"><Caption><![CDATA[one\ntwo]]></Caption>"
+      "<Caption Lang=\"de\">eins</Caption><Version Value=\"2\"/><Version Value=\"1\" Lang=\"de\"/>"
+      "<ImageRect Left=\"0\" Top=\"0\" Right=\"10\" Bottom=\"10\"/></Component>"
+      "<Caption>Main window</Caption><Caption Lang=\"de\">Hauptfenster</Caption><Version Value=\"7\"/>"
+      "<Version Value=\"7\" Lang=\"de\"/><Comment>The main window</Comment>"
+      "<ImageRect Left=\"0\" Top=\"0\" Right=\"10\" Bottom=\"10\"/>"
+      "<ImageList" + Ref(6) + "><Image ID=\"1\"/><Image ID=\"2\"/></ImageList></Form>");
+    Builder.AddForm("<Form" + Ref(10) + " ID=\"Blank\"><Component" + Ref(11) + " ID=\"Ok\" Type=\"TButton\">"
+                    "<Caption>OK</Caption></Component><Caption> </Caption><Note Lang=\"de\">kurz</Note>"
+                    "<ImageList" + Ref(12) + "/></Form>");
+    Builder.AddTextList("<TextList" + Ref(20) + "><Text" + Ref(21) + " ID=\"Hello\" MultiLine=\"FALSE\">"
+                        "<Txt>Hello</Txt><Txt Lang=\"de\">Hallo</Txt><Version Value=\"3\"/><Version Value=\"3\" Lang=\"de\"/></Text><Comment>Greetings &lt;b&gt;</Comment>"
+                        "<ImageList" + Ref(22) + "/></TextList>");
+    Builder.AddMessageList("<MessageList" + Ref(30) + "><Message" + Ref(31) + " ID=\"Saved\"><Title>Saved</Title>"
+                           "<Title Lang=\"de\">Gespeichert</Title><Msg>Done.</Msg><Msg Lang=\"de\">Fertig.</Msg></Message>"
+                           "<Message" + Ref(32) + " ID=\"Again\" TitleLink=\"31\"><Title>Saved again</Title>"
+                           "<Msg>Done again.</Msg></Message></MessageList>");
+    Builder.Write(Path);
+  }
+
+  bool IsRed(QRgb Pixel)
+  {
+    return qRed(Pixel) > 200 && qGreen(Pixel) < 60 && qBlue(Pixel) < 60;
+  }
+
+  class EditingTest : public ::testing::Test
+  {
+  protected:
+    EditingTest()
+    {
+      SetCommandLineArguments({});
+      WriteDemoProject(UserPath);
+      Form = std::make_unique<TMainForm>();
+      Form->resize(900, 900);
+      Form->Initialize();
+    }
+
+    ~EditingTest() override
+    {
+      Form.reset();
+      RestartMainFormInitializing();
+    }
+
+    void Open()
+    {
+      const bool Opened = OpenProject(*Form, FileUtils::TFileName(UserPath));
+      for (const Desktop::TUiRecorder::TBox& Box : Ui->GetBoxes())
+        ADD_FAILURE() << Box.Caption << ": " << Box.Text;
+      ASSERT_TRUE(Opened);
+      ASSERT_FALSE(Form->MTranslationProject.IsNull());
+    }
+
+    QTreeWidgetItem* NodeOf(int Kind, int IDRef = 0)
+    {
+      for (QTreeWidgetItem* Node = Form->ProjectView->topLevelItem(0); Node != nullptr; Node = NextNode(Node))
+      {
+        Utils::TMappedNode& Entry = Form->MNodeMap.GetMappedNode(GetNodeData(Node));
+        if (Entry.GetType() == Kind && (IDRef == 0 || Entry.GetIntProperty("IDREF") == IDRef))
+          return Node;
+      }
+      ADD_FAILURE() << "no node of kind " << Kind << " for " << IDRef;
+      return nullptr;
+    }
+
+    QTreeWidgetItem* Select(int Kind, int IDRef = 0)
+    {
+      QTreeWidgetItem* Node = NodeOf(Kind, IDRef);
+      Form->ProjectView->setCurrentItem(Node);
+      QApplication::processEvents();
+      return Node;
+    }
+
+    Translation::TTranslationProject& Project()
+    {
+      return *Form->MTranslationProject.operator->();
+    }
+
+    std::string Page()
+    {
+      return GetLoadedHTML(Form->HTMLView);
+    }
+
+    bool InNeedsTranslation(QTreeWidgetItem* Node)
+    {
+      return Form->MNeedsTranslationNodes.count(Node) > 0;
+    }
+
+    bool InNeedsReview(QTreeWidgetItem* Node)
+    {
+      return Form->MNeedsReviewNodes.count(Node) > 0;
+    }
+
+    // The user picks entry Index of Box.
+    void Choose(QComboBox* Box, int Index)
+    {
+      Box->setCurrentIndex(Index);
+      emit Box->activated(Index);
+    }
+
+    QImage Shot(QScrollArea* Box)
+    {
+      return Box->viewport()->grab().toImage();
+    }
+
+    Desktop::TScopedSettings Settings;
+    Desktop::TScopedUiRecorder Ui;
+    Testing::TScratchFolder Folder;
+    Testing::TScopedEnvironment Temp{"TMP", Folder.GetPath()};
+    const std::string UserPath = Folder.PathOf("Demo.vtrf");
+    std::unique_ptr<TMainForm> Form;
+  };
+}
+
+TEST_F(EditingTest, OpeningShowsTheProjectPageByteForByteAndTheListsTheirDescriptions)
+{
+  Open();
+  EXPECT_EQ("Project Information", Form->TitleLabel->text().toStdString());
+  EXPECT_EQ(GetHTMLPageOpening() +
+              "<h5>Project Name</h5>\nDemo &amp; Co<br/>\n<h5>Source Language</h5>\nEnglish<br/>\n"
+              "<h5>Translation Language</h5>\nGerman<br/>\n<h5>Description</h5>\nA demo project<br/>\n"
+              "<h5>Identifier</h5>\nDEMO-1<br/>\n<h5>Version</h5>\n3<br/>\n<h5>Back Version</h5>\n2<br/>\n</font>\n",
+            Page());
+  EXPECT_NE(std::string::npos, Form->HTMLView->toPlainText().toStdString().find("Demo & Co"));
+
+  Select(TEXT_LIST_NODE, 20);
+  EXPECT_EQ(GetHTMLPageOpening() + "<h5>Description</h5>\nGreetings &lt;b><br/>\n</font>\n", Page());
+  Select(MESSAGE_LIST_NODE, 30);
+  EXPECT_EQ(GetHTMLPageOpening() + GetHTMLPageClosing(), Page());
+  EXPECT_FALSE(Project().IsModified());
+}
+
+TEST_F(EditingTest, TheFormPageFillsItsEditorsAndABlankCaptionLocksTheTranslationAndTheStatus)
+{
+  Open();
+  Select(FORM_NODE, 10);
+  EXPECT_EQ(Form->FormTab, Form->EditPages->currentWidget());
+  EXPECT_TRUE(Form->TransLangFormCaptionEdit->isReadOnly());
+  EXPECT_EQ("", Form->TransLangFormCaptionEdit->text().toStdString());
+  EXPECT_FALSE(Form->FormStatusCB->isEnabled());
+  EXPECT_EQ(-1, Form->FormStatusCB->currentIndex());
+  EXPECT_FALSE(Form->FormNoteEdit->isReadOnly());
+  EXPECT_EQ("kurz", Form->FormNoteEdit->GetText());
+
+  Select(FORM_NODE, 1);
+  EXPECT_FALSE(Form->TransLangFormCaptionEdit->isReadOnly());
+  EXPECT_EQ("Main window", Form->DefLangFormCaptionEdit->text().toStdString());
+  EXPECT_EQ("Hauptfenster", Form->TransLangFormCaptionEdit->text().toStdString());
+  EXPECT_TRUE(Form->FormStatusCB->isEnabled());
+  EXPECT_EQ(TRANSLATION_OK, Form->FormStatusCB->currentIndex());
+  EXPECT_EQ("The main window", Form->FormCommentEdit->GetText());
+  EXPECT_FALSE(Project().IsModified());
+}
+
+TEST_F(EditingTest, TheComponentPageShowsThePanelsItsFlagsAskFor)
+{
+  Open();
+  Select(COMPONENT_NODE, 3);
+  EXPECT_TRUE(Form->CompHintPanel->isVisible());
+  EXPECT_FALSE(Form->SLCompCaptionPanel->isVisible());
+  EXPECT_FALSE(Form->MLCompCaptionPanel->isVisible());
+  EXPECT_EQ("Only the hint", Form->DefLangCompHintEdit->GetText());
+  EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
+
+  Select(COMPONENT_NODE, 4);
+  EXPECT_TRUE(Form->MLCompCaptionPanel->isVisible());
+  EXPECT_FALSE(Form->SLCompCaptionPanel->isVisible());
+  EXPECT_FALSE(Form->CompHintPanel->isVisible());
+  EXPECT_EQ("first\r\nsecond", Form->MLDefLangCompCaptionEdit->GetText());
+  EXPECT_EQ("erste\r\nzweite", Form->MLTransLangCompCaptionEdit->GetText());
+
+  Select(COMPONENT_NODE, 5);
+  EXPECT_TRUE(Form->SLCompCaptionPanel->isVisible());
+  EXPECT_EQ("one two", Form->SLDefLangCompCaptionEdit->text().toStdString());
+  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_FALSE(Project().IsModified());
+}
+
+TEST_F(EditingTest, AMessageWithATitleLinkShowsTheLinkedTranslationReadOnly)
+{
+  Open();
+  Select(MESSAGE_NODE, 32);
+  EXPECT_EQ("Saved again", Form->DefLangMessageTitleEdit->text().toStdString());
+  EXPECT_EQ("Gespeichert", Form->TransLangMessageTitleEdit->text().toStdString());
+  EXPECT_TRUE(Form->TransLangMessageTitleEdit->isReadOnly());
+  EXPECT_FALSE(Form->TransLangMessageMessageEdit->isReadOnly());
+  EXPECT_EQ("Done again.", Form->DefLangMessageMessageEdit->GetText());
+
+  Select(MESSAGE_NODE, 31);
+  EXPECT_FALSE(Form->TransLangMessageTitleEdit->isReadOnly());
+  EXPECT_EQ("Fertig.", Form->TransLangMessageMessageEdit->GetText());
+  EXPECT_FALSE(Project().IsModified());
+}
+
+TEST_F(EditingTest, TextCrossesTheControlsWithoutLossEvenUnderASingleByteCodePage)
+{
+  Testing::TScopedEnvironment CodePage("VORLAIN_ACP", "CP1252");
+  Open();
+  Select(COMPONENT_NODE, 2);
+  EXPECT_EQ("\xC3\xB6" "ffnen \xE6\x89\x93\xE5\xBC\x80", Form->SLTransLangCompCaptionEdit->text().toStdString());
+  QTest::keyClick(Form->SLTransLangCompCaptionEdit, Qt::Key_End);
+  QTest::keyClicks(Form->SLTransLangCompCaptionEdit, "!");
+  Translation::TComponentPointer Item = Project().GetComponentFromIDRef(2);
+  EXPECT_EQ("\xC3\xB6" "ffnen \xE6\x89\x93\xE5\xBC\x80!", std::string(Item->GetCaption("de")));
+
+  // The multi-line hint keeps its no-break space through a keystroke.
+  Form->TransLangCompHintEdit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Form->TransLangCompHintEdit, ".");
+  EXPECT_EQ("\xC3\x96" "ffnet\xC2\xA0" "eine Datei.", std::string(Item->GetHint("de")));
+}
+
+TEST_F(EditingTest, ClearingAShownCaptionMakesTheNodeNeedTranslationAndTypingTakesItOut)
+{
+  Open();
+  QTreeWidgetItem* Node = Select(COMPONENT_NODE, 5);
+  ASSERT_TRUE(InNeedsReview(Node));
+  Form->SLTransLangCompCaptionEdit->clear();
+  EXPECT_TRUE(InNeedsTranslation(Node));
+  EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
+  EXPECT_TRUE(NodeStyleOf(*Form, Node).Bold);
+  Translation::TComponentPointer Item = Project().GetComponentFromIDRef(5);
+  EXPECT_EQ("", std::string(Item->GetCaption("de")));
+  EXPECT_TRUE(Project().IsModified());
+
+  QTest::keyClicks(Form->SLTransLangCompCaptionEdit, "x");
+  EXPECT_FALSE(InNeedsTranslation(Node));
+  // The review state was never touched.
+  EXPECT_TRUE(InNeedsReview(Node));
+  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ("x", std::string(Item->GetCaption("de")));
+  EXPECT_EQ(1, Item->GetVersion("de"));
+  EXPECT_EQ(2, Item->GetVersion(""));
+}
+
+TEST_F(EditingTest, NotesChangeNoStatusAndTheMultiLineTwinSetsTheSameCaption)
+{
+  Open();
+  QTreeWidgetItem* Node = Select(COMPONENT_NODE, 4);
+  Translation::TComponentPointer Item = Project().GetComponentFromIDRef(4);
+  const bool NeedsTranslation = InNeedsTranslation(Node);
+  const int Index = Form->ComponentStatusCB->currentIndex();
+  ASSERT_FALSE(Project().IsModified());
+  QTest::keyClicks(Form->CompNoteEdit, "n");
+  EXPECT_EQ("n", std::string(Item->GetNote("de")));
+  EXPECT_TRUE(Project().IsModified());
+  EXPECT_EQ(NeedsTranslation, InNeedsTranslation(Node));
+  EXPECT_EQ(Index, Form->ComponentStatusCB->currentIndex());
+  // An emptied note removes the language's entry.
+  Form->CompNoteEdit->selectAll();
+  QTest::keyClick(Form->CompNoteEdit, Qt::Key_Delete);
+  EXPECT_EQ("", std::string(Item->GetNote("de")));
+
+  Form->MLTransLangCompCaptionEdit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Form->MLTransLangCompCaptionEdit, "!");
+  EXPECT_EQ("erste\r\nzweite!", std::string(Item->GetCaption("de")));
+  // Edits never write versions.
+  EXPECT_EQ(0, Item->GetVersion("de"));
+  EXPECT_EQ(0, Item->GetVersion(""));
+}
+
+TEST_F(EditingTest, EveryEditorStoresItsWholeTextForTheTranslationLanguage)
+{
+  Open();
+  Translation::TTranslationProject& P = Project();
+  const struct
+  {
+    int Kind;
+    int IDRef;
+    QWidget* Editor;
+    std::function<std::string()> Stored;
+    std::string Expected;
+  } Cases[] = {
+    {FORM_NODE, 1, Form->TransLangFormCaptionEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetCaption("de")); },
+     "Hauptfenster+"},
+    {FORM_NODE, 1, Form->FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }, "+"},
+    {TEXT_NODE, 21, Form->TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }, "+"},
+    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit,
+     [&P] { return std::string(P.GetMessageFromIDRef(31)->GetTitle("de")); }, "Gespeichert+"},
+    {MESSAGE_NODE, 31, Form->TransLangMessageMessageEdit,
+     [&P] { return std::string(P.GetMessageFromIDRef(31)->GetMessage("de")); }, "Fertig.+"},
+    {MESSAGE_NODE, 31, Form->MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); },
+     "+"},
+  };
+  for (const auto& Case : Cases)
+  {
+    Select(Case.Kind, Case.IDRef);
+    Case.Editor->setFocus();
+    QTest::keyClick(Case.Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(Case.Editor, "+");
+    EXPECT_EQ(Case.Expected, Case.Stored()) << Case.Editor->objectName().toStdString();
+  }
+  EXPECT_TRUE(P.IsModified());
+  // Edits never write versions.
+  EXPECT_EQ(7, P.GetFormFromIDRef(1)->GetVersion("de"));
+  EXPECT_EQ(0, P.GetMessageFromIDRef(31)->GetVersion("de"));
+}
+
+TEST_F(EditingTest, StatusBoxesSnapBackForNeedsTranslationAndWriteOnlyTheTranslationVersion)
+{
+  Open();
+  QTreeWidgetItem* HintOnly = Select(COMPONENT_NODE, 3);
+  ASSERT_TRUE(InNeedsTranslation(HintOnly));
+  for (int Index : {NEEDS_REVIEW, TRANSLATION_OK})
+  {
+    Choose(Form->ComponentStatusCB, Index);
+    EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
+  }
+  EXPECT_FALSE(Project().IsModified());
+
+  QTreeWidgetItem* Open = Select(COMPONENT_NODE, 2);
+  Translation::TComponentPointer Item = Project().GetComponentFromIDRef(2);
+  ASSERT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
+  Choose(Form->ComponentStatusCB, NEEDS_TRANSLATION);
+  EXPECT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
+  EXPECT_FALSE(Project().IsModified());
+
+  Choose(Form->ComponentStatusCB, NEEDS_REVIEW);
+  EXPECT_EQ(0, Item->GetVersion("de"));
+  EXPECT_EQ(4, Item->GetVersion(""));
+  EXPECT_TRUE(InNeedsReview(Open));
+  EXPECT_TRUE(Project().IsModified());
+
+  Choose(Form->ComponentStatusCB, TRANSLATION_OK);
+  EXPECT_EQ(4, Item->GetVersion("de"));
+  EXPECT_FALSE(InNeedsReview(Open));
+
+  // With a source version of 0, "Translation OK" removes the translation's version.
+  Select(COMPONENT_NODE, 4);
+  Translation::TComponentPointer Memo = Project().GetComponentFromIDRef(4);
+  Choose(Form->ComponentStatusCB, TRANSLATION_OK);
+  EXPECT_EQ(0, Memo->GetVersion("de"));
+}
+
+TEST_F(EditingTest, TheFrameIsRedTwoPixelsWideInsideTheRectangleFivePixelsFromTheBoxCorner)
+{
+  Open();
+  Select(FORM_NODE, 1);
+  EXPECT_EQ(QSize(60, 40), Form->FormImage->size());
+  EXPECT_EQ(QSize(60, 40), Form->FormPB->size());
+  EXPECT_EQ(QPoint(5, 5), Form->FormImage->pos());
+  const QImage Image = Shot(Form->FormImageSB);
+  for (const QPoint Red : {QPoint(5, 5), QPoint(6, 6), QPoint(14, 5), QPoint(13, 13), QPoint(5, 14), QPoint(10, 6)})
+    EXPECT_TRUE(IsRed(Image.pixel(Red))) << Red.x() << "," << Red.y();
+  for (const QPoint Other : {QPoint(4, 4), QPoint(7, 7), QPoint(12, 12), QPoint(15, 15), QPoint(15, 5), QPoint(5, 15)})
+    EXPECT_FALSE(IsRed(Image.pixel(Other))) << Other.x() << "," << Other.y();
+
+  // A rectangle beyond the picture is cut at its edges.
+  Select(COMPONENT_NODE, 2);
+  const QImage Cut = Shot(Form->ComponentImageSB);
+  EXPECT_TRUE(IsRed(Cut.pixel(25, 15)));
+  EXPECT_TRUE(IsRed(Cut.pixel(64, 15)));
+  EXPECT_FALSE(IsRed(Cut.pixel(65, 15)));
+  EXPECT_FALSE(IsRed(Cut.pixel(25, 46)));
+}
+
+TEST_F(EditingTest, PicturesThatCannotBeShownLeaveAnEmptyAreaWithoutFrame)
+{
+  Open();
+  const int HookCalls = Testing::HookCallCount();
+  const struct
+  {
+    int IDRef;
+    const char* Case;
+  } Cases[] = {{3, "bytes that do not decode"}, {4, "an ID the form's list lacks"}, {5, "no screenshot, a rectangle"}};
+  for (const auto& Case : Cases)
+  {
+    Select(COMPONENT_NODE, Case.IDRef);
+    EXPECT_EQ(QSize(0, 0), Form->ComponentImage->size()) << Case.Case;
+    EXPECT_EQ(QSize(0, 0), Form->ComponentPB->size()) << Case.Case;
+    const QImage Image = Shot(Form->ComponentImageSB);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x)
+        ASSERT_FALSE(IsRed(Image.pixel(x, y))) << Case.Case;
+  }
+  EXPECT_EQ(HookCalls, Testing::HookCallCount());
+}
+
+TEST_F(EditingTest, APaintOfAnotherPagesBoxDrawsNothingForTheSelectedKind)
+{
+  Open();
+  Select(MESSAGE_NODE, 31);
+  const int HookCalls = Testing::HookCallCount();
+  FormPBPaint(*Form);
+  ComponentPBPaint(*Form);
+  TextPBPaint(*Form);
+  Form->FormPB->repaint();
+  EXPECT_EQ(HookCalls, Testing::HookCallCount());
+}
+
+TEST_F(EditingTest, StatisticsFollowAStatusChosenSinceTheyWereLastShown)
+{
+  Open();
+  Select(STATISTICS_NODE);
+  EXPECT_EQ("Statistics", Form->TitleLabel->text().toStdString());
+  const std::string Before = Page();
+  // The one node that needs review is the component "Flat": one field, "one two".
+  EXPECT_EQ(1, Form->MNeedsReviewSourceItems);
+  EXPECT_EQ(2, Form->MNeedsReviewSourceWords);
+  const int OKItems = Form->MTranslationOKSourceItems;
+
+  Select(COMPONENT_NODE, 5);
+  Form->SLTransLangCompCaptionEdit->setText("eins");
+  Choose(Form->ComponentStatusCB, TRANSLATION_OK);
+  Select(STATISTICS_NODE);
+  EXPECT_EQ(0, Form->MNeedsReviewSourceItems);
+  EXPECT_EQ(OKItems + 1, Form->MTranslationOKSourceItems);
+  EXPECT_NE(Before, Page());
+}
+
+TEST_F(EditingTest, ATranslationAndAReviewMarkSurviveSavingAndReopening)
+{
+  Open();
+  Select(TEXT_NODE, 21);
+  EXPECT_TRUE(Form->SLTextTextPanel->isVisible());
+  Form->SLTransLangTextTextEdit->selectAll();
+  QTest::keyClicks(Form->SLTransLangTextTextEdit, "Servus");
+  Choose(Form->TextStatusCB, NEEDS_REVIEW);
+  // Without a source version, "Needs Review" writes the version the source has: the mark lasts
+  // only until the tree is built again.
+  QTreeWidgetItem* Memo = Select(COMPONENT_NODE, 4);
+  Choose(Form->ComponentStatusCB, NEEDS_REVIEW);
+  EXPECT_TRUE(InNeedsReview(Memo));
+  ASSERT_TRUE(SaveProject(*Form));
+  CloseProject(*Form);
+  ASSERT_TRUE(Form->MTranslationProject.IsNull());
+
+  Open();
+  QTreeWidgetItem* Node = Select(TEXT_NODE, 21);
+  EXPECT_EQ("Servus", Form->SLTransLangTextTextEdit->text().toStdString());
+  EXPECT_TRUE(InNeedsReview(Node));
+  EXPECT_EQ(NEEDS_REVIEW, Form->TextStatusCB->currentIndex());
+  Memo = Select(COMPONENT_NODE, 4);
+  EXPECT_FALSE(InNeedsReview(Memo));
+  EXPECT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+}
