@@ -44,6 +44,9 @@ TSearchForm::TSearchForm(QWidget* Parent) : QDialog(Parent)
   setFixedSize(275, 259);
 
   SearchLabel = Placed(new QLabel("Search for:", this), "SearchLabel", 6, 6, 52, 13);
+  // The label sizes itself to its caption, as the design's labels do, so a wider font never
+  // clips it.
+  SearchLabel->adjustSize();
   SearchCB = Placed(new QComboBox(this), "SearchCB", 6, 22, 262, 21);
   SearchCB->setEditable(true);
   // The history is kept by OKBtnClick alone: the box itself adds nothing typed.
