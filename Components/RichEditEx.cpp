@@ -56,6 +56,9 @@ TRichEditEx::TRichEditEx(QWidget* Parent) : QPlainTextEdit(Parent), MSettingText
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   document()->setDocumentMargin(5);
+  // As in the window's other fields, Tab and Shift+Tab move the focus: a value never gets a
+  // TAB from the keyboard.
+  setTabChangesFocus(true);
   RegisterMessages();
   connect(this, &QPlainTextEdit::textChanged, this, [this]() {
     if (!MSettingText && OnChange)
@@ -189,6 +192,13 @@ bool TRichEditEx::event(QEvent* Event)
 
 void TRichEditEx::keyPressEvent(QKeyEvent* Event)
 {
+  // Tab with Alt, or a control key that types a TAB, would insert one; Ctrl+Tab and the
+  // others go on to the parents, which give them their meaning.
+  if (Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab || Event->text().contains(QLatin1Char('\t')))
+  {
+    Event->ignore();
+    return;
+  }
   if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter)
   {
     QPlainTextEdit::keyPressEvent(Event);

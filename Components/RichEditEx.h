@@ -11,6 +11,7 @@
 // indentation after Enter as deep as the previous line's leading white space, events for
 // Enter, Ctrl+Enter and Shift+Ctrl+Enter, setting the text without OnChange, and ten named
 // commands through which a window asks whether an edit command is possible and has it done.
+// Tab and Shift+Tab move the focus, and no key types a TAB into the text.
 //
 // Texts are UTF-8. GetText gives line breaks as CR LF, as the original editor did, and keeps
 // every character as typed (no-break spaces included); SetText takes CR LF, LF or CR.

@@ -226,3 +226,51 @@ TEST(RichEditExMargin, TheTextStartsFivePixelsFromTheLeftAndTop)
   Edit.resize(300, 50);
   EXPECT_EQ(5, Edit.cursorRect(QTextCursor(Edit.document())).left());
 }
+
+// Tab and Shift+Tab move between fields as in any other field of a form; no key puts a TAB
+// into the text, and the keys the editor leaves alone go on to its parents.
+TEST(RichEditExTab, TabAndShiftTabMoveTheFocusAndNoKeyTypesATab)
+{
+  QWidget Window;
+  TRichEditEx* First = new TRichEditEx(&Window);
+  TRichEditEx* Second = new TRichEditEx(&Window);
+  First->move(0, 0);
+  Second->move(0, 120);
+  Window.show();
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  First->SetText("Arbeit");
+  First->moveCursor(QTextCursor::End);
+  First->setFocus();
+
+  QTest::keyClick(First, Qt::Key_Tab);
+  EXPECT_EQ(Second, QApplication::focusWidget());
+  QTest::keyClick(Second, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(First, QApplication::focusWidget());
+  EXPECT_EQ("Arbeit", First->GetText());
+  EXPECT_EQ("", Second->GetText());
+
+  const struct
+  {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;
+  } Keys[] = {
+    {Qt::Key_Tab, Qt::ControlModifier, "\t"},
+    {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "\t"},
+    {Qt::Key_Tab, Qt::AltModifier, "\t"},
+    {Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, "\t"},
+    {Qt::Key_I, Qt::ControlModifier | Qt::AltModifier, "\t"},
+  };
+  for (const auto& Key : Keys)
+  {
+    QKeyEvent Press(QEvent::KeyPress, Key.Key, Key.Modifiers, QString::fromLatin1(Key.Text));
+    QApplication::sendEvent(First, &Press);
+    EXPECT_FALSE(Press.isAccepted()) << Key.Key << " " << Key.Modifiers.toInt();
+    EXPECT_EQ("Arbeit", First->GetText()) << Key.Key << " " << Key.Modifiers.toInt();
+  }
+  // A read-only editor passes the focus on as well.
+  First->setReadOnly(true);
+  QTest::keyClick(First, Qt::Key_Tab);
+  EXPECT_EQ(Second, QApplication::focusWidget());
+}

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,33 @@ namespace
     QImage Shot(QScrollArea* Box)
     {
       return Box->viewport()->grab().toImage();
+    }
+
+    // The window as the user has it: shown and active, so keys reach the focused field and the
+    // commands' shortcuts work.
+    void Activate()
+    {
+      Form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+
+    QWidget* Focused()
+    {
+      return QApplication::focusWidget();
+    }
+
+    // A key the user presses, wherever the focus is.
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+      Form->UpdateActions();
+      ASSERT_NE(nullptr, Focused());
+      QTest::keyClick(Focused(), Key, Modifiers);
+    }
+
+    void Type(const char* Text)
+    {
+      ASSERT_NE(nullptr, Focused());
+      QTest::keyClicks(Focused(), Text);
     }
 
     Desktop::TScopedSettings Settings;
@@ -497,4 +526,254 @@ TEST_F(EditingTest, ATranslationAndAReviewMarkSurviveSavingAndReopening)
   EXPECT_FALSE(InNeedsReview(Memo));
   EXPECT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
   EXPECT_TRUE(Ui->GetBoxes().empty());
+}
+
+TEST_F(EditingTest, TabAndShiftTabLeaveEveryMultiLineEditorAndNoTabReachesAValue)
+{
+  Open();
+  Activate();
+  Translation::TTranslationProject& P = Project();
+  const struct
+  {
+    int Kind;
+    int IDRef;
+    QWidget* Editor;
+    std::function<std::string()> Stored;
+  } Cases[] = {
+    {COMPONENT_NODE, 4, Form->MLTransLangCompCaptionEdit,
+     [&P] { return std::string(P.GetComponentFromIDRef(4)->GetCaption("de")); }},
+    {COMPONENT_NODE, 2, Form->TransLangCompHintEdit, [&P] { return std::string(P.GetComponentFromIDRef(2)->GetHint("de")); }},
+    {COMPONENT_NODE, 2, Form->CompNoteEdit, [&P] { return std::string(P.GetComponentFromIDRef(2)->GetNote("de")); }},
+    {FORM_NODE, 1, Form->FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }},
+    {TEXT_NODE, 21, Form->TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }},
+    {MESSAGE_NODE, 31, Form->TransLangMessageMessageEdit,
+     [&P] { return std::string(P.GetMessageFromIDRef(31)->GetMessage("de")); }},
+    {MESSAGE_NODE, 31, Form->MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); }},
+  };
+  for (const auto& Case : Cases)
+  {
+    const std::string Name = Case.Editor->objectName().toStdString();
+    Select(Case.Kind, Case.IDRef);
+    Case.Editor->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Type("Arbeit");
+    const std::string Typed = Case.Stored();
+    EXPECT_EQ("Arbeit", Typed.substr(Typed.size() - 6)) << Name;
+
+    Press(Qt::Key_Tab);
+    EXPECT_NE(Case.Editor, Focused()) << Name;
+    Case.Editor->setFocus();
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(Case.Editor, Focused()) << Name;
+    // Ctrl+Tab still turns no page and types nothing.
+    Case.Editor->setFocus();
+    QWidget* Page = Form->EditPages->currentWidget();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Page, Form->EditPages->currentWidget()) << Name;
+    EXPECT_EQ(Typed, Case.Stored()) << Name;
+  }
+}
+
+// The walk of a translator going from item to item with Page Down: the keys after a page
+// change go into the new item's translation, never into a status box.
+TEST_F(EditingTest, AfterAPageChangeTheKeysGoToTheTranslationNotToAStatusBox)
+{
+  Open();
+  Activate();
+  Select(COMPONENT_NODE, 4);
+  Form->ProjectView->setFocus();
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(Form->MLTransLangCompCaptionEdit, Focused());
+  Press(Qt::Key_End, Qt::ControlModifier);
+  Type("x");
+
+  // To "Flat", whose page hides the multi-line caption; it needs review, versions 2 and 1.
+  Press(Qt::Key_PageDown);
+  QTreeWidgetItem* Flat = NodeOf(COMPONENT_NODE, 5);
+  ASSERT_EQ(Flat, Form->ProjectView->currentItem());
+  EXPECT_EQ(Form->SLTransLangCompCaptionEdit, Focused());
+  Type("y");
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Down);
+  Translation::TComponentPointer Item = Project().GetComponentFromIDRef(5);
+  EXPECT_EQ("einsy", std::string(Item->GetCaption("de")));
+  EXPECT_TRUE(InNeedsReview(Flat));
+  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(1, Item->GetVersion("de"));
+
+  // A status box that the user went to keeps the focus only until the page changes.
+  Form->ComponentStatusCB->setFocus();
+  Press(Qt::Key_PageDown);
+  ASSERT_EQ(NodeOf(FORM_NODE, 10), Form->ProjectView->currentItem());
+  EXPECT_EQ(Form->FormNoteEdit, Focused());
+  Press(Qt::Key_PageDown);
+  ASSERT_EQ(NodeOf(COMPONENT_NODE, 11), Form->ProjectView->currentItem());
+  EXPECT_EQ(Form->SLTransLangCompCaptionEdit, Focused());
+  Type("OK");
+  EXPECT_EQ("OK", std::string(Project().GetComponentFromIDRef(11)->GetCaption("de")));
+
+  // In the tree the focus stays, so the arrow keys go on walking the tree.
+  Form->ProjectView->setFocus();
+  Press(Qt::Key_Up);
+  EXPECT_EQ(NodeOf(FORM_NODE, 10), Form->ProjectView->currentItem());
+  EXPECT_EQ(Form->ProjectView, Focused());
+}
+
+TEST_F(EditingTest, APageTakesTheFocusIntoItsFirstFieldThatCanBeTyped)
+{
+  Open();
+  Activate();
+  Form->HTMLView->setFocus();
+  const struct
+  {
+    int Kind;
+    int IDRef;
+    QWidget* Expected;
+  } Cases[] = {
+    {COMPONENT_NODE, 3, Form->TransLangCompHintEdit},
+    {COMPONENT_NODE, 4, Form->MLTransLangCompCaptionEdit},
+    // A form without a caption can only take a note.
+    {FORM_NODE, 10, Form->FormNoteEdit},
+    {FORM_NODE, 1, Form->TransLangFormCaptionEdit},
+    // The title comes from a linked message and cannot be changed here.
+    {MESSAGE_NODE, 32, Form->TransLangMessageMessageEdit},
+    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit},
+    {TEXT_NODE, 21, Form->SLTransLangTextTextEdit},
+    {COMPONENT_NODE, 5, Form->SLTransLangCompCaptionEdit},
+  };
+  for (const auto& Case : Cases)
+  {
+    // The user was on the status box of the page before.
+    for (QComboBox* Box : {Form->FormStatusCB, Form->ComponentStatusCB, Form->TextStatusCB, Form->MessageStatusCB})
+      if (Box->isVisible() && Box->isEnabled())
+        Box->setFocus();
+    Select(Case.Kind, Case.IDRef);
+    EXPECT_EQ(Case.Expected, Focused()) << Case.Expected->objectName().toStdString();
+  }
+  EXPECT_FALSE(Project().IsModified());
+}
+
+TEST_F(EditingTest, TheWheelChoosesNoStatusOnlyAClickOrAKeyDoes)
+{
+  Open();
+  Activate();
+  Translation::TTranslationProject& P = Project();
+  const struct
+  {
+    int Kind;
+    int IDRef;
+    QComboBox* Box;
+    std::function<int()> Version;
+  } Cases[] = {
+    {FORM_NODE, 1, Form->FormStatusCB, [&P] { return P.GetFormFromIDRef(1)->GetVersion("de"); }},
+    {COMPONENT_NODE, 2, Form->ComponentStatusCB, [&P] { return P.GetComponentFromIDRef(2)->GetVersion("de"); }},
+    {TEXT_NODE, 21, Form->TextStatusCB, [&P] { return P.GetTextFromIDRef(21)->GetVersion("de"); }},
+    {MESSAGE_NODE, 31, Form->MessageStatusCB, [&P] { return P.GetMessageFromIDRef(31)->GetVersion("de"); }},
+  };
+  for (const auto& Case : Cases)
+  {
+    const std::string Name = Case.Box->objectName().toStdString();
+    Select(Case.Kind, Case.IDRef);
+    ASSERT_EQ(TRANSLATION_OK, Case.Box->currentIndex()) << Name;
+    const int Version = Case.Version();
+    Form->ProjectView->setFocus();
+    const QPointF Middle = QRectF(Case.Box->rect()).center();
+    for (bool Focused : {false, true})
+    {
+      if (Focused)
+        Case.Box->setFocus();
+      for (int Delta : {120, -120, 120})
+      {
+        QWheelEvent Wheel(Middle, Case.Box->mapToGlobal(Middle), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Case.Box, &Wheel);
+        // Left to the box's parents, which scroll what they can.
+        EXPECT_FALSE(Wheel.isAccepted()) << Name;
+      }
+      EXPECT_EQ(TRANSLATION_OK, Case.Box->currentIndex()) << Name;
+      EXPECT_EQ(Version, Case.Version()) << Name;
+    }
+  }
+  EXPECT_FALSE(P.IsModified());
+
+  // A key on the focused box is a choice.
+  Select(COMPONENT_NODE, 2);
+  Form->ComponentStatusCB->setFocus();
+  Press(Qt::Key_Up);
+  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(0, P.GetComponentFromIDRef(2)->GetVersion("de"));
+  EXPECT_TRUE(InNeedsReview(NodeOf(COMPONENT_NODE, 2)));
+}
+
+TEST_F(EditingTest, OneLineEditorsCarryTextsOfFortyThousandCharactersBothWays)
+{
+  Open();
+  // Characters, not bytes: letters of three scripts, some outside the basic plane.
+  QString Pattern = QString::fromUtf8("Arbeit \xC3\xBC\xC3\x9F \xE6\x97\xA5\xF0\x9F\x98\x80 ");
+  QString Wide;
+  while (Wide.size() < 40000)
+    Wide += Pattern;
+  Wide.truncate(40000);
+  ASSERT_FALSE(Wide.back().isHighSurrogate());
+  const std::string Long = Wide.toStdString();
+  Translation::TTranslationProject& P = Project();
+  const struct
+  {
+    int Kind;
+    int IDRef;
+    QLineEdit* Editor;
+    std::function<void(const std::string&)> Set;
+    std::function<std::string()> Stored;
+  } Cases[] = {
+    {TEXT_NODE, 21, Form->SLTransLangTextTextEdit, [&P](const std::string& Text) { P.GetTextFromIDRef(21)->SetText("de", Text); },
+     [&P] { return std::string(P.GetTextFromIDRef(21)->GetText("de")); }},
+    {COMPONENT_NODE, 5, Form->SLTransLangCompCaptionEdit,
+     [&P](const std::string& Text) { P.GetComponentFromIDRef(5)->SetCaption("de", Text); },
+     [&P] { return std::string(P.GetComponentFromIDRef(5)->GetCaption("de")); }},
+    {FORM_NODE, 1, Form->TransLangFormCaptionEdit, [&P](const std::string& Text) { P.GetFormFromIDRef(1)->SetCaption("de", Text); },
+     [&P] { return std::string(P.GetFormFromIDRef(1)->GetCaption("de")); }},
+    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit,
+     [&P](const std::string& Text) { P.GetMessageFromIDRef(31)->SetTitle("de", Text); },
+     [&P] { return std::string(P.GetMessageFromIDRef(31)->GetTitle("de")); }},
+  };
+  P.GetTextFromIDRef(21)->SetText("", Long);
+  for (const auto& Case : Cases)
+  {
+    const std::string Name = Case.Editor->objectName().toStdString();
+    Case.Set(Long);
+    Select(STATISTICS_NODE);
+    Select(Case.Kind, Case.IDRef);
+    EXPECT_EQ(Wide.size(), Case.Editor->text().size()) << Name;
+    Case.Editor->setFocus();
+    QTest::keyClick(Case.Editor, Qt::Key_End);
+    QTest::keyClicks(Case.Editor, "!");
+    EXPECT_EQ(Long + "!", Case.Stored()) << Name;
+  }
+  EXPECT_EQ(Long, Form->SLDefLangTextTextEdit->text().toStdString());
+
+  ASSERT_TRUE(SaveProject(*Form));
+  CloseProject(*Form);
+  Open();
+  Select(TEXT_NODE, 21);
+  EXPECT_EQ(Long + "!", Form->SLTransLangTextTextEdit->text().toStdString());
+}
+
+TEST_F(EditingTest, TheTreeIndentsByTwentyTwoPixelsAndUnderlinesTheNodeUnderTheMouse)
+{
+  Open();
+  QTreeWidget* Tree = Form->ProjectView;
+  QTreeWidgetItem* Statistics = NodeOf(STATISTICS_NODE);
+  EXPECT_EQ(22, Tree->visualItemRect(Statistics).left() - Tree->visualItemRect(Tree->topLevelItem(0)).left());
+
+  QWidget* View = Tree->viewport();
+  const QRect Row = Tree->visualItemRect(Statistics);
+  const QImage Cold = View->grab(Row).toImage();
+  QTest::mouseMove(View, Row.center());
+  QApplication::processEvents();
+  const QImage Hot = View->grab(Row).toImage();
+  EXPECT_NE(Cold, Hot);
+  // Once the mouse has left it, the node is drawn as before.
+  QTest::mouseMove(View, QPoint(View->width() - 2, View->height() - 2));
+  QApplication::processEvents();
+  EXPECT_EQ(Cold, View->grab(Row).toImage());
 }

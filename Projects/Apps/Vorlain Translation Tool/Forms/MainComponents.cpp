@@ -1,4 +1,6 @@
 // The components of the main window, as its design lays them out.
+#include <limits>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -14,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "ActionMenuItem.h"
 #include "Components/EqualSizers.h"
@@ -68,6 +71,8 @@ namespace
   {
     QLineEdit* Edit = Named(new QLineEdit(Parent), Name);
     Edit->setFixedHeight(21);
+    // Qt would cut a text at 32,767 characters; a value of the project may be longer.
+    Edit->setMaxLength(std::numeric_limits<int>::max());
     Edit->setReadOnly(ReadOnly);
     if (ReadOnly)
       MakeReadOnly(Edit);
@@ -95,9 +100,27 @@ namespace
     return Edit;
   }
 
+  // A status box whose entry only a click or a key chooses. Qt's box would take the focus from
+  // the wheel and choose the next entry on every wheel step, focused or not, writing a version
+  // nobody meant to; the wheel goes on to the page instead.
+  class TStatusBox : public QComboBox
+  {
+  public:
+    explicit TStatusBox(QWidget* Parent) : QComboBox(Parent)
+    {
+      setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void wheelEvent(QWheelEvent* Event) override
+    {
+      Event->ignore();
+    }
+  };
+
   QComboBox* AddStatusBox(QVBoxLayout* Layout, QWidget* Parent, const char* Name)
   {
-    QComboBox* Box = Named(new QComboBox(Parent), Name);
+    QComboBox* Box = Named(new TStatusBox(Parent), Name);
     Box->addItems({"Needs Translation", "Needs Review", "Translation OK"});
     Layout->addWidget(Box);
     Layout->addSpacing(ROW_GAP);
@@ -158,6 +181,10 @@ void TMainForm::CreateComponents()
   ProjectView->setHeaderHidden(true);
   ProjectView->setColumnCount(1);
   ProjectView->setIconSize(QSize(19, 17));
+  ProjectView->setIndentation(22);
+  // Hot tracking: the tree follows the mouse, and its drawing marks the node under it.
+  ProjectView->setMouseTracking(true);
+  ProjectView->viewport()->setAttribute(Qt::WA_Hover);
   Tree->addWidget(ProjectView, 1);
 
   CreateEditPanel();

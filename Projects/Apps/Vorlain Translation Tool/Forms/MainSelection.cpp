@@ -1,5 +1,7 @@
 // The pages of the node selected in the project tree, and the way from that node to its item.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -30,11 +32,36 @@ namespace
     {TEXT_NODE, "Text", "TextTab", false},
     {MESSAGE_NODE, "Message", "MessageTab", false},
   };
+
+  bool IsEditable(const QWidget* Editor)
+  {
+    if (const QLineEdit* Line = qobject_cast<const QLineEdit*>(Editor))
+      return !Line->isReadOnly();
+    if (const QPlainTextEdit* Rich = qobject_cast<const QPlainTextEdit*>(Editor))
+      return !Rich->isReadOnly();
+    return false;
+  }
+
+  // The first field of Page that the user can type into: its translation, else its note. The
+  // window's fields come page by page, each page's translations before its note.
+  void FocusPageEditor(const TMainForm& Form, QWidget* Page)
+  {
+    for (QWidget* Field : Form.GetTextFields())
+      if (Page->isAncestorOf(Field) && Field->isVisibleTo(Page) && Field->isEnabled() && IsEditable(Field))
+      {
+        Field->setFocus();
+        return;
+      }
+  }
 }
 
 void TMainForm::ShowSelectedNode()
 {
   Desktop::TWaitCursor Wait;
+  // The focus stays in the tree; anywhere else, an item page takes it into its first editable
+  // field. Left to itself, the focus of a hidden editor would pass to whatever follows it, a
+  // status box too, where the next keys would choose a status.
+  const bool TreeHasFocus = focusWidget() == ProjectView;
   QTreeWidgetItem* Selected = ProjectView->currentItem();
   if (Selected == nullptr || GetNodeData(Selected) == 0)
   {
@@ -51,8 +78,11 @@ void TMainForm::ShowSelectedNode()
     TitleLabel->setText(Page.Title);
     if (Page.ClearHTMLView)
       HTMLView->clear();
-    EditPages->setCurrentWidget(EditPages->findChild<QWidget*>(Page.Page));
+    QWidget* Shown = EditPages->findChild<QWidget*>(Page.Page);
+    EditPages->setCurrentWidget(Shown);
     MParts->ShowPage(*this, Page.Kind);
+    if (!TreeHasFocus && Shown != HTMLViewTab)
+      FocusPageEditor(*this, Shown);
   }
 }
 

@@ -163,6 +163,9 @@ namespace
         Option->font.setBold(true);
       if (Style.HasColour)
         Option->palette.setColor(QPalette::Text, QColor(Style.Red, Style.Green, Style.Blue));
+      // Hot tracking underlines the node under the mouse; its colour keeps telling its status.
+      if (Option->state.testFlag(QStyle::State_MouseOver))
+        Option->font.setUnderline(true);
     }
 
   private:
