@@ -1,7 +1,7 @@
 // Searching every field of a large project, as the search command does (status filter, item
-// lookup through the node map and the project, values joined per node, upper-cased, searched),
-// against the bare scan: the same joined strings, prepared beforehand, each case-folded and
-// searched with find. The project holds 20,000 items (forms with components, text lists with
+// lookup through the node map and the project, values joined per node, case-folded, searched),
+// against the bare scan: the same joined strings, prepared beforehand, each case-folded the same
+// way (FoldCase) and searched with find. The project holds 20,000 items (forms with components, text lists with
 // texts, message lists with messages) in a source and a translation language, with labels and
 // comments; the word searched for is one of the 21 words the values are made of, so it matches
 // often (the "hits" counter tells how often).
@@ -14,7 +14,6 @@
 
 #include "BenchFiles.h"
 #include "Search.h"
-#include "StringUtils/StringUtils.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Translation/TranslationProject.h"
 
@@ -130,8 +129,7 @@ namespace
       Builder.Write(Path);
       Project = std::make_unique<Translation::TTranslationProject>(FileUtils::TFileName(Path));
       Params.SearchText = WORD;
-      // The bare scan's input: the very strings the search joins (already folded, which costs
-      // the bare scan's ToUpper nothing less).
+      // The bare scan's input: the very strings the search joins, before folding.
       for (const TSearchNode& Node : Nodes)
       {
         const Utils::TMappedNode& Mapped = NodeMap.GetMappedNode(Node.MappedNodeID);
@@ -188,13 +186,13 @@ namespace
   void BM_ScanBare(benchmark::State& State)
   {
     TSearchSetUp& Data = SetUp();
-    const std::string Word = ToUpper(WORD);
+    const std::string Word = FoldCase(WORD);
     std::size_t Hits = 0;
     for (auto _ : State)
     {
       Hits = 0;
       for (const std::string& Joined : Data.JoinedStrings)
-        Hits += ToUpper(Joined).find(Word) != std::string::npos;
+        Hits += FoldCase(Joined).find(Word) != std::string::npos;
       benchmark::DoNotOptimize(Hits);
     }
     State.counters["nodes"] = static_cast<double>(Data.JoinedStrings.size());

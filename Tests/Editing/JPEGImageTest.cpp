@@ -82,6 +82,36 @@ TEST(JPEGImageTest, APictureDecodesToThirtyTwoBitPixelsOfItsColours)
   }
 }
 
+TEST(JPEGImageTest, CMYKAndYCCKPicturesDecodeToTheirRGBColours)
+{
+  // Quarters of red, blue, white and black, and a dark grey-green band below them.
+  const auto Pixel = [](int X, int Y) -> Testing::TRgb {
+    if (Y >= 32)
+      return {40, 90, 60};
+    if (Y < 16)
+      return X < 24 ? Testing::TRgb{255, 0, 0} : Testing::TRgb{0, 0, 255};
+    return X < 24 ? Testing::TRgb{255, 255, 255} : Testing::TRgb{0, 0, 0};
+  };
+  for (bool YCCK : {false, true})
+  {
+    const std::optional<TDecodedImage> Image = Decode(Testing::EncodeCMYKJPEG(48, 40, Pixel, YCCK));
+    ASSERT_TRUE(Image.has_value()) << YCCK;
+    EXPECT_EQ(48, Image->Width);
+    EXPECT_EQ(40, Image->Height);
+    EXPECT_EQ(192u, Image->Stride);
+    const struct
+    {
+      int X;
+      int Y;
+      std::uint32_t Expected;
+    } Points[] = {{4, 4, 0xFFFF0000}, {44, 4, 0xFF0000FF}, {4, 27, 0xFFFFFFFF},
+                  {44, 27, 0xFF000000}, {20, 36, 0xFF285A3C}};
+    for (const auto& Point : Points)
+      EXPECT_TRUE(Near(PixelAt(*Image, Point.X, Point.Y), Point.Expected))
+        << "YCCK " << YCCK << " at " << Point.X << "," << Point.Y << ": " << std::hex << PixelAt(*Image, Point.X, Point.Y);
+  }
+}
+
 TEST(JPEGImageTest, DamagedOrOversizedPicturesAreUndecodable)
 {
   const std::string Valid = Testing::EncodeScreenshotJPEG(64, 48);

@@ -51,9 +51,10 @@ namespace
                            "<Languages Default=\"en\"><Lang Code=\"de\"/></Languages></ProjectInfo>");
     const int White = Builder.AddPicture(Testing::EncodePlainJPEG(60, 40, {255, 255, 255}));
     const int Garbage = Builder.AddPicture("not a picture");
+    // Image 4 names a data block that the file does not hold.
     Builder.SetImages("<Images><Image ID=\"1\" DataID=\"" + std::to_string(White) + "\"/><Image ID=\"2\" DataID=\"" +
                       std::to_string(Garbage) + "\"/><Image ID=\"3\" DataID=\"" + std::to_string(White) +
-                      "\"/></Images>");
+                      "\"/><Image ID=\"4\" DataID=\"" + std::to_string(Garbage + 60) + "\"/></Images>");
     Builder.AddForm(
       "<Form" + Ref(1) + " ID=\"Main\" Image=\"1\">"
       "<Component" + Ref(2) + " ID=\"Open\" Type=\"TButton\" Image=\"1\"><Caption>Open</Caption>"
@@ -75,9 +76,9 @@ namespace
     Builder.AddForm("<Form" + Ref(10) + " ID=\"Blank\"><Component" + Ref(11) + " ID=\"Ok\" Type=\"TButton\">"
                     "<Caption>OK</Caption></Component><Caption> </Caption><Note Lang=\"de\">kurz</Note>"
                     "<ImageList" + Ref(12) + "/></Form>");
-    Builder.AddTextList("<TextList" + Ref(20) + "><Text" + Ref(21) + " ID=\"Hello\" MultiLine=\"FALSE\">"
+    Builder.AddTextList("<TextList" + Ref(20) + "><Text" + Ref(21) + " ID=\"Hello\" MultiLine=\"FALSE\" Image=\"4\">"
                         "<Txt>Hello</Txt><Txt Lang=\"de\">Hallo</Txt><Version Value=\"3\"/><Version Value=\"3\" Lang=\"de\"/></Text><Comment>Greetings &lt;b&gt;</Comment>"
-                        "<ImageList" + Ref(22) + "/></TextList>");
+                        "<ImageList" + Ref(22) + "><Image ID=\"4\"/></ImageList></TextList>");
     Builder.AddMessageList("<MessageList" + Ref(30) + "><Message" + Ref(31) + " ID=\"Saved\"><Title>Saved</Title>"
                            "<Title Lang=\"de\">Gespeichert</Title><Msg>Done.</Msg><Msg Lang=\"de\">Fertig.</Msg></Message>"
                            "<Message" + Ref(32) + " ID=\"Again\" TitleLink=\"31\"><Title>Saved again</Title>"
@@ -465,6 +466,10 @@ TEST_F(EditingTest, PicturesThatCannotBeShownLeaveAnEmptyAreaWithoutFrame)
       for (int x = 0; x < 30; ++x)
         ASSERT_FALSE(IsRed(Image.pixel(x, y))) << Case.Case;
   }
+  // A picture whose data block the file lacks.
+  Select(TEXT_NODE, 21);
+  EXPECT_EQ(QSize(0, 0), Form->TextImage->size());
+  EXPECT_EQ(QSize(0, 0), Form->TextPB->size());
   EXPECT_EQ(HookCalls, Testing::HookCallCount());
 }
 

@@ -99,7 +99,7 @@ TEST_F(SearchTest, FindsTheNodesWhoseJoinedValuesHoldTheText)
     {"needs translation only", Params("a", "111100"), {3, 8}},
     {"needs review only", Params("a", "111010"), {2}},
     {"translation OK only", Params("a", "111001"), {6, 7}},
-    {"non-ASCII letters are matched as written", Params("ö&ffnen"), {}},
+    {"non-ASCII capitals find small letters", Params("ö&ffnen"), {3}},
     {"non-ASCII letters in their own case", Params("Ö&FFNEN"), {3}},
   };
   for (const TSearchCase& Case : Cases)
@@ -161,4 +161,117 @@ TEST(SearchConfirmTest, NeedsATextAndABoxOfEachGroup)
   EXPECT_FALSE(CanConfirmSearch(Params("x", "000111")));
   EXPECT_FALSE(CanConfirmSearch(Params("x", "111000")));
   EXPECT_TRUE(CanConfirmSearch(Params("x", "001001")));
+}
+
+namespace
+{
+  // One text list (IDRef 1) of texts in the source language, one node each, after the list's.
+  const char* const UnicodeTexts[] = {
+    "ÜBERSICHT der Fenster", // 2
+    "Résumé de l'ÉTÉ",       // 3
+    "Straße",                // 4
+    "ΣΊΣΥΦΟΣ",               // 5
+    "σίσυφος",               // 6
+    "文件已保存。",          // 7
+    "ＦＩＬＥ",              // 8
+    "Müller",                // 9
+  };
+
+  class UnicodeSearchTest : public ::testing::Test
+  {
+  protected:
+    void SetUp() override
+    {
+      std::string List = "<TextList IDRef=\"1\"><ImageList IDRef=\"100\"/>";
+      Nodes.push_back({NodeMap.AddMappedNode(TEXT_LIST_NODE).GetID(), TStatusClass::TRANSLATION_OK});
+      NodeMap.GetMappedNode(Nodes.back().MappedNodeID).SetIntProperty("IDREF", 1);
+      int IDRef = 1;
+      for (const char* Text : UnicodeTexts)
+      {
+        List += "<Text IDRef=\"" + std::to_string(++IDRef) + "\" ID=\"T" + std::to_string(IDRef) + "\"><Txt>" + Text +
+                "</Txt></Text>";
+        Utils::TMappedNode& Mapped = NodeMap.AddMappedNode(TEXT_NODE);
+        Mapped.SetIntProperty("IDREF", IDRef);
+        Nodes.push_back({Mapped.GetID(), TStatusClass::NEEDS_TRANSLATION});
+      }
+      Testing::TProjectFileBuilder Builder;
+      Builder.SetProjectInfo(
+        "<ProjectInfo><Languages Default=\"en\"><Lang Code=\"de\"/></Languages></ProjectInfo>");
+      Builder.AddTextList(List + "</TextList>");
+      const std::string Path = Folder.PathOf("unicode.vtrf");
+      Builder.Write(Path);
+      Project = std::make_unique<Translation::TTranslationProject>(FileUtils::TFileName(Path));
+    }
+
+    Testing::TScratchFolder Folder;
+    std::unique_ptr<Translation::TTranslationProject> Project;
+    Utils::TNodeMap NodeMap;
+    std::vector<TSearchNode> Nodes;
+  };
+}
+
+TEST_F(UnicodeSearchTest, LettersOfEveryScriptFoldByUnicodesRules)
+{
+  const struct
+  {
+    const char* Text;
+    std::vector<int> Hits;
+  } Cases[] = {
+    {"übersicht", {1}},
+    {"Übersicht", {1}},
+    {"été", {2}},
+    {"RÉSUMÉ", {2}},
+    {"STRASSE", {3}},
+    {"strasse", {3}},
+    {"STRAẞE", {3}},
+    {"straße", {3}},
+    // Final and other small sigma fold to the same letter as the capital.
+    {"σίσυφος", {4, 5}},
+    {"ΣΊΣΥΦΟΣ", {4, 5}},
+    {"σίσυφοσ", {4, 5}},
+    {"已保存", {6}},
+    {"文件已保存。", {6}},
+    {"ｆｉｌｅ", {7}},
+    {"MÜLLER", {8}},
+    // Folding is no transliteration and keeps accents.
+    {"mueller", {}},
+    {"ete", {}},
+    {"file", {}},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(SearchNodes(Nodes, NodeMap, *Project, Params(Case.Text)), Case.Hits) << Case.Text;
+}
+
+namespace
+{
+  std::string Repeat(const std::string& Text, int Count)
+  {
+    std::string Result;
+    for (int i = 0; i < Count; ++i)
+      Result += Text;
+    return Result;
+  }
+}
+
+TEST(FoldCaseTest, FoldsInFullAndKeepsBytesThatAreNoUTF8)
+{
+  const struct
+  {
+    std::string Text;
+    std::string Folded;
+  } Cases[] = {
+    {"", ""},
+    {"ASCII Text 123", "ascii text 123"},
+    {"Größe ẞ", "grösse ss"},
+    {"ΣΑΣ ςσ", "σασ σσ"},
+    {"İ", "i\xCC\x87"},
+    {"ﬃ", "ffi"},
+    {"中文 ﾃｽﾄ", "中文 ﾃｽﾄ"},
+    // Broken sequences stay as they are, next to folded letters.
+    {"A\xC3" "B\xFF\xFE" "Ä\xE2\x82", "a\xC3" "b\xFF\xFE" "ä\xE2\x82"},
+    // Each of these grows from two bytes to six, past the room first set aside.
+    {Repeat("ΐ", 200), Repeat("ι\xCC\x88\xCC\x81", 200)},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(FoldCase(Case.Text), Case.Folded) << Case.Text;
 }

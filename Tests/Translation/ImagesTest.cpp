@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileUtils/BlockManager.h"
 #include "FileUtils/DataBuffer.h"
 #include "FileUtils/File.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -19,6 +20,9 @@
 #include "Translation/Impl/TranslationProjectImpl.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/ProjectFileHeader.h"
+#include "Translation/Form.h"
+#include "Translation/ImageList.h"
+#include "Translation/TranslationProject.h"
 #include "Xml/XMLParser.h"
 
 using Testing::PatternBytes;
@@ -232,7 +236,7 @@ TEST_F(ImagesTest, MissingOwnerOrElementIsABrokenPrecondition)
   EXPECT_INVARIANT(TImages(Project.get(), nullptr), "Element!=NULL", "Invalid parameter.", "TImages::TImages");
 }
 
-TEST_F(ImagesTest, EveryDataIDMustNameALiveDataBlockOfTheTable)
+TEST_F(ImagesTest, ADataIDWithoutBlockLosesOnlyItsPicture)
 {
   const TAddressTable Table(Project->GetFile(), File.GetTablePosition(), Translation::FILE_HEADER_SIZE);
   const std::string Live = "<Image ID=\"1\" DataID=\"" + std::to_string(LargePicture) + "\"/><Image ID=\"2\" DataID=\"" +
@@ -243,15 +247,23 @@ TEST_F(ImagesTest, EveryDataIDMustNameALiveDataBlockOfTheTable)
   {
     std::string Images;
     std::string Message;
+    // The images of ID 3 and 4 (when the case holds them) have picture bytes.
+    bool ThreeHasData;
+    bool FourHasData;
   } Cases[] = {
-    {"", ""},
-    {Live, ""},
+    {"", "", false, false},
+    {Live, "", false, false},
     // A record block is a data block; what it holds is the picture viewer's concern.
-    {"<Image ID=\"3\" DataID=\"" + std::to_string(ImagesRecord) + "\"/>", ""},
-    {Live + "<Image ID=\"3\" DataID=\"" + Missing + "\"/>", "DataID (" + Missing + ") names no data block."},
-    {"<Image ID=\"3\" DataID=\"2147483646\"/>", "DataID (2147483646) names no data block."},
-    {"<Image ID=\"3\" DataID=\"2147483647\"/>", "DataID (2147483647) names no data block."},
-    {Live + "<Image ID=\"3\" DataID=\"" + Deleted + "\"/>", "DataID (" + Deleted + ") names a block marked as deleted."},
+    {"<Image ID=\"3\" DataID=\"" + std::to_string(ImagesRecord) + "\"/>", "", true, false},
+    {Live + "<Image ID=\"3\" DataID=\"" + Missing + "\"/>", "", false, false},
+    {"<Image ID=\"3\" DataID=\"2147483646\"/><Image ID=\"4\" DataID=\"" + std::to_string(OtherPicture) + "\"/>", "",
+     false, true},
+    {"<Image ID=\"3\" DataID=\"" + std::to_string(SmallPicture) + "\"/><Image ID=\"4\" DataID=\"" + Missing + "\"/>",
+     "", true, false},
+    // The header is rewritten by every save, a flagged block erased by the next.
+    {"<Image ID=\"3\" DataID=\"2147483647\"/>", "DataID (2147483647) names no data block.", false, false},
+    {Live + "<Image ID=\"3\" DataID=\"" + Deleted + "\"/>", "DataID (" + Deleted + ") names a block marked as deleted.",
+     false, false},
   };
   for (const auto& Case : Cases)
   {
@@ -268,7 +280,68 @@ TEST_F(ImagesTest, EveryDataIDMustNameALiveDataBlockOfTheTable)
     }
     EXPECT_EQ(Case.Message, Message) << Case.Images;
     EXPECT_EQ(HookCalls, Testing::HookCallCount()) << Case.Images;
+    if (!Message.empty())
+      continue;
+    for (const int ID : {1, 2})
+      if (Images->Contains(ID))
+        EXPECT_TRUE(Images->HasImageData(ID)) << Case.Images;
+    if (Images->Contains(3))
+      EXPECT_EQ(Case.ThreeHasData, Images->HasImageData(3)) << Case.Images;
+    if (Images->Contains(4))
+      EXPECT_EQ(Case.FourHasData, Images->HasImageData(4)) << Case.Images;
   }
+  // An image without data has no bytes to hand out; asking is a broken precondition.
+  const std::unique_ptr<TImages> Images = Read("<Images><Image ID=\"3\" DataID=\"" + Missing + "\"/></Images>");
+  Images->CheckDataBlocks(Table);
+  EXPECT_INVARIANT(Images->GetImageData(3), "Info.HasData", "The image with ID=3 has no data.",
+                   "TImages::GetImageData");
+  EXPECT_INVARIANT(Images->HasImageData(5), "it!=MImages.end()", "No image exists with ID=5.",
+                   "TImages::HasImageData");
+}
+
+TEST_F(ImagesTest, AFileWithADanglingDataIDOpensSavesAndReopensWithItsCatalogueAsItWas)
+{
+  TProjectFileBuilder Builder;
+  const int Picture = Builder.AddPicture("JPEG bytes");
+  const int Dangling = Picture + 60;
+  Builder.SetImages("<Images><Image ID=\"4\" DataID=\"" + std::to_string(Picture) + "\"/><Image ID=\"8\" DataID=\"" +
+                    std::to_string(Dangling) + "\"/></Images>");
+  Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\" Image=\"8\"><ImageList IDRef=\"2\"><Image ID=\"4\"/><Image ID=\"8\"/>"
+                  "</ImageList><Caption>Main</Caption></Form>");
+  const std::string DanglingPath = Folder.PathOf("dangling.vtrf");
+  const TProjectFileImage Written = Builder.Write(DanglingPath);
+  const std::string Catalogue = Written.GetBlock(Builder.GetImagesID());
+
+  const auto Check = [&](const Translation::TTranslationProject& Opened) {
+    const Translation::TConstImageListPointer List = Opened.GetForm(0)->GetImageList();
+    EXPECT_EQ(8, Opened.GetForm(0)->GetImage());
+    ASSERT_EQ(2, List->Count());
+    EXPECT_TRUE(List->HasImageData(List->IndexOf(4)));
+    EXPECT_EQ("JPEG bytes", BytesOf(List->GetImageData(List->IndexOf(4))));
+    EXPECT_FALSE(List->HasImageData(List->IndexOf(8)));
+  };
+  {
+    Translation::TTranslationProject Opened{FileUtils::TFileName(DanglingPath)};
+    Check(Opened);
+    Opened.GetForm(0)->SetCaption("de", "Haupt");
+    Opened.Close();
+  }
+  const std::string Saved = Testing::ReadWholeFile(DanglingPath);
+  EXPECT_NE(Written.GetBytes(), Saved);
+  {
+    // The save left the Images record where it was, byte for byte.
+    FileUtils::TFile SavedFile(DanglingPath, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
+    const TAddressTable Table(&SavedFile, std::int64_t(Testing::HeaderValue(Saved, Testing::Header::ADDRESS_TABLE)),
+                              Translation::FILE_HEADER_SIZE);
+    const int ImagesID = int(Testing::HeaderValue(Saved, Testing::Header::IMAGES_ID));
+    EXPECT_EQ(Builder.GetImagesID(), ImagesID);
+    const FileUtils::TBlockInfo Block = Table.GetBlockInfo(ImagesID);
+    EXPECT_EQ(Catalogue, Saved.substr(std::size_t(Block.GetPosition()), std::size_t(Block.GetSize())));
+    EXPECT_THROW(Table.GetBlockInfo(Dangling), FileUtils::EBlockManagerError);
+  }
+  Translation::TTranslationProject Reopened{FileUtils::TFileName(DanglingPath)};
+  Check(Reopened);
+  EXPECT_EQ("Haupt", std::string(Reopened.GetForm(0)->GetCaption("de")));
 }
 
 TEST_F(ImagesTest, DataBlockLargerThanAPictureBufferIsRefused)

@@ -289,11 +289,16 @@ TEST_F(ProjectRegistriesTest, ImagesOfTheCatalogueAreKnown)
   EXPECT_FALSE(Plain->ContainsImage(0));
 }
 
-TEST_F(ProjectRegistriesTest, ADataIDWithoutItsBlockRefusesTheFile)
+TEST_F(ProjectRegistriesTest, ADataIDWithoutItsBlockLosesOnlyThatPicture)
 {
   TProjectFileBuilder Builder;
-  Builder.SetImages("<Images><Image ID=\"4\" DataID=\"77\"/></Images>");
-  EXPECT_NE("opened", Refusal(Builder));
+  const int Picture = Builder.AddPicture("picture");
+  Builder.SetImages("<Images><Image ID=\"4\" DataID=\"77\"/><Image ID=\"5\" DataID=\"" + std::to_string(Picture) +
+                    "\"/></Images>");
+  const auto Project = Open(Builder);
+  EXPECT_TRUE(Project->ContainsImage(4));
+  EXPECT_FALSE(Project->GetItemContext()->HasImageData(4));
+  EXPECT_TRUE(Project->GetItemContext()->HasImageData(5));
 }
 
 TEST_F(ProjectRegistriesTest, ARecordNamedTwiceRefusesTheFile)

@@ -32,6 +32,11 @@ namespace Translation
     return MImpl->IndexOf(ID);
   }
 
+  bool TImageList::HasImageData(int Index) const
+  {
+    return MImpl->HasImageData(Index);
+  }
+
   TImageData TImageList::GetImageData(int Index) const
   {
     return MImpl->GetImageData(Index);

@@ -30,7 +30,10 @@ namespace Translation
     // The position of the image ID in the list; -1 when the list does not hold it, which the
     // display shows as no screenshot.
     int IndexOf(int ID) const;
-    // The picture bytes of the image at Index (0 to Count() - 1).
+    // Whether the image at Index (0 to Count() - 1) has picture bytes: a damaged file may name
+    // a data block that it does not hold, which the display shows as no screenshot.
+    bool HasImageData(int Index) const;
+    // The picture bytes of the image at Index, which must have them.
     TImageData GetImageData(int Index) const;
 
   private:

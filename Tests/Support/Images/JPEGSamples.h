@@ -18,6 +18,10 @@ namespace Testing
   // encoded with libjpeg; the tests' own encoder, independent of the decoder under test.
   std::string EncodeJPEG(int Width, int Height, const std::function<TRgb(int X, int Y)>& Pixel, int Quality = 90,
                          bool Progressive = false);
+  // The same as a four-component JPEG in Adobe's inverted CMYK (each byte 255 for no ink), as
+  // Photoshop and ImageMagick write it; with YCCK, libjpeg stores it in that colour space.
+  std::string EncodeCMYKJPEG(int Width, int Height, const std::function<TRgb(int X, int Y)>& Pixel, bool YCCK,
+                             int Quality = 100);
   // A picture of one colour.
   std::string EncodePlainJPEG(int Width, int Height, TRgb Colour);
   // Something like a screenshot of a dialog: grey panels, white fields, lines of dark "text"

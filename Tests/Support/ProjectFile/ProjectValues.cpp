@@ -71,6 +71,11 @@ namespace Testing
       Values[Key + "/ImageList/Count"] = Number(List->Count());
       for (int i = 0; i < List->Count(); ++i)
       {
+        if (!List->HasImageData(i))
+        {
+          Values[Key + "/ImageList/" + Number(i)] = "no data";
+          continue;
+        }
         const Translation::TImageData Data = List->GetImageData(i);
         std::string Bytes(std::size_t(Data->GetSize()), '\0');
         if (!Bytes.empty())

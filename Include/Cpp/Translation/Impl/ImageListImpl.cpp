@@ -75,6 +75,13 @@ namespace TranslationImpl
     return it == MPositions.end() ? -1 : it->second;
   }
 
+  bool TImageListImpl::HasImageData(int Index) const
+  {
+    VORLAIN_INVARIANT(Index>=0&&Index<Count(), "Index (" + ToString<int>(Index) + ") out of bounds.",
+                      "TImageListImpl::HasImageData");
+    return MOwner->GetItemContext()->HasImageData(MIDs[Index]);
+  }
+
   Translation::TImageData TImageListImpl::GetImageData(int Index) const
   {
     VORLAIN_INVARIANT(Index>=0&&Index<Count(), "Index (" + ToString<int>(Index) + ") out of bounds.",

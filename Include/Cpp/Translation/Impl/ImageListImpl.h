@@ -31,7 +31,9 @@ namespace TranslationImpl
     int Count() const;
     // The position of ID in the list, or -1 when the list does not hold it.
     int IndexOf(int ID) const;
-    // The picture bytes of the image at Index, from the project's catalogue.
+    // Whether the image at Index has picture bytes in the project's catalogue.
+    bool HasImageData(int Index) const;
+    // The picture bytes of the image at Index, from the project's catalogue; it must have them.
     Translation::TImageData GetImageData(int Index) const;
     // Built on the first call and the same from then on; the list keeps it.
     XML::TElement* GetElement();

@@ -74,13 +74,13 @@ namespace TranslationImpl
     MImages.insert(std::make_pair(ID, Info));
   }
 
-  void TImages::CheckDataBlocks(const TAddressTable& AddressTable) const
+  void TImages::CheckDataBlocks(const TAddressTable& AddressTable)
   {
-    for (const std::pair<const int, TImageInfo>& Entry : MImages)
+    for (std::pair<const int, TImageInfo>& Entry : MImages)
     {
       const int DataID = Entry.second.DataID;
       const std::string Name = "DataID (" + ToString<int>(DataID) + ")";
-      // The header is a block of the table too, but no data block.
+      // The header is a block of the table too, but no data block, and every save rewrites it.
       if (DataID >= FILE_HEADER_ID)
         InvalidFile(Name + " names no data block.");
       std::int64_t Size = 0;
@@ -90,7 +90,8 @@ namespace TranslationImpl
       }
       catch (const FileUtils::EBlockManagerError&)
       {
-        InvalidFile(Name + " names no data block.");
+        Entry.second.HasData = false;
+        continue;
       }
       // The next save erases the flagged blocks.
       if (AddressTable.IsDeletedBlock(DataID))
@@ -105,6 +106,11 @@ namespace TranslationImpl
     return MImages.count(ImageID) > 0;
   }
 
+  bool TImages::HasImageData(int ImageID) const
+  {
+    return Find(ImageID, "TImages::HasImageData").HasData;
+  }
+
   std::set<int> TImages::GetDataIDs() const
   {
     std::set<int> DataIDs;
@@ -113,12 +119,19 @@ namespace TranslationImpl
     return DataIDs;
   }
 
-  Translation::TImageData TImages::GetImageData(int ImageID) const
+  const TImages::TImageInfo& TImages::Find(int ImageID, const char* Function) const
   {
     const std::map<int, TImageInfo>::const_iterator it = MImages.find(ImageID);
-    VORLAIN_INVARIANT(it!=MImages.end(), "No image exists with ID=" + ToString<int>(ImageID) + ".",
+    VORLAIN_INVARIANT(it!=MImages.end(), "No image exists with ID=" + ToString<int>(ImageID) + ".", Function);
+    return it->second;
+  }
+
+  Translation::TImageData TImages::GetImageData(int ImageID) const
+  {
+    const TImageInfo& Info = Find(ImageID, "TImages::GetImageData");
+    VORLAIN_INVARIANT(Info.HasData, "The image with ID=" + ToString<int>(ImageID) + " has no data.",
                       "TImages::GetImageData");
-    const FileUtils::TBlockInfo Block = MOwner->GetBlockInfo(it->second.DataID);
+    const FileUtils::TBlockInfo Block = MOwner->GetBlockInfo(Info.DataID);
     std::unique_ptr<FileUtils::TDataBuffer> Buffer(
       new FileUtils::TDataBuffer(MOwner->GetFile(), Block.GetPosition(), int(Block.GetSize())));
     Translation::TImageData Data(Buffer.get());

@@ -25,6 +25,8 @@ namespace TranslationImpl
     {
       int DataID;
       TUnicode Label;
+      // False when DataID names no block of the file: a damaged file's dangling reference.
+      bool HasData = true;
     };
 
     // An empty catalogue.
@@ -34,20 +36,28 @@ namespace TranslationImpl
     TImages(TTranslationProjectImpl* Owner, std::unique_ptr<XML::TElement> Element);
     ~TImages() override;
 
-    // Raises Translation::EInvalidFile unless every DataID names a live data block of
-    // AddressTable that a picture buffer can hold. Called while the project is loaded, so that
-    // fetching a picture later never meets a missing block or one that the next save erases.
-    void CheckDataBlocks(const TAddressTable& AddressTable) const;
+    // Called while the project is loaded, so that fetching a picture later never meets a
+    // missing block or one that a save changes. An image whose DataID names no block of
+    // AddressTable is kept without data: only its picture is lost. It stays so, since a save
+    // makes no new block while every record of the open project has its own, and the Images
+    // record is never rewritten. Raises Translation::EInvalidFile for a DataID that names
+    // the header, a block flagged as deleted (the next save erases it) or one too large for a
+    // picture buffer.
+    void CheckDataBlocks(const TAddressTable& AddressTable);
 
     bool Contains(int ImageID) const;
+    // Whether the picture of ImageID, which must be in the catalogue, has a data block.
+    bool HasImageData(int ImageID) const;
     // The blocks that the pictures are read from, each once.
     std::set<int> GetDataIDs() const;
-    // A new buffer with the picture bytes of ImageID, read from the owner's file.
+    // A new buffer with the picture bytes of ImageID, read from the owner's file; the image
+    // must have data.
     Translation::TImageData GetImageData(int ImageID) const;
 
   private:
     void Initialize();
     void ReadImage(const XML::TElement& Image);
+    const TImageInfo& Find(int ImageID, const char* Function) const;
 
     TTranslationProjectImpl* MOwner;
     std::unique_ptr<XML::TElement> MElement;

@@ -78,6 +78,13 @@ namespace TranslationImpl
     return MImages != nullptr && MImages->Contains(ImageID);
   }
 
+  bool TItemContext::HasImageData(int ImageID) const
+  {
+    VORLAIN_INVARIANT(MImages!=NULL, "No image exists with ID=" + ToString<int>(ImageID) + ".",
+                      "TItemContext::HasImageData");
+    return MImages->HasImageData(ImageID);
+  }
+
   Translation::TImageData TItemContext::GetImageData(int ImageID) const
   {
     // Without a catalogue no image exists, which the catalogue too reports as a broken

@@ -38,7 +38,9 @@ namespace TranslationImpl
     // The project's catalogue; the project keeps it.
     void SetImages(const TImages* Images);
     bool ContainsImage(int ImageID) const;
-    // The picture bytes of an image of the catalogue, read from the project's file.
+    // Whether an image of the catalogue has picture bytes (a damaged file's may have none).
+    bool HasImageData(int ImageID) const;
+    // The picture bytes of an image of the catalogue that has them, read from the project's file.
     Translation::TImageData GetImageData(int ImageID) const;
 
   private:

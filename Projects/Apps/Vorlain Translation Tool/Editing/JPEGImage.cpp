@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -71,6 +72,27 @@ namespace
     Decoder.Progress.Info = &Decoder.Info;
   }
 
+  bool IsCMYK(const jpeg_decompress_struct& Info)
+  {
+    return Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
+  }
+
+  // Turns a row of Width CMYK pixels into the pixel layout of TDecodedImage, in place. The
+  // values are taken as Adobe's inverted CMYK, which Photoshop, ImageMagick and the other
+  // common writers store: 255 is no ink, so each colour is its value scaled by that of K.
+  void CMYKToRGB(std::uint8_t* Row, JDIMENSION Width)
+  {
+    for (JDIMENSION x = 0; x < Width; ++x, Row += 4)
+    {
+      const unsigned K = Row[3];
+      const std::uint32_t Red = (Row[0] * K + 127) / 255;
+      const std::uint32_t Green = (Row[1] * K + 127) / 255;
+      const std::uint32_t Blue = (Row[2] * K + 127) / 255;
+      const std::uint32_t Pixel = 0xFF000000u | Red << 16 | Green << 8 | Blue;
+      std::memcpy(Row, &Pixel, 4);
+    }
+  }
+
   // Reads the header and sets the output; false on any error. The decoder is created first,
   // so it can always be destroyed.
   bool ReadHeader(TDecoder& Decoder, const std::uint8_t* Data, std::size_t Size)
@@ -83,11 +105,17 @@ namespace
     jpeg_mem_src(&Decoder.Info, Data, static_cast<unsigned long>(Size));
     if (jpeg_read_header(&Decoder.Info, TRUE) != JPEG_HEADER_OK)
       return false;
+    // The library turns YCCK into CMYK but neither into RGB: those rows are converted here.
+    if (IsCMYK(Decoder.Info))
+      Decoder.Info.out_color_space = JCS_CMYK;
+    else
+    {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    Decoder.Info.out_color_space = JCS_EXT_XRGB;
+      Decoder.Info.out_color_space = JCS_EXT_XRGB;
 #else
-    Decoder.Info.out_color_space = JCS_EXT_BGRX;
+      Decoder.Info.out_color_space = JCS_EXT_BGRX;
 #endif
+    }
     jpeg_calc_output_dimensions(&Decoder.Info);
     return true;
   }
@@ -102,7 +130,8 @@ namespace
     while (Decoder.Info.output_scanline < Decoder.Info.output_height)
     {
       JSAMPROW Row = Pixels + Stride * Decoder.Info.output_scanline;
-      jpeg_read_scanlines(&Decoder.Info, &Row, 1);
+      if (jpeg_read_scanlines(&Decoder.Info, &Row, 1) == 1 && Decoder.Info.out_color_space == JCS_CMYK)
+        CMYKToRGB(Row, Decoder.Info.output_width);
     }
     jpeg_finish_decompress(&Decoder.Info);
     return true;

@@ -92,9 +92,10 @@ void UpdateImage(TMainForm&, Translation::TConstImageListPointer ImageList, int 
   std::optional<QImage> Picture;
   if (ImageID >= 1)
   {
-    // A damaged file may name an image that the owner's list does not hold.
+    // A damaged file may name an image that the owner's list does not hold, or one whose
+    // data block it does not hold.
     const int Index = ImageList->IndexOf(ImageID);
-    if (Index >= 0)
+    if (Index >= 0 && ImageList->HasImageData(Index))
       Picture = CreateJPEGImage(ImageList->GetImageData(Index));
   }
   if (!Picture)

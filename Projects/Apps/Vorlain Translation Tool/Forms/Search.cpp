@@ -1,8 +1,13 @@
 #include "Search.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <unicode/casemap.h>
+#include <unicode/uchar.h>
 
 #include "Conversion/Conversion.h"
+#include "Errors/Hooks.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
@@ -18,34 +23,46 @@ namespace
 
   const std::string IDREF = "IDREF";
 
-  // ToUpper's folding as a table of the 256 byte values.
-  struct TUpperTable
-  {
-    TUpperTable()
-    {
-      for (int i = 0; i < 256; ++i)
-        Bytes[i] = static_cast<char>(i >= 'a' && i <= 'z' ? i - 'a' + 'A' : i);
-    }
+  // ICU counts in 32 bits; no value of a project comes near this.
+  const std::size_t MAX_FOLDED_LENGTH = INT32_MAX / 4;
 
-    char Bytes[256];
-  };
-
-  // Upper-cases as ToUpper does, while appending, so that a node's string is built once.
-  void AppendUpper(std::string& Target, const std::string& Value)
+  // Folds Value onto the end of Target, whose memory is reused from node to node.
+  void AppendFolded(std::string& Target, const std::string& Value)
   {
-    static const TUpperTable Upper;
+    VORLAIN_INVARIANT(Value.size()<=MAX_FOLDED_LENGTH, "Text too long to fold.", "AppendFolded");
+    if (Value.empty())
+      return;
     const std::size_t Start = Target.size();
-    Target.resize(Start + Value.size());
-    char* Out = &Target[Start];
-    for (char Character : Value)
-      *Out++ = Upper.Bytes[static_cast<unsigned char>(Character)];
+    // Most text folds to as many bytes as it has; when it grows more, ICU tells how much.
+    std::int32_t Room = static_cast<std::int32_t>(Value.size() + Value.size() / 4 + 8);
+    for (int Attempt = 0; Attempt < 2; ++Attempt)
+    {
+      Target.resize(Start + static_cast<std::size_t>(Room));
+      UErrorCode Error = U_ZERO_ERROR;
+      const std::int32_t Folded = icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, Value.data(),
+                                                         static_cast<std::int32_t>(Value.size()), &Target[Start],
+                                                         Room, nullptr, Error);
+      if (U_SUCCESS(Error))
+      {
+        Target.resize(Start + static_cast<std::size_t>(Folded));
+        return;
+      }
+      VORLAIN_INVARIANT(Error==U_BUFFER_OVERFLOW_ERROR, "Case folding failed.", "AppendFolded");
+      Room = Folded;
+    }
+    VORLAIN_INVARIANT(false, "Case folding failed.", "AppendFolded");
+  }
+
+  void AppendValue(std::string& Target, const std::string& Value)
+  {
+    Target += Value;
   }
 
   template <typename TItemPointer>
   void AppendDescriptions(std::string& Target, const TItemPointer& Item)
   {
-    AppendUpper(Target, Item->GetLabel());
-    AppendUpper(Target, Item->GetComment());
+    AppendValue(Target, Item->GetLabel());
+    AppendValue(Target, Item->GetComment());
   }
 
   // Appends the language values of Item for each language that Params asks for, translation
@@ -59,6 +76,13 @@ namespace
     if (Params.SearchSourceLang)
       AppendValues(SOURCE_LANGUAGE);
   }
+}
+
+std::string FoldCase(const std::string& Text)
+{
+  std::string Folded;
+  AppendFolded(Folded, Text);
+  return Folded;
 }
 
 TStatusClass GetStatusClass(bool InNeedsTranslation, bool InNeedsReview)
@@ -96,7 +120,7 @@ namespace
       {
         const Translation::TFormPointer Form = Project.GetFormFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendUpper(Target, Form->GetCaption(Language));
+          AppendValue(Target, Form->GetCaption(Language));
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Form);
@@ -114,8 +138,8 @@ namespace
       {
         const Translation::TComponentPointer Component = Project.GetComponentFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendUpper(Target, Component->GetCaption(Language));
-          AppendUpper(Target, Component->GetHint(Language));
+          AppendValue(Target, Component->GetCaption(Language));
+          AppendValue(Target, Component->GetHint(Language));
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Component);
@@ -125,7 +149,7 @@ namespace
       {
         const Translation::TTextPointer Text = Project.GetTextFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendUpper(Target, Text->GetText(Language));
+          AppendValue(Target, Text->GetText(Language));
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Text);
@@ -135,8 +159,8 @@ namespace
       {
         const Translation::TMessagePointer Message = Project.GetMessageFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendUpper(Target, Message->GetTitle(Language));
-          AppendUpper(Target, Message->GetMessage(Language));
+          AppendValue(Target, Message->GetTitle(Language));
+          AppendValue(Target, Message->GetMessage(Language));
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Message);
@@ -155,11 +179,12 @@ void AppendSearchString(std::string& Target, Translation::TTranslationProject& P
 std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNodeMap& NodeMap,
                              Translation::TTranslationProject& Project, const TSearchParams& Params)
 {
-  const std::string Text = ToUpper(Params.SearchText);
+  const std::string Text = FoldCase(Params.SearchText);
   const std::string Translation = Project.GetTranslationLanguage();
   std::vector<int> Hits;
-  // One buffer for every node's string, so that its memory is reused.
+  // One buffer for every node's string and one for it folded, so that their memory is reused.
   std::string Values;
+  std::string Folded;
   for (std::size_t i = 0; i < Nodes.size(); ++i)
   {
     const TSearchNode& Node = Nodes[i];
@@ -171,7 +196,9 @@ std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNode
       continue;
     Values.clear();
     AppendItemString(Values, Project, Translation, Kind, Mapped.GetIntProperty(IDREF), Params);
-    if (Values.find(Text) != std::string::npos)
+    Folded.clear();
+    AppendFolded(Folded, Values);
+    if (Folded.find(Text) != std::string::npos)
       Hits.push_back(static_cast<int>(i));
   }
   return Hits;

@@ -15,9 +15,10 @@
 // A node's search string joins, with nothing between them, the values the flags ask for in the
 // fixed order translation language, source language, descriptions, as the items' getters
 // return them (untrimmed, whatever the item's show, link and enabled flags say). Both it and
-// the search text are upper-cased by ToUpper, which folds ASCII letters only: other letters
-// are matched as they are written. A node is a hit when the search text occurs in its string
-// at any byte position.
+// the search text are case-folded in full by Unicode's rules (FoldCase), so that "ß" meets
+// "SS" and a final sigma any other sigma. A node is a hit when the search text occurs in its
+// string at any byte position. IDs, language codes and file names keep ToUpper's ASCII rule:
+// stored files rely on it.
 
 struct TSearchParams
 {
@@ -40,6 +41,11 @@ enum class TStatusClass
   TRANSLATION_OK
 };
 
+// Text case-folded in full by Unicode's rules, UTF-8 in and out; bytes that are no valid UTF-8
+// stay as they are. A folded letter may be longer ("ß" becomes "ss"). Folding is free of
+// context, so a node's string is folded once, whole, after its values are joined.
+std::string FoldCase(const std::string& Text);
+
 TStatusClass GetStatusClass(bool InNeedsTranslation, bool InNeedsReview);
 bool IsStatusSearched(TStatusClass Status, const TSearchParams& Params);
 
@@ -52,7 +58,7 @@ struct TSearchNode
 };
 
 // Appends the search string of the item that a node of Kind stands for (through IDRef) to
-// Target. Nothing is appended for the project and statistics nodes.
+// Target, not yet folded. Nothing is appended for the project and statistics nodes.
 void AppendSearchString(std::string& Target, Translation::TTranslationProject& Project, TNodeKind Kind, int IDRef,
                         const TSearchParams& Params);
 
