@@ -50,6 +50,8 @@ namespace
     {
       mkdir(ProgramFolder.c_str(), 0755);
       mkdir(PathFolder.c_str(), 0755);
+      // The runtime folder as a login session makes it: the user's alone.
+      mkdir(Scratch.PathOf("runtime").c_str(), 0700);
     }
 
     // The probe, copied into a folder of its own so that the reporter beside it is ours.
