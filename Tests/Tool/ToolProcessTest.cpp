@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
 namespace
@@ -154,6 +155,15 @@ namespace
     }
     EXPECT_EQ("", Report());
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  TEST_F(ToolProcessTest, EachWindowShowsItsOwnCaptionWithoutTheProgramsTitleAppended)
+  {
+    const std::string Out = Scratch.PathOf("titles.txt");
+    Testing::TScopedEnvironment Output("VORLAIN_PROBE_OUT", Out);
+    const TRun Result = Run(VORLAIN_TOOL_PROBE, "titles", {"/NS"});
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    EXPECT_EQ("Vorlain Translation Tool v1.04\nSearch\nno display name\n", ReadIfPresent(Out));
   }
 
   TEST_F(ToolProcessTest, OnlyTheSplashKeepsTheMainWindowDisabled)
