@@ -10,6 +10,7 @@
 
 #include "Components/Desktop/WorkArea.h"
 #include "Components/Splitter.h"
+#include "Components/WindowPlacement.h"
 
 namespace
 {
@@ -49,6 +50,14 @@ namespace
     else
       static_cast<QStackedWidget*>(Component)->setCurrentWidget(Page);
   }
+}
+
+std::vector<WindowPlacement::TBounds> GetWorkAreaBounds()
+{
+  std::vector<WindowPlacement::TBounds> Areas;
+  for (const QRect& Area : Desktop::GetWorkAreas())
+    Areas.push_back({Area.x(), Area.y(), Area.width(), Area.height()});
+  return Areas;
 }
 
 std::string ScreenSizeKey(const std::string& ComponentName)
@@ -92,9 +101,15 @@ void TFormSaver::LoadComponent(Desktop::TRegistry& Registry, QObject* Component)
   }
   if (Left || Top || Width || Height)
   {
-    Form->move(Left.value_or(Form->x()), Top.value_or(Form->y()));
+    // A window that cannot be resized keeps its size, whatever is stored.
+    const QSize Minimum = Sizeable ? Form->minimumSize() : Form->size();
+    const WindowPlacement::TBounds Stored = {Left.value_or(Form->x()), Top.value_or(Form->y()),
+                                             Width.value_or(Form->width()), Height.value_or(Form->height())};
+    const WindowPlacement::TBounds Bounds =
+      WindowPlacement::FitIntoWorkArea(Stored, Minimum.width(), Minimum.height(), GetWorkAreaBounds());
+    Form->move(Bounds.Left, Bounds.Top);
     if (Sizeable)
-      Form->resize(Width.value_or(Form->width()), Height.value_or(Form->height()));
+      Form->resize(Bounds.Width, Bounds.Height);
   }
   if (Sizeable)
   {

@@ -2,8 +2,10 @@
 #define VORLAIN_COMPONENTS_COMPONENTSAVERS_H
 
 #include <string>
+#include <vector>
 
 #include "Components/FormStateSaver.h"
+#include "Components/WindowPlacement.h"
 
 // The savers of the form-state saver. When this unit is initialised it registers, in this
 // order, TFormSaver, TButtonControlSaver, TSplitterSaver and TPageControlSaver; the edit saver
@@ -15,9 +17,14 @@
 // and its height ("MainForm at 1280x1024").
 std::string ScreenSizeKey(const std::string& ComponentName);
 
+// The work areas of the screens (Desktop/WorkArea.h) for WindowPlacement, the primary's first.
+std::vector<WindowPlacement::TBounds> GetWorkAreaBounds();
+
 // Windows: position, and for a resizable window its size and maximised state. A window is
 // resizable unless it has a fixed size or the fixed-size dialog hint, which a dialog with a
-// fixed border sets before its state is loaded.
+// fixed border sets before its state is loaded. A stored size and place are brought inside the
+// work areas before they are used (WindowPlacement::FitIntoWorkArea), the window's minimum size
+// being the smallest.
 class TFormSaver : public TComponentSaver
 {
 public:

@@ -21,6 +21,16 @@ namespace Desktop
     MExceptionHandler = Handler;
   }
 
+  const std::string& TApplication::GetTitle() const
+  {
+    return MTitle;
+  }
+
+  void TApplication::SetTitle(const std::string& Title)
+  {
+    MTitle = Title;
+  }
+
   bool TApplication::notify(QObject* Receiver, QEvent* Event) noexcept
   {
     std::exception_ptr Escaped;
@@ -41,9 +51,8 @@ namespace Desktop
     return false;
   }
 
-  void ShowExceptionBox(const std::exception_ptr& E)
+  void TApplication::ShowExceptionBox(const std::exception_ptr& E) const
   {
-    Ui().MessageBox(Exceptions::MessageOf(E), QApplication::applicationDisplayName().toStdString(), TIcon::Error,
-                    TButtons::Ok);
+    Ui().MessageBox(Exceptions::MessageOf(E), MTitle, TIcon::Error, TButtons::Ok);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 #include <QApplication>
 
@@ -15,6 +16,9 @@ namespace Desktop
   // the handler ends the program. While no handler is set, the exception's message is shown
   // in an error box, as the original class library did. An exception that escapes the
   // handler itself ends the program through std::terminate.
+  //
+  // The application's title names the program in its own boxes. It is not Qt's display name,
+  // which the desktop would append to the title of every window.
   //
   // The application also routes the library's message boxes (BugwispParams/MessageBoxes.h)
   // to the desktop service (Desktop/Ui.h) while it exists.
@@ -29,15 +33,19 @@ namespace Desktop
     // An empty handler brings back the error box.
     void SetExceptionHandler(const TExceptionHandler& Handler);
 
+    const std::string& GetTitle() const;
+    void SetTitle(const std::string& Title);
+
     bool notify(QObject* Receiver, QEvent* Event) noexcept override;
+
+    // The box shown for an exception while no handler is set: the exception's message (empty
+    // when it has none) under the application's title, with an error icon.
+    void ShowExceptionBox(const std::exception_ptr& E) const;
 
   private:
     TExceptionHandler MExceptionHandler;
+    std::string MTitle;
   };
-
-  // The box shown for an exception while no handler is set: the exception's message (empty
-  // when it has none) under the application's display name, with an error icon.
-  void ShowExceptionBox(const std::exception_ptr& E);
 }
 
 #endif

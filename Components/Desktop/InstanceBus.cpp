@@ -3,14 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include "Platform/RuntimeFolder.h"
 
 namespace
 {
   const char* const SUFFIX = ".sock";
-  // How long a broadcast waits for one instance to connect and to take its line.
-  const int WAIT_MS = 500;
 
   QString ToQString(const std::string& Text)
   {
@@ -34,16 +33,16 @@ namespace Desktop
   TInstanceBus::TInstanceBus(const std::string& Folder, const std::string& Endpoint, THandler Handler)
     : MFolder(Folder), MEndpoint(Endpoint), MHandler(std::move(Handler))
   {
-    const QString Path = ToQString(Folder);
-    if (!Folder.empty() && QDir().mkpath(Path))
+    if (MFolder.empty() || !Platform::MakePrivateFolder(MFolder))
     {
-      QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-      // A socket of this name is left over from an ended program: nobody else uses our name.
-      QLocalServer::removeServer(ToQString(SocketPath(Endpoint)));
-      MServer.setSocketOptions(QLocalServer::UserAccessOption);
-      if (MServer.listen(ToQString(SocketPath(Endpoint))))
-        connect(&MServer, &QLocalServer::newConnection, this, &TInstanceBus::AcceptConnections);
+      MFolder.clear();
+      return;
     }
+    // A socket of this name is left over from an ended program: nobody else uses our name.
+    QLocalServer::removeServer(ToQString(SocketPath(Endpoint)));
+    MServer.setSocketOptions(QLocalServer::UserAccessOption);
+    if (MServer.listen(ToQString(SocketPath(Endpoint))))
+      connect(&MServer, &QLocalServer::newConnection, this, &TInstanceBus::AcceptConnections);
   }
 
   TInstanceBus::~TInstanceBus()
@@ -64,40 +63,59 @@ namespace Desktop
 
   void TInstanceBus::Broadcast(const std::string& Message, long long Number)
   {
-    const std::string Line = Message + " " + std::to_string(Number);
+    const std::string Line = Message + " " + std::to_string(Number) + "\n";
     if (!MFolder.empty())
     {
       const QStringList Names =
         QDir(ToQString(MFolder)).entryList({QString("*") + SUFFIX}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
       const QString Own = ToQString(MEndpoint + SUFFIX);
       for (const QString& Name : Names)
-      {
-        if (Name == Own)
-          continue;
-        const QString Path = ToQString(MFolder) + "/" + Name;
-        QLocalSocket Socket;
-        Socket.connectToServer(Path);
-        if (!Socket.waitForConnected(WAIT_MS))
-        {
-          const QLocalSocket::LocalSocketError Error = Socket.error();
-          if (Error == QLocalSocket::ConnectionRefusedError || Error == QLocalSocket::ServerNotFoundError)
-            QFile::remove(Path);
-          continue;
-        }
-        Socket.write((Line + "\n").c_str());
-        Socket.waitForBytesWritten(WAIT_MS);
-        Socket.disconnectFromServer();
-      }
+        if (Name != Own)
+          Send(ToQString(MFolder) + "/" + Name, Line);
     }
     MHandler(Message, Number);
   }
 
+  // Connecting to a local socket and writing a short line either succeed at once or not at
+  // all, unless the other instance is stalled: such a send is dropped, or left to finish in
+  // the background, so the caller's window never waits.
+  void TInstanceBus::Send(const QString& Path, const std::string& Line)
+  {
+    QLocalSocket* Socket = new QLocalSocket(this);
+    Socket->connectToServer(Path);
+    if (Socket->state() != QLocalSocket::ConnectedState)
+    {
+      const QLocalSocket::LocalSocketError Error = Socket->error();
+      if (Error == QLocalSocket::ConnectionRefusedError || Error == QLocalSocket::ServerNotFoundError)
+        QFile::remove(Path);
+      delete Socket;
+      return;
+    }
+    Socket->write(Line.data(), static_cast<qint64>(Line.size()));
+    Socket->flush();
+    Socket->disconnectFromServer();
+    if (Socket->state() == QLocalSocket::UnconnectedState)
+    {
+      delete Socket;
+      return;
+    }
+    connect(Socket, &QLocalSocket::disconnected, Socket, &QObject::deleteLater);
+    QTimer::singleShot(SEND_LIMIT_MS, Socket, [Socket]() {
+      Socket->abort();
+      Socket->deleteLater();
+    });
+  }
+
   std::string TInstanceBus::GetDefaultFolder(const std::string& Name)
   {
-    std::string Folder;
-    if (!Platform::GetUserRuntimeFolder(Folder))
-      return std::string();
-    return Folder + "/" + Name;
+    std::string Runtime;
+    if (Platform::GetUserRuntimeFolder(Runtime) && Platform::MakePrivateFolder(Runtime + "/" + Name))
+      return Runtime + "/" + Name;
+    std::string Fallback;
+    if (Platform::GetPrivateRuntimeFolder(Fallback) && Fallback != Runtime &&
+        Platform::MakePrivateFolder(Fallback + "/" + Name))
+      return Fallback + "/" + Name;
+    return std::string();
   }
 
   void TInstanceBus::AcceptConnections()

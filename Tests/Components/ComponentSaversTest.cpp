@@ -28,6 +28,7 @@ namespace
     explicit TMainForm(TRegistryKey& Key) : TSavedForm("MainForm", Key)
     {
       setGeometry(100, 50, 600, 400);
+      setMinimumSize(300, 200);
       Splitter = new TSplitter(Qt::Horizontal, this);
       Splitter->setObjectName("Splitter");
       Splitter->SetMinSize(100);
@@ -190,6 +191,49 @@ TEST_F(ComponentSavers, ADialogBorderKeepsOnlyThePosition)
   EXPECT_EQ("900", Stored(Geometry, "Width"));
   EXPECT_EQ("absent", Stored(Geometry, "Height"));
   EXPECT_EQ("1", Stored(Geometry, "Maximized"));
+}
+
+TEST_F(ComponentSavers, AbsurdStoredBoundsRestoreAWindowInsideTheWorkArea)
+{
+  // The offscreen screen's work area is 800x800 at 0,0.
+  struct TCase
+  {
+    const char* Left;
+    const char* Top;
+    const char* Width;
+    const char* Height;
+    QPoint Place;
+    QSize Size;
+  };
+  const std::string Geometry = "MainForm\\MainForm" + AT_SCREEN;
+  for (const TCase& Case : {TCase{"0", "0", "1000000000", "1000000000", {0, 0}, {800, 800}},
+                            TCase{"-100000", "-100000", "640", "480", {0, 0}, {640, 480}},
+                            TCase{"100000", "100000", "640", "480", {160, 320}, {640, 480}},
+                            TCase{"10", "20", "1", "1", {10, 20}, {300, 200}}})
+  {
+    const std::string What = std::string(Case.Left) + "," + Case.Top + " " + Case.Width + "x" + Case.Height;
+    Store(Geometry, "Left", Case.Left);
+    Store(Geometry, "Top", Case.Top);
+    Store(Geometry, "Width", Case.Width);
+    Store(Geometry, "Height", Case.Height);
+    {
+      TMainForm Form(Key);
+      Form.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+      EXPECT_EQ(Case.Place, Form.pos()) << What;
+      EXPECT_EQ(Case.Size, Form.size()) << What;
+    }
+    // What was obeyed is what is written back, so the next start is sound as well.
+    EXPECT_EQ(std::to_string(Case.Size.width()), Stored(Geometry, "Width")) << What;
+    EXPECT_EQ(std::to_string(Case.Place.x()), Stored(Geometry, "Left")) << What;
+  }
+
+  // A dialog keeps its size and is only moved.
+  const std::string DialogGeometry = "SearchForm\\SearchForm" + AT_SCREEN;
+  Store(DialogGeometry, "Left", "-100000");
+  Store(DialogGeometry, "Top", "100000");
+  TSearchForm Dialog(Key);
+  EXPECT_EQ(QRect(0, 600, 300, 200), Dialog.geometry());
 }
 
 TEST_F(ComponentSavers, CheckBoxesKeepTheirStateAndPushButtonsWriteZero)

@@ -87,12 +87,11 @@ TEST_F(ApplicationExceptions, ExceptionsFromTimersAndQueuedCallsNeverStopTheEven
 TEST(Application, WithoutAHandlerTheExceptionsMessageIsShownInAnErrorBox)
 {
   Desktop::TScopedUiRecorder Recorder;
-  const QString OldName = QCoreApplication::applicationName();
-  QApplication::setApplicationDisplayName("Vorlain Translation Tool v1.04");
+  Testing::TestApplication().SetTitle("Vorlain Translation Tool v1.04");
   TThrowingObject Object;
   QEvent Event(QEvent::User);
   QCoreApplication::sendEvent(&Object, &Event);
-  QApplication::setApplicationDisplayName(QString());
+  Testing::TestApplication().SetTitle("");
   ASSERT_EQ(1u, Recorder->GetBoxes().size());
   EXPECT_EQ("thrown by an event handler", Recorder->GetBoxes()[0].Text);
   EXPECT_EQ("Vorlain Translation Tool v1.04", Recorder->GetBoxes()[0].Caption);

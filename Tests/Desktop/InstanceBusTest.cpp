@@ -2,9 +2,13 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "Components/Desktop/InstanceBus.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
 using Desktop::TInstanceBus;
@@ -54,6 +59,47 @@ namespace
     ASSERT_EQ(bind(Descriptor, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
     close(Descriptor);
   }
+
+  // A socket whose instance is frozen: it listens, but takes no connection, and its queue of
+  // waiting connections is full, so the next one cannot even be queued.
+  class TStalledSocket
+  {
+  public:
+    explicit TStalledSocket(const std::string& Path)
+    {
+      MListener = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un Address = {};
+      Address.sun_family = AF_UNIX;
+      std::strncpy(Address.sun_path, Path.c_str(), sizeof(Address.sun_path) - 1);
+      EXPECT_EQ(bind(MListener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+      EXPECT_EQ(listen(MListener, 0), 0);
+      for (;;)
+      {
+        const int Client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (connect(Client, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0)
+        {
+          EXPECT_EQ(errno, EAGAIN);
+          close(Client);
+          break;
+        }
+        MQueued.push_back(Client);
+      }
+    }
+
+    ~TStalledSocket()
+    {
+      for (int Client : MQueued)
+        close(Client);
+      close(MListener);
+    }
+
+    TStalledSocket(const TStalledSocket&) = delete;
+    TStalledSocket& operator=(const TStalledSocket&) = delete;
+
+  private:
+    int MListener;
+    std::vector<int> MQueued;
+  };
 
   class InstanceBusTest : public ::testing::Test
   {
@@ -131,4 +177,92 @@ TEST_F(InstanceBusTest, WithoutAFolderOnlyTheInstanceItselfIsTold)
   EXPECT_FALSE(Bus.IsListening());
   Bus.Broadcast("CHANGED", 1);
   EXPECT_EQ(Received, (TReceived{{"CHANGED", 1}}));
+}
+
+TEST_F(InstanceBusTest, ABroadcastToFrozenInstancesReturnsAtOnceAndStillReachesTheOthers)
+{
+  TReceived First;
+  TReceived Second;
+  TInstanceBus One(Folder, "100", RecordInto(First));
+  std::vector<std::unique_ptr<TStalledSocket>> Frozen;
+  for (int i = 0; i < 20; ++i)
+    Frozen.push_back(std::make_unique<TStalledSocket>(Folder + "/" + std::to_string(300 + i) + ".sock"));
+  TInstanceBus Two(Folder, "200", RecordInto(Second));
+
+  const auto Start = std::chrono::steady_clock::now();
+  One.Broadcast("CHANGED", 5);
+  // Waiting for each frozen instance in turn took half a second apiece; nothing may wait now.
+  const auto Elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+  EXPECT_LT(Elapsed.count(), 2000);
+  EXPECT_EQ(First, (TReceived{{"CHANGED", 5}}));
+  WaitFor(Second, 1);
+  EXPECT_EQ(Second, (TReceived{{"CHANGED", 5}}));
+  // A frozen instance is alive: its socket stays.
+  EXPECT_TRUE(Exists(Folder + "/300.sock"));
+}
+
+TEST_F(InstanceBusTest, AFolderOthersCouldChangeIsNeverUsed)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving a folder to another user needs root";
+  struct TCase
+  {
+    const char* What;
+    mode_t Mode;
+    uid_t Owner;
+  };
+  for (const TCase& Case : {TCase{"open to everybody", 0777, 0}, TCase{"readable by others", 0755, 0},
+                            TCase{"owned by another user", 0700, 65534}})
+  {
+    Testing::TScratchFolder Own;
+    const std::string Unsafe = Own.PathOf("bus");
+    ASSERT_EQ(mkdir(Unsafe.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(Unsafe.c_str(), Case.Mode), 0);
+    ASSERT_EQ(lchown(Unsafe.c_str(), Case.Owner, Case.Owner), 0);
+    TReceived Received;
+    TInstanceBus Bus(Unsafe, "100", RecordInto(Received));
+    EXPECT_FALSE(Bus.IsListening()) << Case.What;
+    EXPECT_EQ(Bus.GetFolder(), "") << Case.What;
+    Bus.Broadcast("CHANGED", 1);
+    EXPECT_EQ(Received, (TReceived{{"CHANGED", 1}})) << Case.What;
+    EXPECT_FALSE(Exists(Unsafe + "/100.sock")) << Case.What;
+    struct stat Status;
+    ASSERT_EQ(stat(Unsafe.c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 0777, Case.Mode) << Case.What;
+  }
+}
+
+TEST_F(InstanceBusTest, TheDefaultFolderIsPrivateToTheUserElseThePrivateFallback)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving a folder to another user needs root";
+  const std::string Runtime = Scratch.PathOf("runtime");
+  const std::string Temporary = Scratch.PathOf("tmp");
+  ASSERT_EQ(mkdir(Runtime.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(Temporary.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(Temporary.c_str(), 0777), 0);
+  Testing::TScopedEnvironment RuntimeVariable("XDG_RUNTIME_DIR", Runtime);
+  Testing::TScopedEnvironment Tmp("TMP", Temporary);
+  const std::string Fallback = Temporary + "/vorlain-" + std::to_string(geteuid()) + "/VorlainTranslationTool";
+
+  // Made private in the user's runtime folder.
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), Runtime + "/VorlainTranslationTool");
+  struct stat Status;
+  ASSERT_EQ(stat((Runtime + "/VorlainTranslationTool").c_str(), &Status), 0);
+  EXPECT_EQ(Status.st_mode & 0777, 0700u);
+
+  // One owned by another user, or open to others, is passed over.
+  ASSERT_EQ(lchown((Runtime + "/VorlainTranslationTool").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), Fallback);
+  ASSERT_EQ(mkdir((Runtime + "/Open").c_str(), 0700), 0);
+  ASSERT_EQ(chmod((Runtime + "/Open").c_str(), 0777), 0);
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("Open"), Temporary + "/vorlain-" + std::to_string(geteuid()) + "/Open");
+
+  // So is a runtime folder that everybody may write to.
+  ASSERT_EQ(chmod(Runtime.c_str(), 0777), 0);
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("Fresh"), Temporary + "/vorlain-" + std::to_string(geteuid()) + "/Fresh");
+
+  // Without a private place at all, the bus has no folder.
+  ASSERT_EQ(lchown(Fallback.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), "");
 }

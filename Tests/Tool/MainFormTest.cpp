@@ -288,12 +288,13 @@ namespace
   {
     Form->UpdateCaption();
     EXPECT_EQ("Vorlain Translation Tool v1.04", Text(Form->windowTitle()));
-    EXPECT_EQ(Form->windowTitle(), QGuiApplication::applicationDisplayName());
+    // The application gets no display name, which the desktop would append to every caption.
+    EXPECT_EQ(Text(QGuiApplication::applicationDisplayName()), Text(QCoreApplication::applicationName()));
 
     OpenProject();
     Form->UpdateCaption();
     EXPECT_EQ("Vorlain Translation Tool v1.04 - [Demo]", Text(Form->windowTitle()));
-    EXPECT_EQ(Form->windowTitle(), QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(Text(QGuiApplication::applicationDisplayName()), Text(QCoreApplication::applicationName()));
 
     Parts->Unsaved = true;
     Form->UpdateCaption();
@@ -438,13 +439,13 @@ namespace
     Desktop::TSettingsStore& Store = Settings.GetStore();
     Store.WriteText(Key, "EditPages", "FormTab");
     Store.WriteText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth", "333");
-    Store.WriteText(Key + "\\" + ScreenSizeKey("MainForm"), "Width", "900");
+    Store.WriteText(Key + "\\" + ScreenSizeKey("MainForm"), "Width", "780");
     Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
     Form->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
     EXPECT_EQ("", Text(Form->TitleLabel->text()));
-    EXPECT_EQ(900, Form->width());
+    EXPECT_EQ(780, Form->width());
     EXPECT_EQ(333, Form->Splitter->sizes()[0]);
 
     Form->Splitter->setSizes({300, Form->Splitter->width() - 305});
@@ -452,6 +453,32 @@ namespace
     GlobalsModule = nullptr;
     EXPECT_EQ(std::optional<std::string>("HTMLViewTab"), Store.ReadText(Key, "EditPages"));
     EXPECT_EQ(std::optional<std::string>("300"), Store.ReadText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth"));
+  }
+
+  TEST_F(MainFormTest, AbsurdSavedBoundsBringTheWindowInsideTheWorkArea)
+  {
+    Form.reset();
+    RegisterComponentSavers();
+    TGlobalsModule Globals;
+    GlobalsModule = &Globals;
+    const std::string Geometry = "Software\\Vorlain\\Translation Tool\\MainForm\\" + ScreenSizeKey("MainForm");
+    Desktop::TSettingsStore& Store = Settings.GetStore();
+    Store.WriteText(Geometry, "Left", "-100000");
+    Store.WriteText(Geometry, "Top", "-100000");
+    Store.WriteText(Geometry, "Width", "1000000000");
+    Store.WriteText(Geometry, "Height", "1000000000");
+    Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    // The offscreen screen's work area: 800x800 at 0,0.
+    EXPECT_EQ(0, Form->x());
+    EXPECT_EQ(0, Form->y());
+    EXPECT_EQ(800, Form->width());
+    EXPECT_EQ(800, Form->height());
+    Form.reset();
+    GlobalsModule = nullptr;
+    EXPECT_EQ(std::optional<std::string>("800"), Store.ReadText(Geometry, "Width"));
+    EXPECT_EQ(std::optional<std::string>("0"), Store.ReadText(Geometry, "Left"));
   }
 
   TEST_F(MainFormTest, LanguageLabelsNameTheProjectsLanguages)

@@ -26,6 +26,12 @@ namespace
   class ReopenProcessTest : public ::testing::Test
   {
   protected:
+    ReopenProcessTest()
+    {
+      // The runtime folder as a login session makes it: the user's alone.
+      mkdir(Scratch.PathOf("runtime").c_str(), 0700);
+    }
+
     // Both instances share the settings file and the runtime folder, as one user's do.
     void Start(QProcess& Process, const std::string& Scenario, const std::string& File = "")
     {

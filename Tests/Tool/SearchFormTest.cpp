@@ -312,6 +312,63 @@ TEST_F(SearchCommandsTest, TheDialogSearchesOnlyWhenConfirmed)
   MainForm = nullptr;
 }
 
+TEST_F(SearchCommandsTest, TheDialogIsCentredTheFirstTimeThenStaysWhereTheUserLeftIt)
+{
+  RegisterComponentSavers();
+  TGlobalsModule Globals;
+  GlobalsModule = &Globals;
+  MainForm = Form.get();
+  Form->move(100, 50);
+  const std::string Key = "Software\\Vorlain\\Translation Tool\\SearchForm\\SearchForm at 800x800";
+  Desktop::TSettingsStore& Store = Settings.GetStore();
+  const auto StoredPlace = [&Store, &Key]() {
+    return Store.ReadText(Key, "Left").value_or("absent") + "," + Store.ReadText(Key, "Top").value_or("absent");
+  };
+
+  // A run that never shows the dialog writes no place.
+  {
+    TSearchForm Dialog;
+  }
+  EXPECT_EQ(StoredPlace(), "absent,absent");
+
+  {
+    TSearchForm Dialog;
+    Dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+    EXPECT_LE((Dialog.frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 10);
+    // The user moves it; the next search shows it there.
+    Dialog.move(40, 60);
+    Dialog.hide();
+    Dialog.show();
+    EXPECT_EQ(Dialog.pos(), QPoint(40, 60));
+  }
+  EXPECT_EQ(StoredPlace(), "40,60");
+
+  // The next runs: one that never shows the dialog keeps the place, one that shows it uses it.
+  {
+    TSearchForm Dialog;
+  }
+  EXPECT_EQ(StoredPlace(), "40,60");
+  {
+    TSearchForm Dialog;
+    Dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+    EXPECT_EQ(Dialog.pos(), QPoint(40, 60));
+  }
+
+  // A place off the screen comes back inside the work area.
+  Store.WriteText(Key, "Left", "-100000");
+  Store.WriteText(Key, "Top", "100000");
+  {
+    TSearchForm Dialog;
+    Dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+    EXPECT_EQ(Dialog.pos(), QPoint(0, 800 - Dialog.height()));
+  }
+  GlobalsModule = nullptr;
+  MainForm = nullptr;
+}
+
 TEST_F(SearchCommandsTest, NextAndPreviousStepFromTheSelectionWithoutWrapping)
 {
   SelectAllNeedsTranslationActionExecute(*Form);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
 namespace
@@ -50,6 +51,8 @@ namespace
     {
       mkdir(ProgramFolder.c_str(), 0755);
       mkdir(PathFolder.c_str(), 0755);
+      // The runtime folder as a login session makes it: the user's alone.
+      mkdir(Scratch.PathOf("runtime").c_str(), 0700);
     }
 
     // The probe, copied into a folder of its own so that the reporter beside it is ours.
@@ -152,6 +155,15 @@ namespace
     }
     EXPECT_EQ("", Report());
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  TEST_F(ToolProcessTest, EachWindowShowsItsOwnCaptionWithoutTheProgramsTitleAppended)
+  {
+    const std::string Out = Scratch.PathOf("titles.txt");
+    Testing::TScopedEnvironment Output("VORLAIN_PROBE_OUT", Out);
+    const TRun Result = Run(VORLAIN_TOOL_PROBE, "titles", {"/NS"});
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    EXPECT_EQ("Vorlain Translation Tool v1.04\nSearch\nno display name\n", ReadIfPresent(Out));
   }
 
   TEST_F(ToolProcessTest, OnlyTheSplashKeepsTheMainWindowDisabled)

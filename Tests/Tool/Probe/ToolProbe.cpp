@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
 
 #include "Errors/Hooks.h"
 #include "FileUtils/FileName.h"
 #include "MainGUI.h"
+#include "SearchGUI.h"
 #include "ToolMain.h"
 
 namespace
@@ -101,6 +103,18 @@ namespace
     else if (Name == "reopen-click-first")
     {
       MainForm->ReopenMItem->actions().value(0)->trigger();
+      MainForm->close();
+    }
+    else if (Name == "titles")
+    {
+      // The captions of the main window and the search dialog, and whether the application
+      // has a display name of its own, which the desktop would append to every caption.
+      const bool DisplayName = QGuiApplication::applicationDisplayName() != QCoreApplication::applicationName();
+      std::ofstream(Setting("VORLAIN_PROBE_OUT"))
+        << MainForm->windowTitle().toStdString() << "\n"
+        << SearchForm->windowTitle().toStdString() << "\n"
+        << (DisplayName ? "display name " + QGuiApplication::applicationDisplayName().toStdString() : "no display name")
+        << "\n";
       MainForm->close();
     }
     else if (Name == "reopen-add")

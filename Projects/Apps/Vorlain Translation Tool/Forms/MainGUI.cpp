@@ -169,11 +169,9 @@ void TMainForm::UpdateCaption()
     else
       Caption += " - [" + MTranslationProject->GetFileName().GetName() + "]";
   }
-  // The task bar shows the application's title; it is set first, so that the window's title,
-  // which ends with it, is not given the application's title a second time.
-  const QString Title = QString::fromUtf8(Caption.c_str());
-  QGuiApplication::setApplicationDisplayName(Title);
-  setWindowTitle(Title);
+  // The task bar names the tool by this title; the application has no display name, which the
+  // desktop would append to the title of every dialog.
+  setWindowTitle(QString::fromUtf8(Caption.c_str()));
 }
 
 bool TMainForm::OpenProjectFromParameters()

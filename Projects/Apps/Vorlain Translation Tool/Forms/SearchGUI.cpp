@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Components/ComponentSavers.h"
+#include "Components/Desktop/WorkArea.h"
 #include "Components/FormStateSaver.h"
+#include "Components/WindowPlacement.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
 
@@ -80,6 +83,11 @@ TSearchForm::TSearchForm(QWidget* Parent) : QDialog(Parent)
 
   FormStateSaver = new TFormStateSaver(this);
   FormStateSaver->setObjectName("FormStateSaver");
+  // A dialog never shown in this run has no place of its own: the saved one stays.
+  FormStateSaver->OnCanSave = [this](TFormStateSaver*, QObject* Component, bool& CanSave) {
+    if (Component == this && !MShown)
+      CanSave = false;
+  };
   if (GlobalsModule != nullptr)
     FormStateSaver->SetKey(GlobalsModule->RegistryKey);
   FormStateSaver->Loaded();
@@ -132,9 +140,16 @@ void TSearchForm::OKBtnClick()
 
 void TSearchForm::showEvent(QShowEvent* Event)
 {
-  // Centred over the main window at every show, whatever place was saved.
-  if (MainForm != nullptr)
-    move(MainForm->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+  // The first show without a saved place centres the dialog over the main window; from then
+  // on it stays where the user leaves it. An explicit place keeps Qt from centring it again.
+  if (!MShown && !testAttribute(Qt::WA_Moved))
+  {
+    const QRect Owner = MainForm != nullptr ? MainForm->frameGeometry() : Desktop::GetWorkArea();
+    const WindowPlacement::TBounds Place = WindowPlacement::CentreOver(
+      {Owner.x(), Owner.y(), Owner.width(), Owner.height()}, width(), height(), GetWorkAreaBounds());
+    move(Place.Left, Place.Top);
+  }
+  MShown = true;
   QDialog::showEvent(Event);
   FormShow();
 }

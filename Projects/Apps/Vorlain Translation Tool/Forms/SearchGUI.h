@@ -15,7 +15,8 @@ class TFormStateSaver;
 // The search dialog: the text with the history of this run, where to look and which status
 // classes to include. The program makes it once at its start and keeps it to its end, so the
 // history and the boxes last for the run; the boxes also last from run to run through the
-// form-state saver. It is shown modally and only an accepted dialog counts.
+// form-state saver, and so does its place: centred over the main window the first time, then
+// where the user left it. It is shown modally and only an accepted dialog counts.
 class TSearchForm : public QDialog
 {
   Q_OBJECT
@@ -49,6 +50,9 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+
+private:
+  bool MShown = false;
 };
 
 // The one search dialog of the running program, null before the start made it.

@@ -53,7 +53,7 @@ namespace
   int RunTool(int argc, char* argv[])
   {
     Desktop::TApplication Application(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(GetProgramTitle().c_str()));
+    Application.SetTitle(GetProgramTitle());
     SetCommandLineArguments(ProgramArguments(QCoreApplication::arguments()));
 
     const QRect WorkArea = Desktop::GetWorkArea();
