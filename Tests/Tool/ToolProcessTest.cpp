@@ -317,6 +317,8 @@ namespace
   // project stays open with its edit, the file is untouched and nothing is fatal.
   TEST_F(ToolProcessTest, SavingWhereTheUserMayNotWriteIsToldNotFatal)
   {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "only root can start the program as another user";
     const std::string Probe = InstallProbe(true);
     const std::string Folder = Scratch.PathOf("ReadOnly");
     const std::string User = Folder + "/Demo.vtrf";
