@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -145,4 +147,32 @@ TEST_F(FaultInjectionTest, NothingFailsOnceTheSwitchIsGone)
   TFaultInjection Fresh;
   EXPECT_EQ(0, Fresh.GetCallCount(FAULT_WRITE));
   EXPECT_EQ(0, Fresh.GetFailureCount());
+}
+
+// Creating a file fails as a folder without write permission does, or with the error chosen;
+// opening a file that exists is no creation.
+TEST_F(FaultInjectionTest, CreationsFailWithTheChosenError)
+{
+  TFaultInjection Faults;
+  Faults.FailFromNth(FAULT_CREATE, 1);
+  const std::string New = Folder.PathOf("new");
+  EXPECT_EQ(INVALID_FILE_HANDLE, OpenFile(New, ACCESS_READ_WRITE, SHARE_NONE, CREATE_NEW));
+  EXPECT_EQ(EACCES, GetLastError());
+  Faults.SetErrorCode(FAULT_CREATE, ENOENT);
+  EXPECT_EQ(INVALID_FILE_HANDLE, OpenFile(New, ACCESS_READ_WRITE, SHARE_NONE, CREATE_NEW));
+  EXPECT_EQ(ENOENT, GetLastError());
+  EXPECT_EQ(2, Faults.GetCallCount(FAULT_CREATE));
+  EXPECT_NE(0, ::access(New.c_str(), F_OK)) << "nothing was created";
+
+  const std::string Other = Folder.PathOf("other");
+  Testing::WriteWholeFile(Other, "x");
+  const TFileHandle Existing = OpenFile(Other, ACCESS_READ_WRITE, SHARE_NONE, OPEN_ALWAYS);
+  EXPECT_NE(INVALID_FILE_HANDLE, Existing);
+  EXPECT_TRUE(CloseFile(Existing));
+  EXPECT_EQ(2, Faults.GetCallCount(FAULT_CREATE));
+
+  // The other kinds keep their usual errors.
+  Faults.FailNth(FAULT_WRITE, 1);
+  EXPECT_FALSE(Write());
+  EXPECT_EQ(ENOSPC, GetLastError());
 }

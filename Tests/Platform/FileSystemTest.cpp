@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +157,42 @@ TEST_F(FileSystemTest, RenameFileReplacesAFileButNoFolder)
   EXPECT_EQ(EISDIR, Platform::GetLastError());
   EXPECT_EQ("new content", Testing::ReadWholeFile(Old));
   EXPECT_TRUE(Platform::Exists(Root + "/folder/keep"));
+}
+
+// A file keeps its identity while it is only read or renamed; another file at its name, or the
+// same file written, has another.
+TEST_F(FileSystemTest, FileIdentityTellsAnotherFileAndAChangedOne)
+{
+  const std::string Path = MakeFile("file.vtrf");
+  Platform::TFileIdentity Before;
+  ASSERT_TRUE(Platform::GetFileIdentity(Path, Before));
+  Platform::TFileIdentity Again;
+  ASSERT_TRUE(Platform::GetFileIdentity(Path, Again));
+  EXPECT_EQ(Before, Again);
+  ASSERT_EQ("content", Testing::ReadWholeFile(Path));
+  ASSERT_TRUE(Platform::RenameFile(Path, Root + "/moved.vtrf"));
+  ASSERT_TRUE(Platform::GetFileIdentity(Root + "/moved.vtrf", Again));
+  EXPECT_EQ(Before, Again);
+
+  // Another file of the same size and time in its place.
+  MakeFile("file.vtrf");
+  const timespec Times[2] = {{0, UTIME_OMIT}, {Before.ModifiedSeconds, static_cast<long>(Before.ModifiedNanoseconds)}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, Path.c_str(), Times, 0));
+  ASSERT_TRUE(Platform::GetFileIdentity(Path, Again));
+  EXPECT_EQ(Before.Size, Again.Size);
+  EXPECT_NE(Before, Again);
+
+  // The same file written in place: only its time tells when the size stays.
+  const std::string Moved = Root + "/moved.vtrf";
+  Testing::WriteWholeFile(Moved, "CONTENT");
+  const timespec Later[2] = {{0, UTIME_OMIT}, {Before.ModifiedSeconds + 1, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, Moved.c_str(), Later, 0));
+  ASSERT_TRUE(Platform::GetFileIdentity(Moved, Again));
+  EXPECT_EQ(Before.Inode, Again.Inode);
+  EXPECT_NE(Before, Again);
+
+  EXPECT_FALSE(Platform::GetFileIdentity(Root + "/missing.vtrf", Again));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
 }
 
 TEST_F(FileSystemTest, SyncFolderNeedsAFolder)

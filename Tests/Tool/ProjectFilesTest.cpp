@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <dirent.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -295,6 +298,167 @@ TEST_F(ProjectFilesTest, NoRoomForTheWorkingCopy)
 
 namespace
 {
+  struct TNoWorkingCopyCase
+  {
+    const char* Name;
+    // The temporary folder below the scratch folder Work; the working copy's creation fails
+    // with this error (0: it does not fail).
+    const char* Folder;
+    int CreateError;
+    // What the box says after the folder, as the system says it.
+    const char* Reason;
+  };
+
+  const TNoWorkingCopyCase NO_WORKING_COPY_CASES[] = {
+    {"missing folder", "missing/folder/", 0, "doesn't exists"},
+    {"folder without write permission", "", EACCES, "Permission denied"},
+    {"folder removed meanwhile", "", ENOENT, "No such file or directory"},
+  };
+}
+
+// A temporary folder that cannot take the working copy abandons the open with a box that says
+// so and why; nothing is left locked or behind.
+TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  for (const TNoWorkingCopyCase& Case : NO_WORKING_COPY_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Desktop::TScopedUiRecorder CaseUi;
+    const std::string TempFolder = Work.PathOf(Case.Folder);
+    TScopedEnvironment CaseTemp("TMP", TempFolder);
+    std::unique_ptr<TUserFileLock> Lock;
+    {
+      Platform::TFaultInjection Faults;
+      if (Case.CreateError != 0)
+      {
+        Faults.FailFromNth(Platform::FAULT_CREATE, 1);
+        Faults.SetErrorCode(Platform::FAULT_CREATE, Case.CreateError);
+      }
+      EXPECT_EQ(OpenTranslationProject(Path, Lock), nullptr);
+    }
+    EXPECT_EQ(Lock, nullptr);
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
+    const std::string Start =
+      "A working copy of the file '" + Path + "' cannot be made in the folder '" + TempFolder + "'.\n";
+    EXPECT_EQ(Box.Text.substr(0, Start.size()), Start) << Box.Text;
+    EXPECT_NE(Box.Text.find(Case.Reason), std::string::npos) << Box.Text;
+    EXPECT_EQ(Box.Caption, "Open Translator's File");
+    EXPECT_EQ(Box.Icon, TIcon::Error);
+    EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
+    EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+  }
+}
+
+// The user's file is locked before its working copy is made and stays locked with the
+// project: another open of it is told that it is in use and makes no working copy.
+TEST_F(ProjectFilesTest, TheLockComesBeforeTheWorkingCopyAndStays)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().WithCheckSum().Write(Path);
+  std::unique_ptr<TUserFileLock> Lock = LockTranslatorsFile(Path);
+  ASSERT_NE(Lock, nullptr);
+  EXPECT_TRUE(Translation::IsTranslationProjectOpen(Path));
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+  EXPECT_EQ(OpenTranslationProject(Path), nullptr);
+  EXPECT_EQ(OnlyBox().Text, "The file '" + Path + "' cannot be opened because it is in use by another program.");
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+
+  FileUtils::TFileName WorkFile;
+  ASSERT_TRUE(MakeWorkTranslationProject(*Lock, GetTempDirectory(), WorkFile));
+  EXPECT_EQ(WorkFile.GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  EXPECT_EQ(Testing::ReadWholeFile(WorkFile.GetFullPath()), Testing::ReadWholeFile(Path));
+  Lock.reset();
+
+  std::unique_ptr<TUserFileLock> Held;
+  std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Path, Held);
+  ASSERT_NE(Project, nullptr);
+  ASSERT_NE(Held, nullptr);
+  EXPECT_TRUE(Translation::IsTranslationProjectOpen(Path));
+  Held.reset();
+  EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
+}
+
+namespace
+{
+  struct TReplacedCase
+  {
+    const char* Name;
+    // What another program does to the locked file at Path.
+    void (*Act)(const std::string& Path);
+    bool Replaced;
+  };
+
+  void SetModified(const std::string& Path, time_t Seconds)
+  {
+    const timespec Times[2] = {{0, UTIME_OMIT}, {Seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
+  }
+
+  const TReplacedCase REPLACED_CASES[] = {
+    {"untouched", [](const std::string&) {}, false},
+    {"read", [](const std::string& Path) { Testing::ReadWholeFile(Path); }, false},
+    {"replaced by another file",
+     [](const std::string& Path) {
+       OneFormProject("Other").Write(Path + ".new");
+       ASSERT_EQ(rename((Path + ".new").c_str(), Path.c_str()), 0);
+     },
+     true},
+    {"written in place, same size",
+     [](const std::string& Path) {
+       std::string Bytes = Testing::ReadWholeFile(Path);
+       Bytes.back() ^= 1;
+       struct stat Status;
+       ASSERT_EQ(stat(Path.c_str(), &Status), 0);
+       Testing::WriteWholeFile(Path, Bytes);
+       SetModified(Path, Status.st_mtime + 1);
+     },
+     true},
+    {"grown in place", [](const std::string& Path) { Testing::WriteWholeFile(Path, Testing::ReadWholeFile(Path) + "x"); },
+     true},
+    {"deleted", [](const std::string& Path) { ASSERT_EQ(unlink(Path.c_str()), 0); }, false},
+  };
+}
+
+// A save asks before it overwrites a file that another program replaced or changed since the
+// lock was taken; No stops it.
+TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
+{
+  for (const TReplacedCase& Case : REPLACED_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Desktop::TScopedUiRecorder CaseUi;
+    const std::string Path = Folder.PathOf("User.vtrf");
+    OneFormProject().Write(Path);
+    const TUserFileLock Lock(Path);
+    Case.Act(Path);
+    EXPECT_EQ(Lock.IsReplaced(), Case.Replaced);
+    CaseUi->AnswerNextBox(Desktop::TAnswer::No);
+    EXPECT_EQ(MayOverwriteUserFile(&Lock, Path), !Case.Replaced);
+    if (Case.Replaced)
+    {
+      ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+      const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
+      EXPECT_EQ(Box.Text, "The file '" + Path +
+                            "' has been changed or replaced by another program since it was opened or last saved "
+                            "here.\nDo you want to overwrite it?");
+      EXPECT_EQ(Box.Caption, "Save Translator's File");
+      EXPECT_EQ(Box.Icon, TIcon::Warning);
+      EXPECT_EQ(Box.Buttons, Desktop::TButtons::YesNo);
+      CaseUi->AnswerNextBox(Desktop::TAnswer::Yes);
+      EXPECT_TRUE(MayOverwriteUserFile(&Lock, Path));
+    }
+    else
+      EXPECT_TRUE(CaseUi->GetBoxes().empty());
+    unlink(Path.c_str());
+  }
+  EXPECT_TRUE(MayOverwriteUserFile(nullptr, Folder.PathOf("User.vtrf")));
+}
+
+namespace
+{
   // An open project of a user's file in a scratch folder, with its caption edited.
   struct TEditedProject
   {
@@ -376,6 +540,71 @@ TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
   EXPECT_TRUE(Edited.Project->IsModified());
   EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), User);
+}
+
+namespace
+{
+  struct TUnwritableCase
+  {
+    const char* Name;
+    // The target below the scratch folder; User.vtrf is the project's own file.
+    const char* Target;
+    int CreateError;
+    // The box's first line, with F for the target; then the system's reason.
+    const char* FirstLine;
+    const char* Reason;
+  };
+
+  const TUnwritableCase UNWRITABLE_CASES[] = {
+    {"own file in a folder without write permission", "User.vtrf", EACCES,
+     "Was not able to overwrite the file 'F'.", "Permission denied"},
+    {"another existing file there", "Other.vtrf", EACCES, "Was not able to overwrite the file 'F'.",
+     "Permission denied"},
+    {"new file there", "New.vtrf", EACCES, "Was not able to create the file 'F'.", "Permission denied"},
+    {"folder removed meanwhile", "User.vtrf", ENOENT, "Was not able to overwrite the file 'F'.",
+     "No such file or directory"},
+  };
+}
+
+// A save that cannot write into the target's folder is told with the file and the system's
+// reason; the files stay as they were and the project can still be saved elsewhere.
+TEST_F(ProjectFilesTest, AFolderThatCannotBeWrittenIsToldNotFatal)
+{
+  for (const TUnwritableCase& Case : UNWRITABLE_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    TScratchFolder CaseFolder;
+    Desktop::TScopedUiRecorder CaseUi;
+    const std::string User = CaseFolder.PathOf("User.vtrf");
+    TEditedProject Edited(User);
+    OneFormProject("Other").Write(CaseFolder.PathOf("Other.vtrf"));
+    const std::string OtherBytes = Testing::ReadWholeFile(CaseFolder.PathOf("Other.vtrf"));
+    const std::set<std::string> Before = FilesIn(CaseFolder.GetPath());
+    const std::string Target = CaseFolder.PathOf(Case.Target);
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailFromNth(Platform::FAULT_CREATE, 1);
+      Faults.SetErrorCode(Platform::FAULT_CREATE, Case.CreateError);
+      EXPECT_FALSE(SaveTranslationProject(*Edited.Project, Target));
+    }
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
+    const std::string FirstLine = Expected(Case.FirstLine, Target) + "\n";
+    EXPECT_EQ(Box.Text.substr(0, FirstLine.size()), FirstLine) << Box.Text;
+    EXPECT_NE(Box.Text.find(Case.Reason), std::string::npos) << Box.Text;
+    EXPECT_EQ(Box.Caption, "Save Translator's File");
+    EXPECT_EQ(Box.Icon, TIcon::Error);
+    EXPECT_EQ(FilesIn(CaseFolder.GetPath()), Before);
+    EXPECT_EQ(Testing::ReadWholeFile(User), Edited.OldBytes);
+    EXPECT_EQ(Testing::ReadWholeFile(CaseFolder.PathOf("Other.vtrf")), OtherBytes);
+    EXPECT_TRUE(Edited.Project->IsModified());
+    EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), User);
+
+    // Elsewhere the same project saves.
+    const std::string Elsewhere = Folder.PathOf(std::string("Saved ") + Case.Name + ".vtrf");
+    ASSERT_TRUE(SaveTranslationProject(*Edited.Project, Elsewhere));
+    EXPECT_EQ(SavedCaption(Elsewhere), "Haupt");
+  }
 }
 
 namespace

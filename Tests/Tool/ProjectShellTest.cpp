@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -387,6 +388,164 @@ TEST_F(ProjectShellTest, AUserFileThatCannotBeLockedAgainIsToldNotFatal)
   EXPECT_EQ(Ui->GetBoxes()[1].Icon, Desktop::TIcon::Warning);
   EXPECT_TRUE(Form->MFileLock == nullptr);
   EXPECT_TRUE(Form->MTranslationProject->IsModified());
+}
+
+// Saving into a folder where the user may not write, by each road of a save: a box names the
+// file and the system's reason, and the project stays open with its edits, its working copy and
+// its lock; the old file is untouched, Save stays enabled and Save As offers another place.
+TEST_F(ProjectShellTest, SavingWhereTheUserMayNotWriteKeepsTheWork)
+{
+  enum TRoad
+  {
+    SAVE,
+    YES_TO_SAVE_CHANGES,
+    SAVE_AS
+  };
+  for (const TRoad Road : {SAVE, YES_TO_SAVE_CHANGES, SAVE_AS})
+  {
+    SCOPED_TRACE("road " + std::to_string(Road));
+    Desktop::TScopedUiRecorder RoadUi;
+    WriteDemo(User);
+    const std::string OldBytes = Testing::ReadWholeFile(User);
+    Form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(OpenProject(*Form, User));
+    Edit();
+    const std::string Copy = Folder.PathOf("Copy.vtrf");
+    bool Saved = true;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailFromNth(Platform::FAULT_CREATE, 1);
+      switch (Road)
+      {
+      case SAVE:
+        Saved = SaveProject(*Form);
+        break;
+      case YES_TO_SAVE_CHANGES:
+        RoadUi->AnswerNextBox(TAnswer::Yes);
+        Saved = SaveChanges(*Form);
+        break;
+      case SAVE_AS:
+        RoadUi->ChooseNextFile(Copy);
+        RoadUi->CancelNextDialog();
+        Saved = SaveProjectAs(*Form);
+        break;
+      }
+    }
+    EXPECT_FALSE(Saved);
+    const std::string Target = Road == SAVE_AS ? Copy : User;
+    const std::string FirstLine = std::string(Road == SAVE_AS ? "Was not able to create the file '"
+                                                              : "Was not able to overwrite the file '") +
+                                  Target + "'.\n";
+    const Desktop::TUiRecorder::TBox& Box = RoadUi->GetBoxes().back();
+    EXPECT_EQ(Box.Text.substr(0, FirstLine.size()), FirstLine) << Box.Text;
+    EXPECT_NE(Box.Text.find("Permission denied"), std::string::npos) << Box.Text;
+    EXPECT_EQ(Box.Caption, "Save Translator's File");
+    if (Road == SAVE_AS)
+    {
+      EXPECT_EQ(RoadUi->GetDialogs().size(), 2u);
+    }
+    EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+    EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
+    EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#1.~TRPRJ"});
+    ASSERT_FALSE(Form->MTranslationProject.IsNull());
+    EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+    EXPECT_TRUE(Form->MTranslationProject->IsModified());
+    EXPECT_TRUE(UserFileLocked());
+    EXPECT_TRUE(Enabled(TMainAction::SAVE));
+    EXPECT_TRUE(Enabled(TMainAction::SAVE_AS));
+
+    // Another place takes the work.
+    RoadUi->ChooseNextFile(Copy);
+    ASSERT_TRUE(SaveProjectAs(*Form));
+    EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Copy);
+    Form.reset();
+    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Copy);
+    ASSERT_NE(Reopened, nullptr);
+    EXPECT_EQ(std::string(Reopened->GetForm(0)->GetCaption("de")), "Haupt");
+    const std::string ReopenedWork = Reopened->GetOpenFileName().GetFullPath();
+    Reopened.reset();
+    std::remove(ReopenedWork.c_str());
+    std::remove(Copy.c_str());
+  }
+}
+
+// A temporary folder that is missing abandons an open with its box; the open project stays.
+TEST_F(ProjectShellTest, AMissingTemporaryFolderLeavesTheOpenProject)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Edit();
+  const std::string Other = Folder.PathOf("Other.vtrf");
+  WriteDemo(Other);
+  Testing::TScopedEnvironment Missing("TMP", Work.PathOf("missing/folder"));
+  Ui->AnswerNextBox(TAnswer::No);
+  EXPECT_FALSE(OpenProject(*Form, Other));
+  ASSERT_EQ(Ui->GetBoxes().size(), 2u);
+  EXPECT_EQ(Ui->GetBoxes()[1].Caption, "Open Translator's File");
+  EXPECT_EQ(Ui->GetBoxes()[1].Text.find("A working copy of the file '" + Other + "' cannot be made in the folder '" +
+                                        Work.PathOf("missing/folder/") + "'.\n"),
+            0u);
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_TRUE(UserFileLocked());
+  EXPECT_FALSE(Translation::IsTranslationProjectOpen(Other));
+  EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#1.~TRPRJ"});
+}
+
+// Another program replaced the open file: Save asks before overwriting it, No leaves it alone
+// and keeps the project open, and the same holds for Save As onto it and for "Save changes?".
+TEST_F(ProjectShellTest, AFileReplacedBehindTheToolIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Edit();
+  const std::string Replacement = Folder.PathOf("Replacement.vtrf");
+  WriteDemo(Replacement);
+  Testing::WriteWholeFile(Replacement, Testing::ReadWholeFile(Replacement) + "their own");
+  const std::string TheirBytes = Testing::ReadWholeFile(Replacement);
+  ASSERT_EQ(std::rename(Replacement.c_str(), User.c_str()), 0);
+  const std::string Question = "The file '" + User +
+                               "' has been changed or replaced by another program since it was opened or last saved "
+                               "here.\nDo you want to overwrite it?";
+
+  Ui->AnswerNextBox(TAnswer::No);
+  EXPECT_FALSE(SaveProject(*Form));
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, Question);
+  EXPECT_EQ(Ui->GetBoxes()[0].Buttons, Desktop::TButtons::YesNo);
+
+  Ui->ChooseNextFile(User);
+  Ui->AnswerNextBox(TAnswer::No);
+  Ui->CancelNextDialog();
+  EXPECT_FALSE(SaveProjectAs(*Form));
+  EXPECT_EQ(Ui->GetBoxes().back().Text, Question);
+  EXPECT_EQ(Ui->GetDialogs().size(), 2u);
+
+  // Yes to "Save changes?", No to overwriting: the caller must stop.
+  Ui->AnswerNextBox(TAnswer::Yes);
+  Ui->AnswerNextBox(TAnswer::No);
+  EXPECT_FALSE(SaveChanges(*Form));
+  EXPECT_EQ(Ui->GetBoxes().back().Text, Question);
+
+  EXPECT_EQ(Testing::ReadWholeFile(User), TheirBytes);
+  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_TRUE(Enabled(TMainAction::SAVE));
+
+  // Yes overwrites; the saved file is then the one the next save expects.
+  const std::size_t Boxes = Ui->GetBoxes().size();
+  Ui->AnswerNextBox(TAnswer::Yes);
+  EXPECT_TRUE(SaveProject(*Form));
+  EXPECT_EQ(Ui->GetBoxes().size(), Boxes + 1);
+  EXPECT_NE(Testing::ReadWholeFile(User), TheirBytes);
+  EXPECT_TRUE(UserFileLocked());
+  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt 2"));
+  EXPECT_TRUE(SaveProject(*Form));
+  EXPECT_EQ(Ui->GetBoxes().size(), Boxes + 1);
+
+  // Changed in place since that save: asked again.
+  Testing::WriteWholeFile(User, Testing::ReadWholeFile(User) + "x");
+  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt 3"));
+  Ui->AnswerNextBox(TAnswer::No);
+  EXPECT_FALSE(SaveProject(*Form));
+  EXPECT_EQ(Ui->GetBoxes().back().Text, Question);
 }
 
 // Save and Save As through the window with each write, growth, rename and link failing in

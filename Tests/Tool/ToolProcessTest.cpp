@@ -1,9 +1,12 @@
 // The built program as a user's desktop runs it: its exit codes, the box for a work area that
 // is too small, and the error report that a fatal error leaves behind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
@@ -88,6 +92,16 @@ namespace
     TRun Run(const std::string& Program, const std::string& Scenario, const QStringList& Arguments,
              const std::string& Platform = "offscreen")
     {
+      QProcess Process;
+      Process.setProcessEnvironment(Environment(Scenario, Platform));
+      Process.start(QString::fromStdString(Program), Arguments);
+      EXPECT_TRUE(Process.waitForFinished(60000)) << Program << " " << Scenario;
+      EXPECT_EQ(QProcess::NormalExit, Process.exitStatus()) << Scenario;
+      return {Process.exitCode(), Process.readAllStandardError().toStdString()};
+    }
+
+    QProcessEnvironment Environment(const std::string& Scenario, const std::string& Platform = "offscreen")
+    {
       QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
       Environment.insert("QT_QPA_PLATFORM", QString::fromStdString(Platform));
       Environment.insert("XDG_DATA_HOME", QString::fromStdString(Scratch.PathOf("data")));
@@ -99,12 +113,7 @@ namespace
       Environment.insert("PATH", QString::fromStdString(PathFolder) + ":" + Environment.value("PATH"));
       // Qt's own allocations that live until the process ends are no finding of these tests.
       Environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-      QProcess Process;
-      Process.setProcessEnvironment(Environment);
-      Process.start(QString::fromStdString(Program), Arguments);
-      EXPECT_TRUE(Process.waitForFinished(60000)) << Program << " " << Scenario;
-      EXPECT_EQ(QProcess::NormalExit, Process.exitStatus()) << Scenario;
-      return {Process.exitCode(), Process.readAllStandardError().toStdString()};
+      return Environment;
     }
 
     // The reporter runs on its own after the tool has ended; its notes are read once it had
@@ -235,5 +244,131 @@ namespace
     EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
     EXPECT_NE(std::string::npos, Report().find("Probe message.")) << Report();
     EXPECT_EQ("", ReporterStarts());
+  }
+
+  // Instances that open one file at the same moment: exactly one opens it, every other one is
+  // told that it is in use, and none ends fatally, round after round.
+  TEST_F(ToolProcessTest, InstancesOpeningOneFileTogetherOpenItOnce)
+  {
+    const std::string Probe = InstallProbe(true);
+    const std::string Shared = Scratch.PathOf("Shared.vtrf");
+    Testing::TProjectFileBuilder Builder;
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    Builder.WithCheckSum().Write(Shared);
+    const std::string Go = Scratch.PathOf("go");
+    const std::string Release = Scratch.PathOf("release");
+    const int Instances = 3;
+    for (int Round = 1; Round <= 8; ++Round)
+    {
+      SCOPED_TRACE("round " + std::to_string(Round));
+      std::remove(Go.c_str());
+      std::remove(Release.c_str());
+      std::vector<std::unique_ptr<QProcess>> Processes;
+      std::vector<std::string> Outputs;
+      std::vector<std::string> Logs;
+      for (int i = 0; i < Instances; ++i)
+      {
+        Outputs.push_back(Scratch.PathOf("out" + std::to_string(i)));
+        Logs.push_back(Scratch.PathOf("ui" + std::to_string(i) + ".log"));
+        std::remove(Outputs.back().c_str());
+        std::remove((Outputs.back() + ".ready").c_str());
+        std::remove(Logs.back().c_str());
+        QProcessEnvironment Settings = Environment("open-together");
+        Settings.insert("VORLAIN_UI_LOG", QString::fromStdString(Logs.back()));
+        Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Outputs.back()));
+        Settings.insert("VORLAIN_PROBE_FILE", QString::fromStdString(Shared));
+        Settings.insert("VORLAIN_PROBE_GO", QString::fromStdString(Go));
+        Settings.insert("VORLAIN_PROBE_RELEASE", QString::fromStdString(Release));
+        Processes.push_back(std::make_unique<QProcess>());
+        Processes.back()->setProcessEnvironment(Settings);
+        Processes.back()->start(QString::fromStdString(Probe), {"/NS"});
+      }
+      // The instances are told to open once all are up, and the one that opened holds the file
+      // until every one has told whether it opened it; one that ended tells nothing more.
+      const auto WaitFor = [&](const std::string& Suffix) {
+        for (int Wait = 0; Wait < 1200; ++Wait)
+        {
+          bool Waiting = false;
+          for (int i = 0; i < Instances; ++i)
+            Waiting = Waiting || (!FileExists(Outputs[i] + Suffix) && !Processes[i]->waitForFinished(0));
+          if (!Waiting)
+            return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+      };
+      WaitFor(".ready");
+      Testing::WriteWholeFile(Go, "");
+      WaitFor("");
+      Testing::WriteWholeFile(Release, "");
+      int Opened = 0;
+      for (int i = 0; i < Instances; ++i)
+      {
+        EXPECT_TRUE(Processes[i]->waitForFinished(60000));
+        EXPECT_EQ(0, Processes[i]->exitCode()) << Processes[i]->readAllStandardError().toStdString();
+        const std::string Output = ReadIfPresent(Outputs[i]);
+        const std::string Log = ReadIfPresent(Logs[i]);
+        if (Output == "open")
+        {
+          ++Opened;
+          EXPECT_EQ(std::string::npos, Log.find("box\t")) << Log;
+        }
+        else
+        {
+          EXPECT_EQ("none", Output);
+          EXPECT_NE(std::string::npos, Log.find("' cannot be opened because it is in use by another program.")) << Log;
+        }
+      }
+      EXPECT_EQ(1, Opened);
+    }
+    EXPECT_EQ("", Report());
+    EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  // The real program as an unprivileged user saves into a folder where that user may not write,
+  // though the file itself is writable: a box names the file and the system's reason, the
+  // project stays open with its edit, the file is untouched and nothing is fatal.
+  TEST_F(ToolProcessTest, SavingWhereTheUserMayNotWriteIsToldNotFatal)
+  {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "only root can start the program as another user";
+    const std::string Probe = InstallProbe(true);
+    const std::string Folder = Scratch.PathOf("ReadOnly");
+    const std::string User = Folder + "/Demo.vtrf";
+    ASSERT_EQ(0, chmod(Scratch.GetPath().c_str(), 0755));
+    ASSERT_EQ(0, mkdir(Folder.c_str(), 0755));
+    Testing::TProjectFileBuilder Builder;
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    Builder.WithCheckSum().Write(User);
+    ASSERT_EQ(0, chmod(User.c_str(), 0666));
+    const std::string Before = Testing::ReadWholeFile(User);
+    // The user's own folders, as a desktop session has them.
+    for (const char* Name : {"data", "config", "runtime", "tmp"})
+    {
+      const std::string Path = Scratch.PathOf(Name);
+      ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
+      ASSERT_EQ(0, chown(Path.c_str(), 65534, 65534));
+    }
+    const std::string Output = Scratch.PathOf("tmp/out");
+    QProcessEnvironment Settings = Environment("edit-save");
+    Settings.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("config/settings.ini")));
+    Settings.insert("VORLAIN_UI_LOG", QString::fromStdString(Scratch.PathOf("tmp/ui.log")));
+    Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
+    Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
+    QProcess Process;
+    Process.setProcessEnvironment(Settings);
+    Process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS",
+                              QString::fromStdString(User)});
+    ASSERT_TRUE(Process.waitForFinished(60000));
+    EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+    EXPECT_EQ("modified", ReadIfPresent(Output));
+    const std::string Log = ReadIfPresent(Scratch.PathOf("tmp/ui.log"));
+    EXPECT_NE(std::string::npos, Log.find("box\terror\tok\tSave Translator's File\tWas not able to overwrite the file '" +
+                                          User + "'.\\n"))
+      << Log;
+    EXPECT_NE(std::string::npos, Log.find("Permission denied")) << Log;
+    EXPECT_EQ(Before, Testing::ReadWholeFile(User));
+    EXPECT_EQ("", Report());
+    EXPECT_EQ("", ReadIfPresent(ReporterLog));
   }
 }

@@ -1,10 +1,13 @@
 #include "Platform/FaultInjection.h"
 
+#include <cerrno>
+
 namespace Platform
 {
   namespace
   {
-    const int FAULT_POINT_COUNT = 5;
+    const int FAULT_POINT_COUNT = 6;
+    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES};
 
     struct TFaultState
     {
@@ -13,6 +16,8 @@ namespace Platform
       // The call number (counted like Calls) that fails first; 0 = none.
       int FirstFailing[FAULT_POINT_COUNT];
       bool KeepFailing[FAULT_POINT_COUNT];
+      // 0 = the usual error of that kind.
+      int ErrorCode[FAULT_POINT_COUNT];
       int Failures;
     };
 
@@ -46,6 +51,11 @@ namespace Platform
     Arm(Point, N, true);
   }
 
+  void TFaultInjection::SetErrorCode(TFaultPoint Point, int Code)
+  {
+    State.ErrorCode[Point] = Code;
+  }
+
   int TFaultInjection::GetCallCount(TFaultPoint Point) const
   {
     return State.Calls[Point];
@@ -66,5 +76,10 @@ namespace Platform
     if (Fails)
       ++State.Failures;
     return Fails;
+  }
+
+  int FaultErrorCode(TFaultPoint Point)
+  {
+    return State.ErrorCode[Point] != 0 ? State.ErrorCode[Point] : USUAL_ERROR_CODES[Point];
   }
 }

@@ -20,7 +20,10 @@ namespace Platform
     FAULT_RENAME = 3,
     // A new link to a file; an injected failure changes nothing and reports EPERM, as a file
     // system without hard links does.
-    FAULT_LINK = 4
+    FAULT_LINK = 4,
+    // An open that must create a new file; an injected failure creates nothing and reports
+    // EACCES, as a folder without write permission does.
+    FAULT_CREATE = 5
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed
@@ -40,6 +43,10 @@ namespace Platform
     // stays full.
     void FailFromNth(TFaultPoint Point, int N);
 
+    // The error that the failing calls of that kind report from now on, in place of the one
+    // named above (ENOENT for a folder that went away, for example).
+    void SetErrorCode(TFaultPoint Point, int Code);
+
     // Calls of that kind since construction, failed ones included.
     int GetCallCount(TFaultPoint Point) const;
     // Failures injected since construction, of all kinds.
@@ -49,6 +56,8 @@ namespace Platform
   // For the file layer itself: counts one call of that kind and tells whether it is to fail.
   // Always false while no TFaultInjection exists.
   bool IsFaultInjected(TFaultPoint Point);
+  // The error that a failure of that kind reports.
+  int FaultErrorCode(TFaultPoint Point);
 }
 
 #endif

@@ -70,6 +70,11 @@ namespace Platform
       SetLastError(EINVAL);
       return INVALID_FILE_HANDLE;
     }
+    if (Disposition == CREATE_NEW && IsFaultInjected(FAULT_CREATE))
+    {
+      SetLastError(FaultErrorCode(FAULT_CREATE));
+      return INVALID_FILE_HANDLE;
+    }
     // Without O_NONBLOCK the open of a FIFO would wait for a writer.
     const int Descriptor = RetryOnSignal(
       [&] { return open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, 0666); });
@@ -136,7 +141,7 @@ namespace Platform
     }
     if (IsFaultInjected(FAULT_READ))
     {
-      SetLastError(EIO);
+      SetLastError(FaultErrorCode(FAULT_READ));
       return false;
     }
     char* Bytes = static_cast<char*>(Buffer);
@@ -168,7 +173,7 @@ namespace Platform
     }
     if (IsFaultInjected(FAULT_WRITE))
     {
-      SetLastError(ENOSPC);
+      SetLastError(FaultErrorCode(FAULT_WRITE));
       return false;
     }
     const char* Bytes = static_cast<const char*>(Buffer);
@@ -215,7 +220,7 @@ namespace Platform
     std::int64_t Current;
     if (GetFileSize(Handle, Current) && Size > Current && IsFaultInjected(FAULT_GROWTH))
     {
-      SetLastError(ENOSPC);
+      SetLastError(FaultErrorCode(FAULT_GROWTH));
       return false;
     }
     if (RetryOnSignal([&] { return ftruncate(Handle, Size); }) != 0)
@@ -235,7 +240,7 @@ namespace Platform
     }
     if (IsFaultInjected(FAULT_GROWTH))
     {
-      SetLastError(ENOSPC);
+      SetLastError(FaultErrorCode(FAULT_GROWTH));
       return false;
     }
     // posix_fallocate returns its error instead of setting errno.

@@ -110,6 +110,33 @@ namespace Platform
     return S_ISDIR(Status.st_mode);
   }
 
+  bool TFileIdentity::operator==(const TFileIdentity& Other) const
+  {
+    return Device == Other.Device && Inode == Other.Inode && Size == Other.Size &&
+           ModifiedSeconds == Other.ModifiedSeconds && ModifiedNanoseconds == Other.ModifiedNanoseconds;
+  }
+
+  bool TFileIdentity::operator!=(const TFileIdentity& Other) const
+  {
+    return !(*this == Other);
+  }
+
+  bool GetFileIdentity(const std::string& Path, TFileIdentity& Identity)
+  {
+    struct stat Status;
+    if (stat(Path.c_str(), &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    Identity.Device = Status.st_dev;
+    Identity.Inode = Status.st_ino;
+    Identity.Size = Status.st_size;
+    Identity.ModifiedSeconds = Status.st_mtim.tv_sec;
+    Identity.ModifiedNanoseconds = Status.st_mtim.tv_nsec;
+    return true;
+  }
+
   bool IsReadOnly(const std::string& Path)
   {
     struct stat Status;
@@ -168,7 +195,7 @@ namespace Platform
   {
     if (IsFaultInjected(FAULT_RENAME))
     {
-      errno = EIO;
+      errno = FaultErrorCode(FAULT_RENAME);
       CaptureLastError();
       return false;
     }
@@ -182,7 +209,7 @@ namespace Platform
   {
     if (IsFaultInjected(FAULT_LINK))
     {
-      errno = EPERM;
+      errno = FaultErrorCode(FAULT_LINK);
       CaptureLastError();
       return false;
     }

@@ -1,6 +1,7 @@
 #ifndef VORLAIN_PLATFORM_FILESYSTEM_H
 #define VORLAIN_PLATFORM_FILESYSTEM_H
 
+#include <cstdint>
 #include <string>
 
 // Questions and changes about files and folders by path. A call that fails leaves its error
@@ -18,6 +19,23 @@ namespace Platform
 
   // True when Path exists and is a folder (links followed).
   bool IsFolder(const std::string& Path);
+
+  // What tells one file from another, and a file from itself changed since: its device and
+  // inode, its size and the time of its last change to the nanosecond.
+  struct TFileIdentity
+  {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedSeconds = 0;
+    std::int64_t ModifiedNanoseconds = 0;
+
+    bool operator==(const TFileIdentity& Other) const;
+    bool operator!=(const TFileIdentity& Other) const;
+  };
+
+  // The identity of the file at Path (links followed); false when nothing is there.
+  bool GetFileIdentity(const std::string& Path, TFileIdentity& Identity);
 
   // True when the file at Path has no write bit at all, or the system refuses this process
   // write access to it. The first rule lets the read-only state show even under root, whom

@@ -17,6 +17,7 @@
 #include "MainGUI.h"
 #include "SearchGUI.h"
 #include "ToolMain.h"
+#include "Translation/Form.h"
 
 namespace
 {
@@ -52,6 +53,40 @@ namespace
     }
     std::ofstream(Setting("VORLAIN_PROBE_OUT")) << Now;
     MainForm->close();
+  }
+
+  // Writes whether a project is open to $VORLAIN_PROBE_OUT, keeps it open until the file
+  // $VORLAIN_PROBE_RELEASE exists, and closes the window.
+  void HoldProjectUntilReleased(bool Reported)
+  {
+    if (!Reported)
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << (MainForm->MTranslationProject.IsNull() ? "none" : "open");
+    if (!std::ifstream(Setting("VORLAIN_PROBE_RELEASE")))
+    {
+      QTimer::singleShot(20, []() { HoldProjectUntilReleased(true); });
+      return;
+    }
+    MainForm->close();
+  }
+
+  // Tells that the window is up by the file $VORLAIN_PROBE_OUT.ready, waits for the file
+  // $VORLAIN_PROBE_GO, so that several instances open at the same moment, and opens the file
+  // $VORLAIN_PROBE_FILE as every road of opening does; then holds it.
+  void OpenOnceGiven()
+  {
+    static bool Ready = false;
+    if (!Ready)
+    {
+      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready");
+      Ready = true;
+    }
+    if (!std::ifstream(Setting("VORLAIN_PROBE_GO")))
+    {
+      QTimer::singleShot(1, &OpenOnceGiven);
+      return;
+    }
+    MainForm->GetParts().OpenProject(*MainForm, FileUtils::TFileName(Setting("VORLAIN_PROBE_FILE")));
+    HoldProjectUntilReleased(false);
   }
 
   void RunScenario()
@@ -115,6 +150,24 @@ namespace
         << SearchForm->windowTitle().toStdString() << "\n"
         << (DisplayName ? "display name " + QGuiApplication::applicationDisplayName().toStdString() : "no display name")
         << "\n";
+      MainForm->close();
+    }
+    else if (Name == "open-together")
+      OpenOnceGiven();
+    else if (Name == "edit-save")
+    {
+      // One edit and Save; $VORLAIN_PROBE_OUT tells whether the project is still open and
+      // modified afterwards, and the project is closed without a question.
+      std::string State = "none";
+      if (!MainForm->MTranslationProject.IsNull())
+      {
+        MainForm->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+        MainForm->UpdateActions();
+        MainForm->GetAction(TMainAction::SAVE)->trigger();
+        State = MainForm->MTranslationProject->IsModified() ? "modified" : "saved";
+        MainForm->GetParts().CloseProject(*MainForm);
+      }
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << State;
       MainForm->close();
     }
     else if (Name == "reopen-add")

@@ -19,6 +19,7 @@
 #include "MainFormParts.h"
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
+#include "ProjectFiles.h"
 #include "ToolResources.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/TranslationProject.h"
@@ -121,8 +122,9 @@ public:
 
   // The open project; empty while none is open.
   Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
-  // The user's file, held open without sharing while its project is open.
-  std::unique_ptr<FileUtils::TFile> MFileLock;
+  // The user's file, held open without sharing while its project is open, with what it was
+  // when it was opened or last saved.
+  std::unique_ptr<TUserFileLock> MFileLock;
   Utils::TNodeMap MNodeMap;
   std::set<QTreeWidgetItem*> MNeedsTranslationNodes;
   std::set<QTreeWidgetItem*> MNeedsReviewNodes;

@@ -164,6 +164,68 @@ namespace
     }
     return ReplaceTarget(Temp, Target);
   }
+
+  // CopyOver, with every file error that the copy raises told in a box instead (a folder
+  // without write permission, a file that went away): the user's file is as it was and the
+  // project stays open, so the user can save elsewhere.
+  bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+  {
+    const bool Existed = FileUtils::FileExists(Target);
+    std::string Reason;
+    try
+    {
+      return CopyOver(Project, Target);
+    }
+    catch (const FileUtils::EFileError& E)
+    {
+      Reason = E.what();
+    }
+    catch (const FileUtils::EReadOnlyError& E)
+    {
+      Reason = E.what();
+    }
+    catch (const FileUtils::EFileUtilsError& E)
+    {
+      Reason = E.what();
+    }
+    ShowError((Existed ? CannotOverwrite(Target) : "Was not able to create the file '" + Target.GetFullPath() + "'.") +
+                "\n" + Reason,
+              SAVE_CAPTION);
+    return false;
+  }
+
+  // Whether the copy of a working copy failed because another instance took its name first.
+  bool NameTakenMeanwhile(const FileUtils::TFileName& WorkFile, int Attempt)
+  {
+    return Attempt < WORK_FILE_ATTEMPTS && Platform::EntryExists(WorkFile.GetFullPath());
+  }
+
+  void ShowNoWorkingCopy(const FileUtils::TFileName& Source, const FileUtils::TFileName& Folder,
+                         const std::string& Reason)
+  {
+    ShowError("A working copy of the file '" + Source.GetFullPath() + "' cannot be made in the folder '" +
+                FolderOf(Folder) + "'.\n" + Reason,
+              OPEN_CAPTION);
+  }
+}
+
+TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
+  : MFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE), MKnown(false)
+{
+  MKnown = Platform::GetFileIdentity(Name.GetFullPath(), MIdentity);
+}
+
+FileUtils::TFile& TUserFileLock::GetFile()
+{
+  return MFile;
+}
+
+bool TUserFileLock::IsReplaced() const
+{
+  Platform::TFileIdentity Now;
+  if (!Platform::GetFileIdentity(MFile.GetFileName().GetFullPath(), Now))
+    return false;
+  return !MKnown || Now != MIdentity;
 }
 
 FileUtils::TFileName GetTempDirectory()
@@ -200,63 +262,100 @@ void ShowNotEnoughDiskSpace()
                            "Operation failed", Desktop::TIcon::Warning, Desktop::TButtons::Ok);
 }
 
-bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name)
+std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& Name)
 {
   Tracker::TTracker Tracker("CanOpenTranslatorsFile", __FILE__, __LINE__);
   const std::string F = Name.GetFullPath();
   const std::string Corrupt = "The translator's file '" + F + "' has been corrupted and cannot be used.";
+  const std::string Missing = "Cannot find the file '" + F + "'.";
+  const std::string InUse = "The file '" + F + "' cannot be opened because it is in use by another program.";
+  std::unique_ptr<TUserFileLock> Lock;
   std::string Failure;
   if (!FileUtils::FileExists(Name))
-    Failure = "Cannot find the file '" + F + "'.";
+    Failure = Missing;
   else if (Translation::IsTranslationProjectOpen(Name))
-    Failure = "The file '" + F + "' cannot be opened because it is in use by another program.";
-  else if (!Translation::IsTranslatorsFile(Name))
-    Failure = "The file '" + F + "' is not a Vorlain Translator's File.";
-  else if (Translation::GetFileStatus(Name) == Translation::TTranslationProject::INVALID)
-    Failure = Corrupt;
-  else if (!Translation::CompatibleTranslationProjectVersion(Name))
-    Failure = "The translator's file '" + F +
-              "' is not compatible with this version of the program.\nYou must upgrade to a newer version of the "
-              "program to be able to use this file.";
-  else if (!Translation::IsCheckSumValid(Name))
-    Failure = Corrupt;
+    Failure = InUse;
+  else
+  {
+    try
+    {
+      Lock = std::make_unique<TUserFileLock>(Name);
+    }
+    catch (const FileUtils::EFileError&)
+    {
+      // Another instance locked it since the test above, or it went away.
+      Failure = FileUtils::FileExists(Name) ? InUse : Missing;
+    }
+  }
+  if (Lock)
+  {
+    FileUtils::TFile& File = Lock->GetFile();
+    if (!Translation::IsTranslatorsFile(File))
+      Failure = "The file '" + F + "' is not a Vorlain Translator's File.";
+    else if (Translation::GetFileStatus(File) == Translation::TTranslationProject::INVALID)
+      Failure = Corrupt;
+    else if (!Translation::CompatibleTranslationProjectVersion(File))
+      Failure = "The translator's file '" + F +
+                "' is not compatible with this version of the program.\nYou must upgrade to a newer version of the "
+                "program to be able to use this file.";
+    else if (!Translation::IsCheckSumValid(File))
+      Failure = Corrupt;
+  }
   if (Failure.empty())
-    return true;
+    return Lock;
   ShowError(Failure, OPEN_CAPTION);
-  return false;
+  return nullptr;
 }
 
-bool MakeWorkTranslationProject(const FileUtils::TFileName& Source, const FileUtils::TFileName& Folder,
+bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name)
+{
+  return LockTranslatorsFile(Name) != nullptr;
+}
+
+bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder,
                                 FileUtils::TFileName& WorkFile)
 {
-  Tracker::TTracker Tracker("MakeWorkTranslationProject " + Source.GetFullPath(), __FILE__, __LINE__);
-  if (!CanOpenTranslatorsFile(Source))
-    return false;
+  const FileUtils::TFileName SourceName = Source.GetFile().GetFileName();
+  Tracker::TTracker Tracker("MakeWorkTranslationProject " + SourceName.GetFullPath(), __FILE__, __LINE__);
   for (int Attempt = 1;; ++Attempt)
   {
     WorkFile = GetTempFileName(Folder);
+    std::string Reason;
     try
     {
       // The copy creates its file exclusively: a name that another instance took since the
       // test above is refused, never shared.
-      if (FileUtils::CopyFile(Source, WorkFile, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
+      if (FileUtils::CopyFile(Source.GetFile(), WorkFile,
+                              Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
         return true;
       ShowNotEnoughDiskSpace();
       return false;
     }
-    catch (const FileUtils::EFileUtilsError&)
+    catch (const FileUtils::EFileUtilsError& E)
     {
-      if (Attempt >= WORK_FILE_ATTEMPTS || !Platform::EntryExists(WorkFile.GetFullPath()))
-        throw;
+      Reason = E.what();
+    }
+    catch (const FileUtils::EFileError& E)
+    {
+      Reason = E.what();
+    }
+    if (!NameTakenMeanwhile(WorkFile, Attempt))
+    {
+      ShowNoWorkingCopy(SourceName, Folder, Reason);
+      return false;
     }
   }
 }
 
-std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name)
+std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name,
+                                                                         std::unique_ptr<TUserFileLock>& Lock)
 {
   Tracker::TTracker Tracker("OpenTranslationProject " + Name.GetFullPath(), __FILE__, __LINE__);
+  std::unique_ptr<TUserFileLock> NewLock = LockTranslatorsFile(Name);
+  if (!NewLock)
+    return nullptr;
   FileUtils::TFileName WorkFile;
-  if (!MakeWorkTranslationProject(Name, GetTempDirectory(), WorkFile))
+  if (!MakeWorkTranslationProject(*NewLock, GetTempDirectory(), WorkFile))
     return nullptr;
   TTemporaryFile WorkFileGuard(WorkFile);
   try
@@ -264,6 +363,7 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
     auto Project = std::make_unique<Translation::TTranslationProject>(WorkFile);
     Project->SetFileName(Name);
     WorkFileGuard.Keep();
+    Lock = std::move(NewLock);
     return Project;
   }
   catch (const Translation::EInvalidFile& E)
@@ -280,6 +380,23 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
   return nullptr;
 }
 
+std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name)
+{
+  std::unique_ptr<TUserFileLock> Lock;
+  return OpenTranslationProject(Name, Lock);
+}
+
+bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target)
+{
+  if (Lock == nullptr || !Lock->IsReplaced())
+    return true;
+  return Desktop::Ui().MessageBox("The file '" + Target.GetFullPath() +
+                                    "' has been changed or replaced by another program since it was opened or last "
+                                    "saved here.\nDo you want to overwrite it?",
+                                  SAVE_CAPTION, Desktop::TIcon::Warning,
+                                  Desktop::TButtons::YesNo) == Desktop::TAnswer::Yes;
+}
+
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
@@ -288,9 +405,7 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
     return false;
   }
-  // An exception passes on to the fatal-error report, after the temporary copy is deleted;
-  // the user's file is as it was.
-  if (!CopyOver(Project, Target))
+  if (!CopyOverOrTell(Project, Target))
     return false;
   Project.SetFileName(Target);
   Project.ClearModified();

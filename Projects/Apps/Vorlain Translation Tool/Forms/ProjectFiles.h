@@ -5,7 +5,9 @@
 #include <string>
 
 #include "Components/Desktop/Ui.h"
+#include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
+#include "Platform/FileSystem.h"
 #include "Translation/TranslationProject.h"
 
 // The translator's files behind the main window, free of any window: the checks before a file
@@ -26,6 +28,12 @@
 //    new one cannot take its place.
 // 4. A failure leaves the old content under the user's file name, or, when even putting it
 //    back failed, under a backup name that the box names. No temporary file is left behind.
+// 5. The user's file is locked before its working copy is made, and the copy is read through
+//    the lock, so that two instances opening it at once never both get it.
+// 6. A file at the user's file name that is not the one opened or last saved here (another
+//    program replaced or changed it) is only overwritten after the user said so.
+// 7. No failure to write or copy a file ends the program: each is told in a box with the
+//    system's reason, and the project stays open as it was.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
@@ -47,19 +55,54 @@ FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder);
 // The warning "Not enough disk space..." captioned "Operation failed".
 void ShowNotEnoughDiskSpace();
 
+// The user's file of an open project, held open without sharing so that no other instance of
+// the tool opens it, with what the file was when it was locked.
+class TUserFileLock
+{
+public:
+  // Raises FileUtils::EFileError when the file cannot be opened so: it is missing, or another
+  // program holds it.
+  explicit TUserFileLock(const FileUtils::TFileName& Name);
+
+  TUserFileLock(const TUserFileLock&) = delete;
+  TUserFileLock& operator=(const TUserFileLock&) = delete;
+
+  FileUtils::TFile& GetFile();
+
+  // True when the file now at the name is another one, or has changed since it was locked.
+  // False when nothing is there: there is nothing to overwrite.
+  bool IsReplaced() const;
+
+private:
+  FileUtils::TFile MFile;
+  bool MKnown;
+  Platform::TFileIdentity MIdentity;
+};
+
 // The six checks of a file before it is opened, in this order: it exists, it is not in use, it
 // is a translator's file, its status is not invalid, its version is compatible, its size and
-// check sum are right. The first that fails shows its box and gives false.
+// check sum are right. The file is locked between the second check and the third, and stays
+// locked when all pass. The first that fails shows its box and gives none.
+std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& Name);
+
+// The same checks; the lock goes again at once.
 bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name);
 
-// Checks Source and copies it to a new working copy in the directory of Folder, whose name
-// goes into WorkFile. False after a box.
-bool MakeWorkTranslationProject(const FileUtils::TFileName& Source, const FileUtils::TFileName& Folder,
+// Copies the locked file to a new working copy in the directory of Folder, whose name goes
+// into WorkFile. False after a box.
+bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder,
                                 FileUtils::TFileName& WorkFile);
 
 // The project of the user's file Name, opened on a new working copy in the temporary folder
-// and known by Name; none after a box.
+// and known by Name, with the lock on Name in Lock; none after a box.
+std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name,
+                                                                         std::unique_ptr<TUserFileLock>& Lock);
+// The same without keeping the lock.
 std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name);
+
+// Asks before a save overwrites a file that another program replaced or changed since Lock
+// took it; true when the save may go on. No lock: nothing is known, the save goes on.
+bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target);
 
 // Saves Project into its working copy and replaces Target with a complete copy of it; then the
 // project is known by Target and unmodified. False after a box.

@@ -49,16 +49,16 @@ namespace
     }
   }
 
-  // Holds the user's file open without sharing, so that no other instance opens it. A file
-  // that stays busy, or went missing, is left unlocked, and the user is told: the project
-  // stays open and nothing is lost.
+  // Holds the user's file open without sharing again after a save, so that no other instance
+  // opens it. A file that stays busy, or went missing, is left unlocked, and the user is told:
+  // the project stays open and nothing is lost.
   void TakeFileLock(TMainForm& Form, const FileUtils::TFileName& Name, const char* Caption)
   {
     for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
     {
       try
       {
-        Form.MFileLock.reset(new FileUtils::TFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE));
+        Form.MFileLock = std::make_unique<TUserFileLock>(Name);
         return;
       }
       catch (const FileUtils::EFileError&)
@@ -319,12 +319,13 @@ bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
   {
     Desktop::TWaitCursor Wait;
     TShowProgress Progress(Form);
-    std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Target);
+    std::unique_ptr<TUserFileLock> Lock;
+    std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Target, Lock);
     if (Project)
     {
       CloseProject(Form);
       VORLAIN_INVARIANT(Form.MFileLock == nullptr, "Invalid variable state.", "TMainForm::OpenProject");
-      TakeFileLock(Form, Target, OPEN_CAPTION);
+      Form.MFileLock = std::move(Lock);
       Form.MTranslationProject.SetPointer(Project.release());
       Form.UpdateLanguageLabels();
       BuildProjectView(Form);
@@ -401,6 +402,8 @@ bool SaveProject(TMainForm& Form)
   if (IsUnsaved(Form))
     return SaveProjectAs(Form);
   const FileUtils::TFileName Target = ProjectOf(Form).GetFileName();
+  if (!MayOverwriteUserFile(Form.MFileLock.get(), Target))
+    return false;
   Form.MFileLock.reset();
   Desktop::TWaitCursor Wait;
   TShowProgress Progress(Form);
@@ -442,6 +445,8 @@ bool SaveProjectAs(TMainForm& Form)
     // Saving over the file that is open: its own lock would refuse the save, so it is let go
     // for the moment of the save, as Save does.
     const bool OverOpenFile = !Unsaved && Target == ProjectOf(Form).GetFileName();
+    if (OverOpenFile && !MayOverwriteUserFile(Form.MFileLock.get(), Target))
+      continue;
     const FileUtils::TFileName OldName = ProjectOf(Form).GetFileName();
     bool Saved = false;
     {
