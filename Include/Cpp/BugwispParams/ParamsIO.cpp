@@ -364,8 +364,13 @@ namespace Bugwisp
     Params.SetOSVer(CleanReportText(ToString<unsigned int>(Version.MajorVersion) + "." +
                                     ToString<unsigned int>(Version.MinorVersion) + " build " +
                                     ToString<unsigned int>(Version.BuildNumber)));
-    Params.SetOS(CleanReportText(std::string(PlatformText(Version.PlatformId)) + " (ID=" +
-                                 ToString<unsigned int>(Version.PlatformId) + ") " + Version.ServicePack));
+    // On Linux the service-pack text already names the system; a Windows platform text before
+    // it would only say "Unknown".
+    if (Version.PlatformId == Platform::PLATFORM_LINUX)
+      Params.SetOS(CleanReportText(Version.ServicePack));
+    else
+      Params.SetOS(CleanReportText(std::string(PlatformText(Version.PlatformId)) + " (ID=" +
+                                   ToString<unsigned int>(Version.PlatformId) + ") " + Version.ServicePack));
     Params.SetOSLanguage(ToString<unsigned int>(LocaleId & 0xFFFFU));
     Params.SetMemStatusBefore(CleanReportText(MemoryStatus));
   }
