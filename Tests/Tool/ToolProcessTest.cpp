@@ -190,7 +190,7 @@ namespace
        "Invariant test failed: Name.empty()\nProbe message.\nFunction=Probe::RunScenario in file "
        "Tests/Tool/Probe/ToolProbe.cpp at line ",
        "InvariantTest("},
-      {"terminate", "Error: A filename cannot contain any of the following characters", "ExceptionViolation("},
+      {"terminate", "Error: A filename cannot contain a NUL character.", "ExceptionViolation("},
       {"event", "Error: Probe event failure.\nException name: std::runtime_error\n",
        "TMainForm::ApplicationEventsException("},
       {"start-failure", "Exception name: FileUtils::EInvalidFileName\nThrown from function: TFileNameImpl::InvalidOp",
