@@ -1,11 +1,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "BugwispParams/MessageBoxes.h"
+#include "Components/Desktop/IniSettingsStore.h"
 #include "Components/Desktop/Registry.h"
 #include "Components/Desktop/SettingsStore.h"
+#include "Support/ScratchFolder.h"
 
 TEST(DwordFromText, ReadsDecimalDwordsAndRefusesEverythingElse)
 {
@@ -125,6 +129,44 @@ TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenItEnds)
     Writer.WriteString("H1", "/b.vtrf");
     EXPECT_EQ(0, Store.Flushes);
   }
-  // The refused writes left a line on standard error and nothing else.
   EXPECT_EQ(1, Store.Flushes);
+}
+
+// Settings that cannot be stored are told once per store, that is once per run, in a box.
+TEST(Registry, SettingsThatCannotBeStoredAreToldOnceInABox)
+{
+  std::vector<std::string> Boxes;
+  SetMessageBoxHandler([&Boxes](const std::string& Text, const std::string& Caption, int Flags) {
+    Boxes.push_back(std::to_string(Flags) + "|" + Caption + "|" + Text);
+    return IDOK;
+  });
+  const std::string Box = "48|Settings not stored|" + std::string(Desktop::SETTINGS_NOT_STORED);
+
+  TRefusingStore Refusing;
+  Testing::TScratchFolder Scratch;
+  // A file in the way of the settings file's folder: nothing can be made there.
+  Testing::WriteWholeFile(Scratch.PathOf("blocker"), "");
+  Desktop::TIniSettingsStore Missing(Scratch.PathOf("blocker/config/settings.ini"));
+  for (Desktop::TSettingsStore* Store : std::vector<Desktop::TSettingsStore*>{&Refusing, &Missing})
+  {
+    Boxes.clear();
+    for (int Session = 0; Session < 3; ++Session)
+    {
+      Desktop::TRegistry Writer(*Store);
+      ASSERT_TRUE(Writer.OpenKey("MainForm", true));
+      Writer.WriteInteger("Left", Session);
+    }
+    EXPECT_EQ(std::vector<std::string>{Box}, Boxes);
+  }
+  EXPECT_EQ(3, Refusing.Flushes);
+
+  Boxes.clear();
+  Desktop::TMemorySettingsStore Working;
+  {
+    Desktop::TRegistry Writer(Working);
+    ASSERT_TRUE(Writer.OpenKey("MainForm", true));
+    Writer.WriteInteger("Left", 1);
+  }
+  EXPECT_TRUE(Boxes.empty());
+  SetMessageBoxHandler(TMessageBoxHandler());
 }

@@ -7,6 +7,7 @@
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LastError.h"
 #include "Xml/XMLDocument.h"
 
 namespace Bugwisp
@@ -343,7 +344,10 @@ namespace Bugwisp
       }
       if (!Replaced)
       {
+        // The caller tells why the file could not be written; the clean-up must not change it.
+        const int Error = Platform::GetLastError();
         Platform::DeleteFile(Temporary);
+        Platform::SetLastError(Error);
         return false;
       }
       const std::string Folder = FileName.GetDirectory();
