@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BugwispParams/MessageBoxes.h"
 #include "Components/Desktop/IniSettingsStore.h"
 #include "Components/Desktop/Registry.h"
 #include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
 #include "Support/ScratchFolder.h"
 
 TEST(DwordFromText, ReadsDecimalDwordsAndRefusesEverythingElse)
@@ -112,6 +112,7 @@ namespace
 
 TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenItEnds)
 {
+  Desktop::TScopedUiRecorder Ui;
   TRefusingStore Store;
   {
     Desktop::TRegistry Reader(Store);
@@ -135,38 +136,33 @@ TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenItEnds)
 // Settings that cannot be stored are told once per store, that is once per run, in a box.
 TEST(Registry, SettingsThatCannotBeStoredAreToldOnceInABox)
 {
-  std::vector<std::string> Boxes;
-  SetMessageBoxHandler([&Boxes](const std::string& Text, const std::string& Caption, int Flags) {
-    Boxes.push_back(std::to_string(Flags) + "|" + Caption + "|" + Text);
-    return IDOK;
-  });
-  const std::string Box = "48|Settings not stored|" + std::string(Desktop::SETTINGS_NOT_STORED);
-
+  Desktop::TScopedUiRecorder Ui;
   TRefusingStore Refusing;
   Testing::TScratchFolder Scratch;
   // A file in the way of the settings file's folder: nothing can be made there.
   Testing::WriteWholeFile(Scratch.PathOf("blocker"), "");
   Desktop::TIniSettingsStore Missing(Scratch.PathOf("blocker/config/settings.ini"));
+  std::size_t Boxes = 0;
   for (Desktop::TSettingsStore* Store : std::vector<Desktop::TSettingsStore*>{&Refusing, &Missing})
   {
-    Boxes.clear();
     for (int Session = 0; Session < 3; ++Session)
     {
       Desktop::TRegistry Writer(*Store);
       ASSERT_TRUE(Writer.OpenKey("MainForm", true));
       Writer.WriteInteger("Left", Session);
     }
-    EXPECT_EQ(std::vector<std::string>{Box}, Boxes);
+    ASSERT_EQ(++Boxes, Ui->GetBoxes().size());
+    EXPECT_EQ(Desktop::TIcon::Warning, Ui->GetBoxes().back().Icon);
+    EXPECT_EQ("Settings not stored", Ui->GetBoxes().back().Caption);
+    EXPECT_EQ(Desktop::SETTINGS_NOT_STORED, Ui->GetBoxes().back().Text);
   }
   EXPECT_EQ(3, Refusing.Flushes);
 
-  Boxes.clear();
   Desktop::TMemorySettingsStore Working;
   {
     Desktop::TRegistry Writer(Working);
     ASSERT_TRUE(Writer.OpenKey("MainForm", true));
     Writer.WriteInteger("Left", 1);
   }
-  EXPECT_TRUE(Boxes.empty());
-  SetMessageBoxHandler(TMessageBoxHandler());
+  EXPECT_EQ(Boxes, Ui->GetBoxes().size());
 }

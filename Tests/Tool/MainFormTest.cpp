@@ -358,6 +358,9 @@ namespace
       Parts->Opened.clear();
       QMimeData Data;
       Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Folder.PathOf(Name)))});
+      QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Form.get(), &Enter);
+      EXPECT_TRUE(Enter.isAccepted()) << Name;
       QDropEvent Dropped(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
       QCoreApplication::sendEvent(Form.get(), &Dropped);
       EXPECT_EQ(std::vector<std::string>{Folder.PathOf(Name)}, Parts->Opened) << Name;

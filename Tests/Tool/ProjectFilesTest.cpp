@@ -145,8 +145,13 @@ TEST_F(ProjectFilesTest, TemporaryFolderFollowsTheEnvironment)
     EXPECT_EQ(GetTempDirectory().GetFullPath(), "/tmp/");
   }
   {
+    // Characters that Windows refuses are plain characters of a folder here.
+    TScopedEnvironment Wild("TMP", "/tmp/a*b?");
+    EXPECT_EQ(GetTempDirectory().GetFullPath(), "/tmp/a*b?/");
+  }
+  {
     // A folder name that no path may hold: the current folder.
-    TScopedEnvironment Wild("TMP", "/tmp/a*b");
+    TScopedEnvironment TooLong("TMP", "/tmp/" + std::string(300, 'x'));
     EXPECT_TRUE(GetTempDirectory().IsEmpty());
   }
 }

@@ -116,7 +116,7 @@ TEST_F(TestFileTest, StateFollowsTheTrimmedValueAndTheFile)
     {"Vendor\\\\test.vldb", false, true},
     // Names Linux allows, though Windows does not.
     {"Vendor\\te*st.vldb", true, false},
-    {"Vendor\\te?st <1>.vldb", true, false},
+    {"Vendor\\te?st.vldb", true, false},
     {"Vendor\\te|st.vldb", true, false},
   };
   // No file name holds a part this long: the value counts as none, and no idle update raises.
