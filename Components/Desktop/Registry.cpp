@@ -2,8 +2,14 @@
 
 #include <cstdio>
 
+#include "BugwispParams/MessageBoxes.h"
+
 namespace Desktop
 {
+  const char* const SETTINGS_NOT_STORED =
+    "Your settings could not be stored: the places of the windows and the list of recently opened files will not "
+    "be kept after this run.";
+
   std::optional<std::int32_t> DwordFromText(const std::string& Text)
   {
     std::string::size_type i = 0;
@@ -41,9 +47,17 @@ namespace Desktop
 
   TRegistry::~TRegistry()
   {
-    if (MWritten && !MStore.Flush())
-      std::fputs("The settings could not be stored; window positions and other settings of this run are lost.\n",
-                 stderr);
+    if (!MWritten || MStore.Flush() || !MStore.TakeFailureNotice())
+      return;
+    try
+    {
+      ShowWarningMessage(SETTINGS_NOT_STORED, "Settings not stored");
+    }
+    catch (...)
+    {
+      // A box that cannot be shown must not end the program from a destructor.
+      std::fputs((std::string(SETTINGS_NOT_STORED) + "\n").c_str(), stderr);
+    }
   }
 
   std::string TRegistry::Resolve(const std::string& Key) const

@@ -21,14 +21,18 @@ namespace Desktop
   // into an int does. Anything else gives nothing.
   std::optional<std::int32_t> DwordFromText(const std::string& Text);
 
+  extern const char* const SETTINGS_NOT_STORED;
+
   class TRegistry
   {
   public:
     // A session with the process's store (Settings()).
     TRegistry();
     explicit TRegistry(TSettingsStore& Store);
-    // Stores what was written. A store that refuses leaves a line on standard error: lost
-    // window positions are not worth ending the program for.
+    // Stores what was written. When the store refuses, the first time in its life a warning
+    // box (caption "Settings not stored", text SETTINGS_NOT_STORED) tells the user that window
+    // places and the reopen list will not be kept: not worth ending the program for, but worth
+    // knowing.
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;

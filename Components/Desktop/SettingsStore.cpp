@@ -85,6 +85,13 @@ namespace Desktop
     return true;
   }
 
+  bool TSettingsStore::TakeFailureNotice()
+  {
+    const bool First = !MFailureNoticed;
+    MFailureNoticed = true;
+    return First;
+  }
+
   std::string GetSettingsFileName()
   {
     const char* Override = std::getenv("VORLAIN_SETTINGS");

@@ -17,7 +17,8 @@
 // 1. Reading never fails: a value that is missing, that holds something other than a text,
 //    or that lies in a damaged store reads as absent.
 // 2. Keys exist as soon as they are created, also without values.
-// 3. A write that the system refuses never ends the program; Flush tells the caller.
+// 3. A write that the system refuses never ends the program; Flush tells the caller, and
+//    TakeFailureNotice lets the caller tell the user only once.
 namespace Desktop
 {
   class TSettingsStore
@@ -44,6 +45,13 @@ namespace Desktop
     virtual void Refresh() = 0;
     // Makes the writes so far lasting; false when they could not be stored.
     [[nodiscard]] virtual bool Flush() = 0;
+
+    // True only at the first call: the user hears once that this store keeps nothing, not at
+    // every refused write.
+    bool TakeFailureNotice();
+
+  private:
+    bool MFailureNoticed = false;
   };
 
   // A store that lives in memory only, for tests.

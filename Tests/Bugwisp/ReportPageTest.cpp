@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,33 @@ TEST(ReportPageFile, ReplacesTheOldPageInTheApplicationDataFolder)
   ASSERT_EQ(0, chmod(Page.c_str(), 0444));
   EXPECT_EQ(Page.GetFullPath(), Bugwisp::WriteReportPage(SampleParams(), Text).GetFullPath());
   EXPECT_EQ(Bugwisp::MakeReportPage(SampleParams(), Text), Testing::ReadWholeFile(Page.GetFullPath()));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(Folder.PathOf("data/Vorlain/Bugwisp")),
+                             std::filesystem::directory_iterator()));
+}
+
+// The page holds the trace and the system details of the error-parameter file; whatever the
+// umask and whatever page was there before, no other user may read it.
+TEST(ReportPageFile, IsReadableByTheUserAlone)
+{
+  Testing::TScratchFolder Folder;
+  const std::string Path = Folder.PathOf("Bugwisp.html");
+  struct TOpenUmask
+  {
+    const mode_t Old = umask(0);
+    ~TOpenUmask() { umask(Old); }
+  } OpenUmask;
+  for (const bool OldPage : {false, true})
+  {
+    if (OldPage)
+    {
+      Testing::WriteWholeFile(Path, "old");
+      ASSERT_EQ(0, chmod(Path.c_str(), 0666));
+    }
+    Bugwisp::WriteReportPage(FileUtils::TFileName(Path), SampleParams(), Text);
+    struct stat Status;
+    ASSERT_EQ(0, stat(Path.c_str(), &Status));
+    EXPECT_EQ(0600u, Status.st_mode & 07777u) << OldPage;
+  }
 }
 
 // What stands at the page's place cannot go: no page of this run, and an error that the
@@ -225,4 +253,6 @@ TEST(ReportPageFile, AFullDiskLeavesNoPartOfThePage)
   const std::string Path = Disk.PathOf("Bugwisp.html");
   EXPECT_THROW(Bugwisp::WriteReportPage(FileUtils::TFileName(Path), Params, Text), Bugwisp::EReportPageError);
   EXPECT_FALSE(std::filesystem::exists(Path));
+  for (const auto& Entry : std::filesystem::directory_iterator(Disk.PathOf("")))
+    EXPECT_NE(0u, Entry.path().filename().string().rfind("Bugwisp.html", 0)) << Entry.path();
 }

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "BugwispParams/ErrorReport.h"
+#include "BugwispParams/MessageBoxes.h"
 #include "BugwispParams/RunProgram.h"
+#include "Platform/FaultInjection.h"
 #include "Platform/Process.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
@@ -63,6 +66,22 @@ namespace
   const char* const CHILD_MARKER = "VORLAIN_REPORT_CHILD";
   // Where the stand-in reporter writes the number of arguments it was started with.
   const char* const REPORTER_MARKER = "VORLAIN_REPORTER_MARKER";
+  // Where the children write the boxes they show, one "caption|text" record each.
+  const char* const BOX_LOG = "VORLAIN_REPORT_BOXES";
+
+  // The child's boxes go to the file that BOX_LOG names.
+  void RecordBoxes()
+  {
+    SetMessageBoxHandler([](const std::string& Text, const std::string& Caption, int Flags) {
+      const std::string Record = std::to_string(Flags) + "|" + Caption + "|" + Text + "\n";
+      if (FILE* Log = std::fopen(std::getenv(BOX_LOG), "a"))
+      {
+        std::fwrite(Record.data(), 1, Record.size(), Log);
+        std::fclose(Log);
+      }
+      return IDOK;
+    });
+  }
 
   // A copy of this test program in a scratch folder beside a script named Bugwisp, so that
   // the copy's own folder holds a reporter that only leaves a marker file.
@@ -82,10 +101,21 @@ namespace
     int RunChild(const std::string& Test, const std::string& DataHome)
     {
       Testing::TScopedEnvironment Child(CHILD_MARKER, "1");
+      Testing::TScopedEnvironment Boxes(BOX_LOG, BoxLogPath());
       Testing::TScopedEnvironment Data("XDG_DATA_HOME", DataHome);
       Testing::TScopedEnvironment Marker(REPORTER_MARKER, MarkerPath());
       return RunProgram("\"" + MProgram + "\" --gtest_also_run_disabled_tests --gtest_filter=ReportErrorChild." + Test,
                         true, false);
+    }
+
+    std::string BoxLogPath() const
+    {
+      return MFolder.PathOf("boxes.log");
+    }
+
+    std::string Boxes() const
+    {
+      return std::filesystem::exists(BoxLogPath()) ? Testing::ReadWholeFile(BoxLogPath()) : std::string();
     }
 
     std::string MarkerPath() const
@@ -194,15 +224,35 @@ TEST(ReportError, WritesTheFileAndStartsTheReporterWithoutArguments)
   EXPECT_NE(std::string::npos, Content.find("      <![CDATA[Something broke\r\n\r\n]]>\r\n")) << Content;
   EXPECT_NE(std::string::npos, Content.find("ProgramName=\"Vorlain Translation Tool v1.0\"")) << Content;
   EXPECT_NE(std::string::npos, Content.find("ReportErrorChildScope(")) << Content;
+  EXPECT_EQ("", Sandbox.Boxes());
 }
 
-TEST(ReportError, FileThatCannotBeWrittenStillStartsTheReporter)
+// Without a report the reporter has nothing to show: a box tells the error, and that no
+// report could be written, and why.
+TEST(ReportError, FileThatCannotBeWrittenIsToldInABox)
 {
-  TReportSandbox Sandbox;
-  const std::string Data = Sandbox.Folder().PathOf("not-a-folder");
-  Testing::WriteWholeFile(Data, "x");
-  EXPECT_EQ(0, Sandbox.RunChild("DISABLED_ReportsOnce", Data));
-  EXPECT_EQ("0\n", Sandbox.WaitForMarker());
+  struct TCase
+  {
+    const char* Child;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+    {"DISABLED_ReportsOnce", "Not a directory"},
+    {"DISABLED_ReportsOnceOnAFullDisk", "No space left on device"},
+  };
+  for (const TCase& Case : Cases)
+  {
+    TReportSandbox Sandbox;
+    const std::string Blocker = Sandbox.Folder().PathOf("not-a-folder");
+    Testing::WriteWholeFile(Blocker, "x");
+    const std::string Data = Case.Child == std::string("DISABLED_ReportsOnce") ? Blocker : Sandbox.Folder().PathOf("data");
+    EXPECT_EQ(0, Sandbox.RunChild(Case.Child, Data));
+    EXPECT_EQ("0\n", Sandbox.WaitForMarker()) << Case.Child;
+    EXPECT_EQ("16|Fatal error|The program must end because of an error. No error report could be written: " +
+                std::string(Case.Reason) + "\n\nThe error was:\nSomething broke\n\n",
+              Sandbox.Boxes());
+    EXPECT_FALSE(std::filesystem::exists(Data + "/Vorlain/Bugwisp/Bugwisp.msg")) << Case.Child;
+  }
 }
 
 TEST(ReportError, SecondEntryEndsTheProcessWithExitCodeThree)
@@ -219,7 +269,19 @@ TEST(ReportErrorChild, DISABLED_ReportsOnce)
 {
   if (std::getenv(CHILD_MARKER) == nullptr)
     GTEST_SKIP() << "runs only as the child of a ReportError test";
+  RecordBoxes();
   VORLAIN_TRACK("ReportErrorChildScope");
+  Bugwisp::ReportError("Something broke\n", SampleProgramInfo());
+}
+
+TEST(ReportErrorChild, DISABLED_ReportsOnceOnAFullDisk)
+{
+  if (std::getenv(CHILD_MARKER) == nullptr)
+    GTEST_SKIP() << "runs only as the child of a ReportError test";
+  RecordBoxes();
+  Platform::TFaultInjection FullDisk;
+  FullDisk.FailFromNth(Platform::FAULT_WRITE, 1);
+  FullDisk.FailFromNth(Platform::FAULT_GROWTH, 1);
   Bugwisp::ReportError("Something broke\n", SampleProgramInfo());
 }
 

@@ -117,9 +117,10 @@ TEST(SysInfo, TextsComposedFromTheVersionRecord)
     {2, 5, 1, 2600, "", 1033, "VER_PLATFORM_WIN32_NT (ID=2) ", "5.1 build 2600", "1033"},
     {1, 4, 10, 2222, "A", 0x0407, "VER_PLATFORM_WIN32_WINDOWS (ID=1) A", "4.10 build 2222", "1031"},
     {7, 0, 0, 0, "", 0x12340414, "Unknown (ID=7) ", "0.0 build 0", "1044"},
-    {0, 6, 1, 0, "Linux 6.1.0 #1 SMP x86_64", 0, "Unknown (ID=0) Linux 6.1.0 #1 SMP x86_64", "6.1 build 0", "0"},
-    {0, 4294967295u, 0, 4294967295u, "bad \xFF byte\x01", 0xFFFFFFFF, "Unknown (ID=0) bad ? byte",
-     "4294967295.0 build 4294967295", "65535"},
+    {0, 6, 1, 0, "Debian GNU/Linux 12 (bookworm) 6.1.0-13-amd64", 0, "Debian GNU/Linux 12 (bookworm) 6.1.0-13-amd64",
+     "6.1 build 0", "0"},
+    {0, 4294967295u, 0, 4294967295u, "bad \xFF byte\x01", 0xFFFFFFFF, "bad ? byte", "4294967295.0 build 4294967295",
+     "65535"},
   };
   for (const TCase& Case : Cases)
   {
@@ -146,7 +147,10 @@ TEST(SysInfo, RunningSystemFillsTheFourFields)
 {
   Bugwisp::TParams Params;
   Bugwisp::SetSysInfo(Params);
-  EXPECT_EQ(0u, Text(Params.GetOS()).find("Unknown (ID=0) Linux "));
+  Platform::TOSVersionInfo Version;
+  ASSERT_TRUE(Platform::GetOSVersionInfo(Version));
+  EXPECT_EQ(Version.ServicePack, Text(Params.GetOS()));
+  EXPECT_EQ(std::string::npos, Text(Params.GetOS()).find("Unknown"));
   EXPECT_NE(std::string::npos, Text(Params.GetOSVer()).find(" build "));
   EXPECT_FALSE(Text(Params.GetOSLanguage()).empty());
   EXPECT_EQ(0u, Text(Params.GetMemStatusBefore()).find("Total Physical="));

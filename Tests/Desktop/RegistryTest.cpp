@@ -1,11 +1,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Components/Desktop/IniSettingsStore.h"
 #include "Components/Desktop/Registry.h"
 #include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "Support/ScratchFolder.h"
 
 TEST(DwordFromText, ReadsDecimalDwordsAndRefusesEverythingElse)
 {
@@ -108,6 +112,7 @@ namespace
 
 TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenItEnds)
 {
+  Desktop::TScopedUiRecorder Ui;
   TRefusingStore Store;
   {
     Desktop::TRegistry Reader(Store);
@@ -125,6 +130,39 @@ TEST(Registry, ASessionTakesInOtherWritesAtItsStartAndStoresItsOwnWhenItEnds)
     Writer.WriteString("H1", "/b.vtrf");
     EXPECT_EQ(0, Store.Flushes);
   }
-  // The refused writes left a line on standard error and nothing else.
   EXPECT_EQ(1, Store.Flushes);
+}
+
+// Settings that cannot be stored are told once per store, that is once per run, in a box.
+TEST(Registry, SettingsThatCannotBeStoredAreToldOnceInABox)
+{
+  Desktop::TScopedUiRecorder Ui;
+  TRefusingStore Refusing;
+  Testing::TScratchFolder Scratch;
+  // A file in the way of the settings file's folder: nothing can be made there.
+  Testing::WriteWholeFile(Scratch.PathOf("blocker"), "");
+  Desktop::TIniSettingsStore Missing(Scratch.PathOf("blocker/config/settings.ini"));
+  std::size_t Boxes = 0;
+  for (Desktop::TSettingsStore* Store : std::vector<Desktop::TSettingsStore*>{&Refusing, &Missing})
+  {
+    for (int Session = 0; Session < 3; ++Session)
+    {
+      Desktop::TRegistry Writer(*Store);
+      ASSERT_TRUE(Writer.OpenKey("MainForm", true));
+      Writer.WriteInteger("Left", Session);
+    }
+    ASSERT_EQ(++Boxes, Ui->GetBoxes().size());
+    EXPECT_EQ(Desktop::TIcon::Warning, Ui->GetBoxes().back().Icon);
+    EXPECT_EQ("Settings not stored", Ui->GetBoxes().back().Caption);
+    EXPECT_EQ(Desktop::SETTINGS_NOT_STORED, Ui->GetBoxes().back().Text);
+  }
+  EXPECT_EQ(3, Refusing.Flushes);
+
+  Desktop::TMemorySettingsStore Working;
+  {
+    Desktop::TRegistry Writer(Working);
+    ASSERT_TRUE(Writer.OpenKey("MainForm", true));
+    Writer.WriteInteger("Left", 1);
+  }
+  EXPECT_EQ(Boxes, Ui->GetBoxes().size());
 }

@@ -214,23 +214,37 @@ TEST_F(FileFunctionsTest, LocalAppDataFolderHonoursXdgAndIsCreated)
   EXPECT_TRUE(Platform::IsFolder(Data));
 }
 
-TEST_F(FileFunctionsTest, SpecialFolderFailureIsFatalExceptOnTheReportPath)
+TEST_F(FileFunctionsTest, AppDataFolderFailureIsFatalExceptOnTheReportPath)
 {
   const std::string Blocker = MakeFile("blocker");
   Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Blocker + "/data");
-  Testing::TScopedEnvironment Documents("XDG_DOCUMENTS_DIR", Blocker + "/docs");
   EXPECT_TRUE(FileUtils::FindLocalAppDataFolder().IsEmpty());
   EXPECT_INVARIANT(FileUtils::GetLocalAppDataFolder(), "false", Platform::ErrorText(ENOTDIR),
                    "GetLocalAppDataFolder");
-  EXPECT_INVARIANT(FileUtils::GetMyDocumentsFolder(), "false", Platform::ErrorText(ENOTDIR), "GetMyDocumentsFolder");
 }
 
-TEST_F(FileFunctionsTest, AnAppDataPathThatNoFileNameCanHoldIsRefused)
+// Only a place for dialogs to start: a folder that cannot be used is passed over, and without
+// any the name is empty, never the end of the program.
+TEST_F(FileFunctionsTest, DocumentsFolderFailureIsNeverFatal)
 {
-  const std::string Odd = Scratch.PathOf("odd*data");
+  const std::string Blocker = MakeFile("blocker");
+  const std::string Home = Scratch.PathOf("home");
+  ASSERT_TRUE(Platform::MakeFolder(Home));
+  Testing::TScopedEnvironment HomeVariable("HOME", Home);
+  Testing::TScopedEnvironment ConfigHome("XDG_CONFIG_HOME", nullptr);
+  Testing::TScopedEnvironment Documents("XDG_DOCUMENTS_DIR", Blocker + "/docs");
+  EXPECT_EQ(Home + "/", FileUtils::GetMyDocumentsFolder().GetFullPath());
+
+  Testing::TScopedEnvironment NoHome("HOME", Blocker);
+  EXPECT_TRUE(FileUtils::GetMyDocumentsFolder().IsEmpty());
+}
+
+TEST_F(FileFunctionsTest, AnAppDataPathWithCharactersWindowsRefusesIsUsed)
+{
+  const std::string Odd = Scratch.PathOf("odd*data <\"1\"> ?|");
   Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Odd);
-  EXPECT_TRUE(FileUtils::FindLocalAppDataFolder().IsEmpty());
-  EXPECT_THROW(FileUtils::GetLocalAppDataFolder(), FileUtils::EInvalidFileName);
+  EXPECT_EQ(Odd + "/", FileUtils::FindLocalAppDataFolder().GetFullPath());
+  EXPECT_EQ(Odd + "/", FileUtils::GetLocalAppDataFolder().GetFullPath());
 }
 
 TEST_F(FileFunctionsTest, DocumentsFolderHonoursXdgAndIsCreated)
@@ -311,7 +325,10 @@ TEST(FileFunctions, JoinRelativeBelowRefusesEveryWayOut)
   for (const TCase& Case : Cases)
     EXPECT_FILE_UTILS_ERROR(FileUtils::JoinRelativeBelow(Base, Case.Relative), Case.Message);
 
-  EXPECT_THROW(FileUtils::JoinRelativeBelow(Base, "a\\b?.vldb"), FileUtils::EInvalidFileName);
+  // Characters that Windows refuses are plain characters below the base; a part Linux cannot
+  // hold is still no name.
+  EXPECT_EQ("/home/u/.local/share/a/b?<*>|\".vldb", FileUtils::JoinRelativeBelow(Base, "a\\b?<*>|\".vldb").GetFullPath());
+  EXPECT_THROW(FileUtils::JoinRelativeBelow(Base, "a\\" + std::string(256, 'b')), FileUtils::EInvalidFileName);
 }
 
 TEST_F(FileFunctionsTest, EachFunctionLeavesItsTraceEntry)

@@ -10,7 +10,17 @@ using FileUtils::TFileName;
 
 namespace
 {
-  const char ForbiddenMessage[] = "A filename cannot contain any of the following characters: *?\"<>|";
+  const char NulMessage[] = "A filename cannot contain a NUL character.";
+  const char LengthMessage[] = "File name exceeds maximum length.";
+
+  // A path of Length bytes made of parts of 200 bytes, as deep folders give.
+  std::string LongPath(std::size_t Length)
+  {
+    std::string Path;
+    while (Path.size() < Length)
+      Path += Path.size() % 201 == 0 ? '/' : 'a';
+    return Path;
+  }
 
   // Runs Statement, expects EInvalidFileName with Message raised by the file-name unit.
 #define EXPECT_INVALID_FILE_NAME(Statement, ExpectedMessage) \
@@ -107,31 +117,49 @@ TEST(FileName, SettersNormaliseTheirPartAndRebuildTheFullPath)
   EXPECT_TRUE(Name.IsEmpty());
 }
 
-TEST(FileName, LengthLimitIsPathMax)
+TEST(FileName, LengthLimitsArePathMaxAndNameMax)
 {
-  const std::string Longest = "/" + std::string(4094, 'a');
-  ASSERT_EQ(4095u, Longest.size());
+  const std::string Longest = LongPath(4095);
   EXPECT_EQ(Longest, TFileName(Longest).GetFullPath());
-  EXPECT_INVALID_FILE_NAME(TFileName(Longest + "b"), "File name exceeds maximum length.");
+  EXPECT_INVALID_FILE_NAME(TFileName(Longest + "b"), LengthMessage);
 
   // The limit is on the whole path, reached here through the extension.
-  TFileName Name("/" + std::string(4092, 'a'));
+  TFileName Name(LongPath(4093));
   Name.SetExtension("b");
   EXPECT_EQ(4095u, Name.GetFullPath().size());
-  EXPECT_INVALID_FILE_NAME(Name.SetExtension("bc"), "File name exceeds maximum length.");
+  EXPECT_INVALID_FILE_NAME(Name.SetExtension("bc"), LengthMessage);
+
+  // One part of a path holds at most 255 bytes, wherever it stands.
+  const std::string Part(255, 'p');
+  for (const std::string& Path : {"/" + Part, Part + "/x", "/d/" + Part.substr(0, 250) + ".vtrf"})
+    EXPECT_EQ(Path, TFileName(Path).GetFullPath());
+  for (const std::string& Path : {"/" + Part + "q", Part + "q/x", "/d/" + Part.substr(0, 251) + ".vtrf"})
+    EXPECT_INVALID_FILE_NAME(TFileName{Path}, LengthMessage);
+  TFileName Short("/d/a.vtrf");
+  EXPECT_INVALID_FILE_NAME(Short.SetName(Part), LengthMessage);
+  EXPECT_INVALID_FILE_NAME(Short.SetDirectory("/" + Part + "q"), LengthMessage);
+  EXPECT_EQ("/d/a.vtrf", Short.GetFullPath());
 }
 
-TEST(FileName, ForbiddenCharactersAreRefusedAnywhere)
+// Linux refuses only the NUL byte in a name: the characters that Windows refuses name files
+// that a translator may have, and they are kept as they are.
+TEST(FileName, EveryByteButNulIsAllowed)
 {
-  for (const char* Path : {"/data/a*.txt", "a?", "/x\"y/z", "<", "a>b", "a|b", "/da*ta/", "x.t?t"})
-    EXPECT_INVALID_FILE_NAME(TFileName{Path}, ForbiddenMessage);
-
+  for (const char* Path : {"/data/a*.txt", "What?.vtrf", "/x\"y/z", "<", "Demo<1>.vtrf", "a|b", "/da*ta/", "x.t?t",
+                           "/d/\x01\t\xFF.vtrf", "\\\\server\\share"})
+    EXPECT_EQ(Path, TFileName(Path).GetFullPath());
   TFileName Name("/data/report.txt");
-  EXPECT_INVALID_FILE_NAME(Name.SetDirectory("/da|ta"), ForbiddenMessage);
-  EXPECT_INVALID_FILE_NAME(Name.SetName("re*port"), ForbiddenMessage);
-  EXPECT_INVALID_FILE_NAME(Name.SetExtension("t<t"), ForbiddenMessage);
-  // Length is tested before the characters.
-  EXPECT_INVALID_FILE_NAME(TFileName(std::string(4096, '*')), "File name exceeds maximum length.");
+  Name.SetDirectory("/da|ta");
+  Name.SetName("re*port \"1\"");
+  Name.SetExtension("t<t>");
+  EXPECT_EQ("/da|ta/re*port \"1\".t<t>", Name.GetFullPath());
+
+  for (const std::string& Path : {std::string("a\0b", 3), std::string("/d\0/x", 5), std::string(1, '\0')})
+    EXPECT_INVALID_FILE_NAME(TFileName{Path}, NulMessage);
+  EXPECT_INVALID_FILE_NAME(Name.SetName(std::string("x\0", 2)), NulMessage);
+  EXPECT_INVALID_FILE_NAME(Name.SetExtension(std::string("\0", 1)), NulMessage);
+  // Length is tested before the bytes.
+  EXPECT_INVALID_FILE_NAME(TFileName(std::string(4096, '\0')), LengthMessage);
 }
 
 TEST(FileName, RefusedChangeLeavesTheOldValueAndRaisesEveryTime)
@@ -139,11 +167,11 @@ TEST(FileName, RefusedChangeLeavesTheOldValueAndRaisesEveryTime)
   TFileName Name("/data/report.txt");
   for (int Attempt = 0; Attempt < 2; ++Attempt)
   {
-    EXPECT_INVALID_FILE_NAME(Name = "/data/re?port.txt", ForbiddenMessage);
+    EXPECT_INVALID_FILE_NAME(Name = TFileName(std::string("/data/re\0port.txt", 17)), NulMessage);
     ExpectParts(Name, "/data/", "report", "txt", "/data/report.txt");
-    EXPECT_INVALID_FILE_NAME(Name.SetName("re?port"), ForbiddenMessage);
+    EXPECT_INVALID_FILE_NAME(Name.SetName(std::string("re\0port", 7)), NulMessage);
     ExpectParts(Name, "/data/", "report", "txt", "/data/report.txt");
-    EXPECT_INVALID_FILE_NAME(Name.SetDirectory(std::string(4090, 'd')), "File name exceeds maximum length.");
+    EXPECT_INVALID_FILE_NAME(Name.SetDirectory(LongPath(4090)), LengthMessage);
     ExpectParts(Name, "/data/", "report", "txt", "/data/report.txt");
   }
 }

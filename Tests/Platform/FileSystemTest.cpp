@@ -39,9 +39,10 @@ namespace
     // The scratch folder without its trailing '/', as the platform functions give folders.
     const std::string Root = Scratch.GetPath().substr(0, Scratch.GetPath().size() - 1);
     // Each test starts with none of the variables that choose these folders set.
-    const Testing::TScopedEnvironment Unset[6] = {{"HOME", nullptr}, {"XDG_DATA_HOME", nullptr},
-                                                  {"XDG_DOCUMENTS_DIR", nullptr}, {"TMP", nullptr},
-                                                  {"TEMP", nullptr}, {"TMPDIR", nullptr}};
+    const Testing::TScopedEnvironment Unset[7] = {{"HOME", nullptr},          {"XDG_DATA_HOME", nullptr},
+                                                  {"XDG_DOCUMENTS_DIR", nullptr}, {"XDG_CONFIG_HOME", nullptr},
+                                                  {"TMP", nullptr},           {"TEMP", nullptr},
+                                                  {"TMPDIR", nullptr}};
   };
 }
 
@@ -285,6 +286,80 @@ TEST_F(FileSystemTest, DocumentsFolderPrefersXdgThenDocumentsThenHome)
   ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
   EXPECT_EQ(Root + "/papers/2026", Folder);
   EXPECT_TRUE(Platform::IsFolder(Folder));
+}
+
+// As a German desktop writes it, and the other forms the user-dirs tools accept.
+TEST_F(FileSystemTest, DocumentsFolderFollowsTheDesktopsUserDirs)
+{
+  const std::string Home = Root + "/home";
+  ASSERT_EQ(0, mkdir(Home.c_str(), 0755));
+  ASSERT_EQ(0, mkdir((Home + "/.config").c_str(), 0755));
+  setenv("HOME", Home.c_str(), 1);
+  MakeFile("home/blocker");
+  struct TCase
+  {
+    std::string Text;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+    {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+     Home + "/Dokumente"},
+    {"XDG_DOCUMENTS_DIR=\"" + Root + "/shared/Papers/\"", Root + "/shared/Papers"},
+    {"  XDG_DOCUMENTS_DIR = \"$HOME/Say \\\"hi\\\" \\\\ \\$x\"", Home + "/Say \"hi\" \\ $x"},
+    {"XDG_DOCUMENTS_DIR=\"$HOME/first\"\nXDG_DOCUMENTS_DIR=\"$HOME/second\"", Home + "/second"},
+    {"XDG_DOCUMENTS_DIR=\"$HOME\"", Home},
+    {"XDG_DOCUMENTS_DIR=\"relative/Docs\"", Home},
+    {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/Docs\"", Home},
+    {"XDG_DOCUMENTS_DIR=$HOME/unquoted", Home},
+    {"#XDG_DOCUMENTS_DIR=\"$HOME/commented\"\nXDG_DOCUMENTS_DIRS=\"$HOME/other\"", Home},
+    {"XDG_DOCUMENTS_DIR=\"$HOME/blocker/Docs\"", Home},
+  };
+  for (const TCase& Case : Cases)
+  {
+    Testing::WriteWholeFile(Home + "/.config/user-dirs.dirs", Case.Text);
+    std::string Folder;
+    ASSERT_TRUE(Platform::GetDocumentsFolder(Folder)) << Case.Text;
+    EXPECT_EQ(Case.Expected, Folder) << Case.Text;
+    EXPECT_TRUE(Platform::IsFolder(Folder)) << Case.Text;
+  }
+
+  // The configuration folder is $XDG_CONFIG_HOME when it is set.
+  ASSERT_EQ(0, mkdir((Root + "/config").c_str(), 0755));
+  Testing::WriteWholeFile(Root + "/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+  setenv("XDG_CONFIG_HOME", (Root + "/config").c_str(), 1);
+  std::string Folder;
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Home + "/Documentos", Folder);
+}
+
+// A value that cannot be a folder is passed over for the next, down to the home folder; only
+// when not even that can be used is there no documents folder.
+TEST_F(FileSystemTest, AnUnusableDocumentsFolderGivesWayToTheNext)
+{
+  const std::string Home = Root + "/home";
+  ASSERT_EQ(0, mkdir(Home.c_str(), 0755));
+  ASSERT_EQ(0, mkdir((Home + "/.config").c_str(), 0755));
+  setenv("HOME", Home.c_str(), 1);
+  const std::string Blocker = MakeFile("blocker");
+  setenv("XDG_DOCUMENTS_DIR", (Blocker + "/docs").c_str(), 1);
+  Testing::WriteWholeFile(Home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  std::string Folder;
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Home + "/Dokumente", Folder);
+
+  Testing::WriteWholeFile(Home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + Blocker + "/Dokumente\"\n");
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Home, Folder);
+  ASSERT_EQ(0, mkdir((Home + "/Documents").c_str(), 0755));
+  ASSERT_TRUE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ(Home + "/Documents", Folder);
+
+  setenv("HOME", Blocker.c_str(), 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  Folder = "unchanged";
+  EXPECT_FALSE(Platform::GetDocumentsFolder(Folder));
+  EXPECT_EQ("unchanged", Folder);
+  EXPECT_EQ(ENOTDIR, Platform::GetLastError());
 }
 
 TEST_F(FileSystemTest, HomeComesFromThePasswordDatabaseWhenUnset)

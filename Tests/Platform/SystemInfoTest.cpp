@@ -1,4 +1,8 @@
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include <sys/utsname.h>
 
 #include <gtest/gtest.h>
 
@@ -32,13 +36,47 @@ TEST(SystemInfo, KernelReleaseGivesTheVersionNumbers)
   }
 }
 
-TEST(SystemInfo, VersionInfoDescribesTheRunningSystem)
+TEST(SystemInfo, VersionInfoNamesTheDistributionAndTheKernelRelease)
 {
+  utsname Kernel;
+  ASSERT_EQ(0, uname(&Kernel));
+  std::string Name;
+  for (const char* Path : {"/etc/os-release", "/usr/lib/os-release"})
+  {
+    std::ifstream Stream(Path);
+    const std::string Text((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+    Name = Platform::OSReleasePrettyName(Text);
+    if (!Name.empty())
+      break;
+  }
   Platform::TOSVersionInfo Info;
   ASSERT_TRUE(Platform::GetOSVersionInfo(Info));
   EXPECT_EQ(Platform::PLATFORM_LINUX, Info.PlatformId);
-  EXPECT_EQ(0u, Info.ServicePack.find("Linux "));
-  EXPECT_NE(std::string::npos, Info.ServicePack.find(std::to_string(Info.MajorVersion) + "."));
+  EXPECT_EQ((Name.empty() ? std::string(Kernel.sysname) : Name) + " " + Kernel.release, Info.ServicePack);
+}
+
+TEST(SystemInfo, PrettyNameReadAsTheShellReadsIt)
+{
+  struct TCase
+  {
+    const char* Text;
+    const char* Name;
+  };
+  const TCase Cases[] = {
+    {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n", "Debian GNU/Linux 12 (bookworm)"},
+    {"NAME=Fedora\nPRETTY_NAME='Fedora Linux 39 (Workstation Edition)'", "Fedora Linux 39 (Workstation Edition)"},
+    {"PRETTY_NAME=Alpine\r\n", "Alpine"},
+    {"  PRETTY_NAME=\"Say \\\"hi\\\" \\$5 \\x\"", "Say \"hi\" $5 \\x"},
+    {"PRETTY_NAME='a\\b'", "a\\b"},
+    {"PRETTY_NAME=one\nPRETTY_NAME=two", "two"},
+    {"#PRETTY_NAME=\"Commented\"\nXPRETTY_NAME=x\nPRETTY_NAME_X=y", ""},
+    {"PRETTY_NAME=\"\"", ""},
+    {"NAME=Debian", ""},
+    {"", ""},
+    {"PRETTY_NAME=\"Unclosed", "Unclosed"},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(Case.Name, Platform::OSReleasePrettyName(Case.Text)) << Case.Text;
 }
 
 TEST(SystemInfo, MemoryStatusCountsBytes)

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -76,13 +77,31 @@ namespace
     EXPECT_EQ(Expected, Paths(GetFileParameters(Arguments)));
   }
 
-  TEST_F(FileParametersTest, NamesThatCannotBeFilesAreSkipped)
+  TEST_F(FileParametersTest, NamesWithCharactersWindowsRefusesAreFiles)
   {
-    Testing::WriteWholeFile(Scratch.PathOf("what?.vtrf"), "q");
-    const std::vector<std::string> Arguments = {"", Scratch.PathOf("what?.vtrf"),
-                                                Scratch.PathOf(std::string(5000, 'x')), Scratch.PathOf("a.vtrf")};
-    const std::vector<std::string> Expected = {Scratch.PathOf("a.vtrf")};
-    EXPECT_EQ(Expected, Paths(GetFileParameters(Arguments)));
+    for (const char* Name : {"what?.vtrf", "Demo<1>.vtrf", "a*b|c.vtrf", "say \"hi\".vtrf"})
+    {
+      Testing::WriteWholeFile(Scratch.PathOf(Name), "q");
+      std::vector<std::string> Refused;
+      EXPECT_EQ(std::vector<std::string>{Scratch.PathOf(Name)}, Paths(GetFileParameters({Scratch.PathOf(Name)}, &Refused)));
+      EXPECT_TRUE(Refused.empty()) << Name;
+    }
+  }
+
+  // Every argument left out, but the switch and empty ones, is told in the order given.
+  TEST_F(FileParametersTest, ArgumentsThatNameNoFileAreTold)
+  {
+    char Current[4096];
+    ASSERT_NE(getcwd(Current, sizeof Current), nullptr);
+    const std::string LongName = Scratch.PathOf(std::string(300, 'x'));
+    const std::vector<std::string> Arguments = {"", "/ns", Scratch.PathOf("missing.vtrf"), "relative-missing.vtrf",
+                                                LongName, Scratch.PathOf("a.vtrf")};
+    std::vector<std::string> Refused;
+    EXPECT_EQ(std::vector<std::string>{Scratch.PathOf("a.vtrf")}, Paths(GetFileParameters(Arguments, &Refused)));
+    const std::vector<std::string> Expected = {"Cannot find the file '" + Scratch.PathOf("missing.vtrf") + "'.",
+                                               "Cannot find the file '" + std::string(Current) + "/relative-missing.vtrf'.",
+                                               "Cannot find the file '" + LongName + "'."};
+    EXPECT_EQ(Expected, Refused);
   }
 
   TEST(CommandLine, TheStoredArgumentsServeTheStart)

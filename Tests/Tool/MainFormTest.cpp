@@ -341,12 +341,54 @@ namespace
     EXPECT_TRUE(Form->TransLangFormCaptionEdit->text().isEmpty());
     EXPECT_TRUE(Form->TransLangMessageMessageEdit->toPlainText().isEmpty());
 
-    // A drop without local files, and a first file whose name no path may hold, open nothing.
+    // A drop without local files opens nothing.
     Parts->Opened.clear();
     EXPECT_FALSE(Drop(Form.get(), {Web}));
-    Form->OpenDroppedFiles({Folder.PathOf("what?.vtrf"), Folder.PathOf("Second.vtrf")});
     Form->OpenDroppedFiles({});
     EXPECT_TRUE(Parts->Opened.empty());
+    EXPECT_TRUE(Ui->GetBoxes().empty());
+  }
+
+  // Linux allows every character but the separator and NUL in a name; the characters that
+  // Windows refuses reach the opening like any other.
+  TEST_F(MainFormTest, DroppedFilesWithAnyCharacterOpen)
+  {
+    const std::vector<std::string> Names = {"What?.vtrf", "Demo<1>.vtrf", "a*b|c.vtrf", "Say \"hi\" #1 %20.vtrf"};
+    for (const std::string& Name : Names)
+    {
+      Parts->Opened.clear();
+      QMimeData Data;
+      Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Folder.PathOf(Name)))});
+      QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Form.get(), &Enter);
+      EXPECT_TRUE(Enter.isAccepted()) << Name;
+      QDropEvent Dropped(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Form.get(), &Dropped);
+      EXPECT_EQ(std::vector<std::string>{Folder.PathOf(Name)}, Parts->Opened) << Name;
+    }
+    EXPECT_TRUE(Ui->GetBoxes().empty());
+  }
+
+  // A path longer than Linux allows can come only from a drop or the command line; it is told,
+  // never passed over in silence.
+  TEST_F(MainFormTest, FilesThatCannotBeOpenedAreTold)
+  {
+    const std::string TooLong = Folder.PathOf(std::string(300, 'x') + ".vtrf");
+    Form->OpenDroppedFiles({TooLong, Folder.PathOf("Second.vtrf")});
+    EXPECT_TRUE(Parts->Opened.empty());
+    ASSERT_EQ(1u, Ui->GetBoxes().size());
+    EXPECT_EQ("The file '" + TooLong + "' cannot be opened: File name exceeds maximum length.", Ui->GetBoxes()[0].Text);
+    EXPECT_EQ("Open Translator's File", Ui->GetBoxes()[0].Caption);
+    EXPECT_EQ(Desktop::TIcon::Error, Ui->GetBoxes()[0].Icon);
+
+    Testing::WriteWholeFile(Folder.PathOf("a.vtrf"), "a");
+    SetCommandLineArguments({Folder.PathOf("missing.vtrf"), "/NS", Folder.PathOf("a.vtrf")});
+    EXPECT_TRUE(Form->OpenProjectFromParameters());
+    SetCommandLineArguments({});
+    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("a.vtrf")}, Parts->Opened);
+    ASSERT_EQ(2u, Ui->GetBoxes().size());
+    EXPECT_EQ("Cannot find the file '" + Folder.PathOf("missing.vtrf") + "'.", Ui->GetBoxes()[1].Text);
+    EXPECT_EQ("Open Translator's File", Ui->GetBoxes()[1].Caption);
   }
 
   TEST_F(MainFormTest, ClosingAsksTheProjectFirstAndCancelKeepsTheWindow)

@@ -119,6 +119,21 @@ TEST_F(ProjectFilesTest, TheDialogsFolderIsRememberedWhileItExists)
   EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE), Documents);
 }
 
+// A German desktop names its documents folder in user-dirs.dirs; a documents variable that
+// names no possible folder is passed over instead of ending the tool.
+TEST_F(ProjectFilesTest, TheFirstDialogStartsInTheDesktopsDocumentsFolder)
+{
+  const std::string Home = Folder.PathOf("home");
+  ASSERT_EQ(mkdir(Home.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((Home + "/.config").c_str(), 0755), 0);
+  Testing::WriteWholeFile(Home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  Testing::WriteWholeFile(Folder.PathOf("blocker"), "x");
+  TScopedEnvironment HomeVariable("HOME", Home);
+  TScopedEnvironment ConfigHome("XDG_CONFIG_HOME", nullptr);
+  TScopedEnvironment Documents("XDG_DOCUMENTS_DIR", Folder.PathOf("blocker/Documents"));
+  EXPECT_EQ(LoadInitialDir(LAST_DIR_VALUE), Home + "/Dokumente/");
+}
+
 TEST_F(ProjectFilesTest, TemporaryFolderFollowsTheEnvironment)
 {
   {
@@ -133,8 +148,13 @@ TEST_F(ProjectFilesTest, TemporaryFolderFollowsTheEnvironment)
     EXPECT_EQ(GetTempDirectory().GetFullPath(), "/tmp/");
   }
   {
+    // Characters that Windows refuses are plain characters of a folder here.
+    TScopedEnvironment Wild("TMP", "/tmp/a*b?");
+    EXPECT_EQ(GetTempDirectory().GetFullPath(), "/tmp/a*b?/");
+  }
+  {
     // A folder name that no path may hold: the current folder.
-    TScopedEnvironment Wild("TMP", "/tmp/a*b");
+    TScopedEnvironment TooLong("TMP", "/tmp/" + std::string(300, 'x'));
     EXPECT_TRUE(GetTempDirectory().IsEmpty());
   }
 }

@@ -709,6 +709,40 @@ TEST_F(ProjectShellTest, CommandLineDropsAndClosingTakeTheRoad)
   EXPECT_FALSE(Form->MTranslationProject.IsNull());
 }
 
+// Names that Linux allows, though Windows refuses them, open and save on every road.
+TEST_F(ProjectShellTest, NamesWindowsRefusesOpenAndSaveOnEveryRoad)
+{
+  const std::string Question = Folder.PathOf("What?.vtrf");
+  const std::string Angles = Folder.PathOf("Demo<1>.vtrf");
+  const std::string Others = Folder.PathOf("a*b|c \"x\".vtrf");
+  WriteDemo(Question);
+  auto OpenName = [this] { return Form->MTranslationProject->GetFileName().GetFullPath(); };
+
+  Ui->ChooseNextFile(Question);
+  Run(TMainAction::OPEN);
+  ASSERT_FALSE(Form->MTranslationProject.IsNull());
+  EXPECT_EQ(OpenName(), Question);
+  EXPECT_TRUE(Translation::IsTranslationProjectOpen(Question));
+
+  for (const std::string& Target : {Angles, Others})
+  {
+    Ui->ChooseNextFile(Target);
+    Run(TMainAction::SAVE_AS);
+    EXPECT_EQ(OpenName(), Target);
+    EXPECT_TRUE(Translation::IsTranslationProjectOpen(Target));
+  }
+
+  SetCommandLineArguments({Question});
+  EXPECT_TRUE(Form->OpenProjectFromParameters());
+  SetCommandLineArguments({});
+  EXPECT_EQ(OpenName(), Question);
+
+  Form->OpenDroppedFiles({Angles});
+  EXPECT_EQ(OpenName(), Angles);
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_EQ(Ui->GetDialogs().size(), 3u);
+}
+
 // A project that has never had a name of the user's asks to be saved as a new file.
 TEST_F(ProjectShellTest, AProjectWithoutAUsersNameIsSavedAs)
 {

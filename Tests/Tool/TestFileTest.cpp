@@ -114,12 +114,19 @@ TEST_F(TestFileTest, StateFollowsTheTrimmedValueAndTheFile)
     {"\\outside.vldb", false, true},
     {"C:\\outside.vldb", false, true},
     {"Vendor\\\\test.vldb", false, true},
-    // No file name holds these: the value counts as none, and no idle update raises.
-    {"Vendor\\te*st.vldb", false, false},
-    {"Vendor\\te?st.vldb", false, false},
-    {"Vendor\\te|st.vldb", false, false},
+    // Names Linux allows, though Windows does not.
+    {"Vendor\\te*st.vldb", true, false},
+    {"Vendor\\te?st.vldb", true, false},
+    {"Vendor\\te|st.vldb", true, false},
   };
-  for (const TCase& Case : Cases)
+  // No file name holds a part this long: the value counts as none, and no idle update raises.
+  const std::string TooLong = "Vendor\\" + std::string(300, 't') + ".vldb";
+  const std::vector<TCase> All = [&] {
+    std::vector<TCase> List(std::begin(Cases), std::end(Cases));
+    List.push_back({TooLong.c_str(), false, false});
+    return List;
+  }();
+  for (const TCase& Case : All)
   {
     const TTestFileState State = GetTestFileState(*Open(Case.TestFile));
     EXPECT_EQ(State.Named, Case.Named) << Case.TestFile;

@@ -211,7 +211,7 @@ namespace
        "Invariant test failed: Name.empty()\nProbe message.\nFunction=Probe::RunScenario in file "
        "Tests/Tool/Probe/ToolProbe.cpp at line ",
        "InvariantTest("},
-      {"terminate", "Error: A filename cannot contain any of the following characters", "ExceptionViolation("},
+      {"terminate", "Error: A filename cannot contain a NUL character.", "ExceptionViolation("},
       {"event", "Error: Probe event failure.\nException name: std::runtime_error\n",
        "TMainForm::ApplicationEventsException("},
       {"start-failure", "Exception name: FileUtils::EInvalidFileName\nThrown from function: TFileNameImpl::InvalidOp",
@@ -232,6 +232,33 @@ namespace
       EXPECT_EQ(std::string::npos, Report_.find("Second error.")) << Case.Scenario;
       EXPECT_EQ("beside\n", ReporterStarts()) << Case.Scenario;
     }
+  }
+
+  // A settings file that cannot be written is told once per run, however often the tool writes.
+  TEST_F(ToolProcessTest, SettingsThatCannotBeStoredAreToldOnce)
+  {
+    const std::string Probe = InstallProbe(true);
+    ASSERT_EQ(0, mkdir(Scratch.PathOf("settings.ini").c_str(), 0755));
+    const TRun Result = Run(Probe, "close", {"/NS"});
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    const std::string Log = ReadIfPresent(UiLog);
+    const std::string Box = "box\twarning\tok\tSettings not stored\tYour settings could not be stored";
+    const std::string::size_type First = Log.find(Box);
+    EXPECT_NE(std::string::npos, First) << Log;
+    EXPECT_EQ(std::string::npos, Log.find(Box, First + 1)) << Log;
+  }
+
+  // With no place for the report, the error still reaches the screen before the exit.
+  TEST_F(ToolProcessTest, AFatalErrorWithoutAReportShowsTheErrorInABox)
+  {
+    const std::string Probe = InstallProbe(true);
+    Testing::WriteWholeFile(Scratch.PathOf("data"), "no folder");
+    const TRun Result = Run(Probe, "invariant", {"/NS"});
+    EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
+    const std::string Box = "box\terror\tok\tFatal error\tThe program must end because of an error. No error report "
+                            "could be written: Not a directory\\n\\nThe error was:\\nInvariant test failed: "
+                            "Name.empty()\\nProbe message.\\nFunction=Probe::RunScenario";
+    EXPECT_NE(std::string::npos, ReadIfPresent(UiLog).find(Box)) << ReadIfPresent(UiLog);
   }
 
   TEST_F(ToolProcessTest, TheReporterIsOnlyLookedForBesideTheProgram)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "BugwispParams/MessageBoxes.h"
 #include "BugwispParams/ReportText.h"
 #include "BugwispParams/RunProgram.h"
 #include "Conversion/Conversion.h"
@@ -34,12 +35,21 @@ namespace Bugwisp
       RunProgram("\"" + Reporter.GetFullPath() + "\"", false, false);
     }
 
+    // Without the file the reporter has nothing to show, so the error and the reason go into a
+    // plain box: the user learns why the program ends, not only standard error.
+    void TellNoReport(const std::string& Reason, const std::string& Text)
+    {
+      const std::string Message = "The program must end because of an error. No error report could be written: " +
+                                  Reason + "\n\nThe error was:\n" + Text;
+      WriteToStandardError(Message + "\n");
+      ShowErrorMessage(Message, "Fatal error");
+    }
+
     void WriteReport(const std::string& Text, const TProgramInfo& ProgramInfo)
     {
       const TParams Params = MakeReportParams(Text, ProgramInfo);
       if (!SaveParams(Params))
-        WriteToStandardError("The error-parameter file could not be written. The error was:\n" +
-                             static_cast<const std::string&>(Params.GetMessage()));
+        TellNoReport(GetLastErrorText(), Text);
     }
   }
 
@@ -85,11 +95,11 @@ namespace Bugwisp
     }
     catch (const std::exception& E)
     {
-      WriteToStandardError(std::string("The error report failed: ") + E.what() + "\nThe error was:\n" + Text + "\n");
+      TellNoReport(E.what(), Text);
     }
     catch (...)
     {
-      WriteToStandardError("The error report failed with an unknown error.\nThe error was:\n" + Text + "\n");
+      TellNoReport("unknown error", Text);
     }
     try
     {

@@ -7,6 +7,7 @@
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LastError.h"
 #include "Xml/XMLDocument.h"
 
 namespace Bugwisp
@@ -343,7 +344,10 @@ namespace Bugwisp
       }
       if (!Replaced)
       {
+        // The caller tells why the file could not be written; the clean-up must not change it.
+        const int Error = Platform::GetLastError();
         Platform::DeleteFile(Temporary);
+        Platform::SetLastError(Error);
         return false;
       }
       const std::string Folder = FileName.GetDirectory();
@@ -364,8 +368,13 @@ namespace Bugwisp
     Params.SetOSVer(CleanReportText(ToString<unsigned int>(Version.MajorVersion) + "." +
                                     ToString<unsigned int>(Version.MinorVersion) + " build " +
                                     ToString<unsigned int>(Version.BuildNumber)));
-    Params.SetOS(CleanReportText(std::string(PlatformText(Version.PlatformId)) + " (ID=" +
-                                 ToString<unsigned int>(Version.PlatformId) + ") " + Version.ServicePack));
+    // On Linux the service-pack text already names the system; a Windows platform text before
+    // it would only say "Unknown".
+    if (Version.PlatformId == Platform::PLATFORM_LINUX)
+      Params.SetOS(CleanReportText(Version.ServicePack));
+    else
+      Params.SetOS(CleanReportText(std::string(PlatformText(Version.PlatformId)) + " (ID=" +
+                                   ToString<unsigned int>(Version.PlatformId) + ") " + Version.ServicePack));
     Params.SetOSLanguage(ToString<unsigned int>(LocaleId & 0xFFFFU));
     Params.SetMemStatusBefore(CleanReportText(MemoryStatus));
   }

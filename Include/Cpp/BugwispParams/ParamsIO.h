@@ -95,8 +95,9 @@ namespace Bugwisp
 
   // Fills OS, OSVer, OSLanguage and MemStatusBefore from the running system.
   void SetSysInfo(TParams& Params);
-  // The same from given facts: OSVer "<major>.<minor> build <build>", OS "<platform> (ID=<id>) "
-  // followed by the service-pack text, OSLanguage the low 16 bits of LocaleId. The texts are
+  // The same from given facts: OSVer "<major>.<minor> build <build>", OS the service-pack text
+  // for PLATFORM_LINUX (the system's name and kernel release) and "<platform> (ID=<id>) "
+  // followed by it for any other id, OSLanguage the low 16 bits of LocaleId. The texts are
   // cleaned as report texts, so they are always valid in the file.
   void SetSysInfo(TParams& Params, const Platform::TOSVersionInfo& Version, unsigned int LocaleId,
                   const std::string& MemoryStatus);

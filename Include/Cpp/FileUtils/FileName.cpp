@@ -10,9 +10,8 @@ namespace FileUtils
     const char PathSeparator = '/';
     // PATH_MAX counts the terminating NUL, so a path has at most 4095 bytes.
     const std::size_t MaxPathLength = 4096;
-    // The characters that Windows refuses in names; keeping them out keeps names portable to
-    // the projects made there. The separator itself is legal in every Linux path.
-    const char ForbiddenCharacters[] = "*?\"<>|";
+    // NAME_MAX: the bytes of one part of a path.
+    const std::size_t MaxComponentLength = 255;
 
     unsigned char FoldCase(char Character)
     {
@@ -49,12 +48,24 @@ namespace FileUtils
       throw EInvalidFileName(VORLAIN_EXCEPTION_INFO(Message, "TFileNameImpl::InvalidOp"));
     }
 
+    // Only what Linux itself cannot hold is refused: every other byte, "*?<>|" and quotes too,
+    // is a legal part of a name there.
     static void TestFullPath(const std::string& Path)
     {
       if (Path.size() >= MaxPathLength)
         InvalidOp("File name exceeds maximum length.");
-      if (Path.find_first_of(ForbiddenCharacters) != std::string::npos)
-        InvalidOp(std::string("A filename cannot contain any of the following characters: ") + ForbiddenCharacters);
+      if (Path.find('\0') != std::string::npos)
+        InvalidOp("A filename cannot contain a NUL character.");
+      std::size_t Start = 0;
+      while (Start < Path.size())
+      {
+        std::size_t End = Path.find(PathSeparator, Start);
+        if (End == std::string::npos)
+          End = Path.size();
+        if (End - Start > MaxComponentLength)
+          InvalidOp("File name exceeds maximum length.");
+        Start = End + 1;
+      }
     }
 
     void StoreDirectory(const std::string& NewDirectory)

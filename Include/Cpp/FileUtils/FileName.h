@@ -14,9 +14,10 @@ namespace FileUtils
   char GetPathSeparator();
 
   // A path kept whole and as directory (empty or ending in the separator), name and extension
-  // (without its full stop), always in step. A value that breaks the limits of a path (too long,
-  // or holding one of * ? " < > |) is refused with EInvalidFileName and never stored: a failed
-  // change leaves the object as it was.
+  // (without its full stop), always in step. The empty path is the value of no file. A value
+  // that Linux cannot hold (a NUL byte, more than 4095 bytes, or a part of more than 255 bytes)
+  // is refused with EInvalidFileName and never stored: a failed change leaves the object as it
+  // was.
   class TFileName
   {
   public:

@@ -128,8 +128,15 @@ namespace FileUtils
   {
     std::string Folder;
     if (!Platform::GetDocumentsFolder(Folder))
-      VORLAIN_INVARIANT(false, GetLastErrorText(), "GetMyDocumentsFolder");
-    return FolderName(Folder);
+      return TFileName();
+    try
+    {
+      return FolderName(Folder);
+    }
+    catch (const EInvalidFileName&)
+    {
+      return TFileName();
+    }
   }
 
   void CreateDirectory(const TFileName& Path)

@@ -45,7 +45,8 @@ namespace FileUtils
   // The same, for the fatal-error path, which must neither end the program again nor raise:
   // an empty name when the folder cannot be found, made or held in a TFileName.
   TFileName FindLocalAppDataFolder();
-  // The user's documents folder as a directory, created when missing; failure as above.
+  // The user's documents folder as a directory (Platform::GetDocumentsFolder); an empty name
+  // when no folder of the user can be used, since a dialog can start anywhere.
   TFileName GetMyDocumentsFolder();
 
   // Makes sure the directory exists, creating the missing ancestors from the top down;

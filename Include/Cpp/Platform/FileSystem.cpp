@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "Platform/FaultInjection.h"
@@ -258,22 +259,101 @@ namespace Platform
     return true;
   }
 
+  namespace
+  {
+    // The documents folder that the desktop's user-dirs.dirs names, read as the freedesktop
+    // user-dirs tools read it: XDG_DOCUMENTS_DIR="$HOME/<path>" or XDG_DOCUMENTS_DIR="/<path>",
+    // backslashes escaping the next character; the last such line counts. Empty when the file
+    // names none that can be used (a "$HOME" value without a home folder among them).
+    std::string UserDirsDocumentsFolder(const std::string& ConfigFolder, const std::string& Home)
+    {
+      std::ifstream Stream(ConfigFolder + "/user-dirs.dirs");
+      const std::string KEY = "XDG_DOCUMENTS_DIR";
+      std::string Found;
+      std::string Line;
+      while (std::getline(Stream, Line))
+      {
+        std::size_t i = Line.find_first_not_of(" \t");
+        if (i == std::string::npos || Line.compare(i, KEY.size(), KEY) != 0)
+          continue;
+        i = Line.find_first_not_of(" \t", i + KEY.size());
+        if (i == std::string::npos || Line[i] != '=')
+          continue;
+        i = Line.find_first_not_of(" \t", i + 1);
+        const std::size_t Close = Line.rfind('"');
+        if (i == std::string::npos || Line[i] != '"' || Close <= i)
+          continue;
+        std::string Value = Line.substr(i + 1, Close - i - 1);
+        std::string Path;
+        if (Value.compare(0, 5, "$HOME") == 0 && (Value.size() == 5 || Value[5] == '/'))
+        {
+          if (Home.empty())
+            continue;
+          Path = Home == "/" ? "" : Home;
+          Value.erase(0, 5);
+        }
+        else if (Value.empty() || Value[0] != '/')
+          continue;
+        for (std::size_t c = 0; c < Value.size(); ++c)
+        {
+          if (Value[c] == '\\' && c + 1 < Value.size())
+            ++c;
+          Path += Value[c];
+        }
+        if (Path.empty())
+          Path = "/";
+        Found = Path;
+      }
+      return Found;
+    }
+  }
+
   bool GetDocumentsFolder(std::string& Folder)
   {
+    std::string Home;
+    if (HomeFolder(Home))
+      DropTrailingSeparators(Home);
+    else
+      Home.clear();
+
+    // Each candidate that cannot be used (it cannot be made, or something else stands there)
+    // gives way to the next; the last error says why the last one failed.
     std::string Path;
-    if (!AbsoluteVariable("XDG_DOCUMENTS_DIR", Path))
+    if (AbsoluteVariable("XDG_DOCUMENTS_DIR", Path))
     {
-      if (!HomeFolder(Path))
-        return false;
       DropTrailingSeparators(Path);
-      const std::string Documents = (Path == "/" ? "" : Path) + "/Documents";
-      if (IsFolder(Documents))
-        Path = Documents;
+      if (MakeFolderTree(Path, 0777))
+      {
+        Folder = Path;
+        return true;
+      }
     }
-    DropTrailingSeparators(Path);
-    if (!MakeFolderTree(Path, 0777))
+    std::string Config;
+    if (AbsoluteVariable("XDG_CONFIG_HOME", Config))
+      DropTrailingSeparators(Config);
+    else if (!Home.empty())
+      Config = (Home == "/" ? "" : Home) + "/.config";
+    if (!Config.empty())
+    {
+      Path = UserDirsDocumentsFolder(Config, Home);
+      DropTrailingSeparators(Path);
+      if (!Path.empty() && MakeFolderTree(Path, 0777))
+      {
+        Folder = Path;
+        return true;
+      }
+    }
+    if (Home.empty())
       return false;
-    Folder = Path;
+    const std::string Documents = (Home == "/" ? "" : Home) + "/Documents";
+    if (IsFolder(Documents))
+    {
+      Folder = Documents;
+      return true;
+    }
+    if (!MakeFolderTree(Home, 0777))
+      return false;
+    Folder = Home;
     return true;
   }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -62,6 +64,85 @@ namespace Platform
     }
   }
 
+  namespace
+  {
+    // The value of one os-release assignment as the shell would read it: quotes removed,
+    // backslash escapes resolved.
+    std::string UnquotedValue(const std::string& Value)
+    {
+      const std::string ESCAPED_IN_DOUBLE_QUOTES = "$`\"\\";
+      std::string Result;
+      char Quote = '\0';
+      for (std::size_t i = 0; i < Value.size(); ++i)
+      {
+        const char c = Value[i];
+        if (Quote == '\'')
+        {
+          if (c == '\'')
+            Quote = '\0';
+          else
+            Result += c;
+        }
+        else if (c == '\\' && i + 1 < Value.size())
+        {
+          const char Next = Value[++i];
+          if (Quote == '"' && ESCAPED_IN_DOUBLE_QUOTES.find(Next) == std::string::npos)
+            Result += c;
+          Result += Next;
+        }
+        else if (Quote == '"')
+        {
+          if (c == '"')
+            Quote = '\0';
+          else
+            Result += c;
+        }
+        else if (c == '"' || c == '\'')
+          Quote = c;
+        else if (c == ' ' || c == '\t')
+          break;
+        else
+          Result += c;
+      }
+      return Result;
+    }
+
+    // The text of a small file; empty when it cannot be read.
+    std::string ReadSmallFile(const char* Path)
+    {
+      std::ifstream Stream(Path, std::ios::binary);
+      std::string Text;
+      const std::size_t LIMIT = 64 * 1024;
+      for (std::istreambuf_iterator<char> i(Stream), End; i != End && Text.size() < LIMIT; ++i)
+        Text += *i;
+      return Text;
+    }
+  }
+
+  std::string OSReleasePrettyName(const std::string& Text)
+  {
+    const std::string KEY = "PRETTY_NAME=";
+    std::string Name;
+    std::size_t Start = 0;
+    while (Start < Text.size())
+    {
+      std::size_t End = Text.find('\n', Start);
+      if (End == std::string::npos)
+        End = Text.size();
+      std::string Line = Text.substr(Start, End - Start);
+      Start = End + 1;
+      const std::size_t First = Line.find_first_not_of(" \t");
+      if (First == std::string::npos || Line.compare(First, KEY.size(), KEY) != 0)
+        continue;
+      Line = Line.substr(First + KEY.size());
+      while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ' || Line.back() == '\t'))
+        Line.pop_back();
+      // Like the shell that may source the file, the last assignment wins.
+      Name = UnquotedValue(Line);
+    }
+    return Name;
+  }
+
   void ParseKernelRelease(const std::string& Release, unsigned int& Major, unsigned int& Minor, unsigned int& Build)
   {
     unsigned int* Parts[] = {&Major, &Minor, &Build};
@@ -86,7 +167,16 @@ namespace Platform
     }
     ParseKernelRelease(Name.release, Info.MajorVersion, Info.MinorVersion, Info.BuildNumber);
     Info.PlatformId = PLATFORM_LINUX;
-    Info.ServicePack = std::string(Name.sysname) + " " + Name.release + " " + Name.version + " " + Name.machine;
+    std::string SystemName;
+    for (const char* Path : {"/etc/os-release", "/usr/lib/os-release"})
+    {
+      SystemName = OSReleasePrettyName(ReadSmallFile(Path));
+      if (!SystemName.empty())
+        break;
+    }
+    if (SystemName.empty())
+      SystemName = Name.sysname;
+    Info.ServicePack = SystemName + " " + Name.release;
     return true;
   }
 

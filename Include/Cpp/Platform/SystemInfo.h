@@ -10,8 +10,10 @@ namespace Platform
 {
   // The version record of the running system. On Linux the numbers are the leading numbers
   // of the kernel release ("6.1.0-13-amd64" gives 6, 1, 0), the platform id is
-  // PLATFORM_LINUX, and the service-pack text holds the system name, release, version and
-  // machine from uname, separated by blanks.
+  // PLATFORM_LINUX, and the service-pack text is the system as the distribution names itself
+  // followed by a blank and the kernel release ("Debian GNU/Linux 12 (bookworm)
+  // 6.1.0-13-amd64"). The name is the PRETTY_NAME of /etc/os-release, else of
+  // /usr/lib/os-release, else the kernel's own name from uname ("Linux").
   struct TOSVersionInfo
   {
     unsigned int MajorVersion;
@@ -35,6 +37,9 @@ namespace Platform
 
   // False (with the last platform error set) when uname fails.
   bool GetOSVersionInfo(TOSVersionInfo& Info);
+  // The PRETTY_NAME of an os-release file's text, its quotes and shell escapes removed; empty
+  // when the text names none.
+  std::string OSReleasePrettyName(const std::string& Text);
   // The kernel release's leading numbers; missing numbers are 0.
   void ParseKernelRelease(const std::string& Release, unsigned int& Major, unsigned int& Minor, unsigned int& Build);
 

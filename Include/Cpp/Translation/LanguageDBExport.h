@@ -26,7 +26,8 @@ namespace Translation
   // The path of the project's test file: its TestFile value below the user's local
   // application-data folder, joined only through FileUtils::JoinRelativeBelow, so that no
   // project can name a place outside that folder (an absolute path, an empty part, "." or ".."
-  // raise FileUtils::EFileUtilsError, a character no path may hold FileUtils::EInvalidFileName).
+  // raise FileUtils::EFileUtilsError, a part or path longer than Linux allows
+  // FileUtils::EInvalidFileName).
   // ELanguageDBError when the folder cannot be found or made.
   FileUtils::TFileName GetTestFileName(const TTranslationProject& Project);
 

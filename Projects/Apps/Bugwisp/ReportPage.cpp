@@ -4,6 +4,7 @@
 
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
+#include "Platform/FileSystem.h"
 #include "Utils/Tracker.h"
 
 namespace Bugwisp
@@ -164,15 +165,24 @@ namespace Bugwisp
     FileUtils::DeleteFile(Page);
     if (FileUtils::FileExists(Page))
       InvalidOp("The report page \"" + Page.GetFullPath() + "\" of an earlier report could not be removed.");
+    // The page carries the same trace and system details as the error-parameter file, so like
+    // that file it is the user's alone: it is made under another name with mode 0600 and only
+    // takes the page's name once it is complete.
+    std::string Temporary;
+    if (!Platform::CreateUniqueFile(Page.GetFullPath() + ".", Temporary))
+      InvalidOp("The report page \"" + Page.GetFullPath() + "\" could not be written: " + GetLastErrorText());
     bool Written = false;
     std::string Failure;
     try
     {
-      FileUtils::TFile File(Page, FileUtils::TFile::WRITE, FileUtils::TFile::SHARE_NONE);
+      FileUtils::TFile File(FileUtils::TFileName(Temporary), FileUtils::TFile::WRITE, FileUtils::TFile::SHARE_NONE);
       Written = File.Write(0, Content);
       if (Written)
+      {
         File.Close();
-      else
+        Written = Platform::RenameFile(Temporary, Page.GetFullPath());
+      }
+      if (!Written)
         Failure = GetLastErrorText();
     }
     catch (const Exceptions::EException& E)
@@ -182,7 +192,7 @@ namespace Bugwisp
     }
     if (!Written)
     {
-      FileUtils::DeleteFile(Page);
+      Platform::DeleteFile(Temporary);
       InvalidOp("The report page \"" + Page.GetFullPath() + "\" could not be written: " + Failure);
     }
     FileUtils::SetHiddenAttribute(Page);

@@ -22,6 +22,7 @@
 //      shows them and sends them and the user's text unchanged.
 //   4. A page that this run could not write completely is never opened: the old file is
 //      removed first, and any failure raises EReportPageError after the partial file is gone.
+//   5. The page is readable by the user alone (mode 0600), as the error-parameter file is.
 namespace Bugwisp
 {
   VORLAIN_DECLARE_EXCEPTION(EReportPageError);

@@ -119,7 +119,7 @@ namespace
       // A library exception leaves its record behind, which the terminate handler reports.
       try
       {
-        FileUtils::TFileName Refused("probe?.vtrf");
+        FileUtils::TFileName Refused(std::string("probe\0.vtrf", 11));
       }
       catch (const FileUtils::EInvalidFileName&)
       {
@@ -181,7 +181,7 @@ namespace
   void ScheduleScenario()
   {
     if (Scenario() == "start-failure")
-      FileUtils::TFileName Refused("start?.vtrf");
+      FileUtils::TFileName Refused(std::string("start\0.vtrf", 11));
     QTimer::singleShot(0, &RunScenario);
   }
 

@@ -25,9 +25,11 @@
 #include "Components/RichEditEx.h"
 #include "CommandLine.h"
 #include "Components/Desktop/Application.h"
+#include "Components/Desktop/Ui.h"
 #include "Errors/CaughtException.h"
 #include "FatalErrors.h"
 #include "ProgramIdentity.h"
+#include "ProjectFiles.h"
 #include "ReopenMenu.h"
 #include "Utils/Tracker.h"
 
@@ -177,7 +179,10 @@ void TMainForm::UpdateCaption()
 bool TMainForm::OpenProjectFromParameters()
 {
   Tracker::TTracker Tracker("TMainForm::OpenProjectFromParameters", __FILE__, __LINE__);
-  const std::set<FileUtils::TFileName> Files = GetFileParameters();
+  std::vector<std::string> Refused;
+  const std::set<FileUtils::TFileName> Files = GetFileParameters(&Refused);
+  for (const std::string& Message : Refused)
+    Desktop::Ui().MessageBox(Message, OPEN_CAPTION, Desktop::TIcon::Error, Desktop::TButtons::Ok);
   if (Files.empty())
     return false;
   return MParts->OpenProject(*this, *Files.begin());
@@ -193,10 +198,11 @@ void TMainForm::OpenDroppedFiles(const std::vector<std::string>& FileNames)
   {
     FileName = FileNames.front();
   }
-  catch (const FileUtils::EInvalidFileName&)
+  catch (const FileUtils::EInvalidFileName& E)
   {
-    // A name this program cannot hold (too long, or with a character that paths here may not
-    // have) is no translator's file; the drop is ignored like one without files.
+    // A path longer than Linux allows: told, never passed over in silence.
+    Desktop::Ui().MessageBox("The file '" + FileNames.front() + "' cannot be opened: " + E.what(), OPEN_CAPTION,
+                             Desktop::TIcon::Error, Desktop::TButtons::Ok);
     return;
   }
   MParts->OpenProject(*this, FileName);

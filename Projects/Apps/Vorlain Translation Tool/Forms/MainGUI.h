@@ -68,11 +68,14 @@ public:
   // opens the file named on the command line and sets the caption.
   void Initialize();
   void UpdateCaption();
+  // Opens the first file named on the command line; every argument that names no file is told
+  // in an error box first.
   bool OpenProjectFromParameters();
   // Opens the user's translator's file FileName through the unit that opens projects; false
   // when it could not, after the user was told why.
   bool OpenProject(const FileUtils::TFileName& FileName);
-  // Opens the first of the dropped local files; names the program cannot hold are skipped.
+  // Opens the first of the dropped local files; a name longer than Linux allows is told in an
+  // error box instead.
   void OpenDroppedFiles(const std::vector<std::string>& FileNames);
   // The reopen list changed in the instance with SenderProcessId.
   void ReopenListChanged(long long SenderProcessId);

@@ -31,27 +31,35 @@ bool UseSplashScreen()
   return UseSplashScreen(StoredArguments());
 }
 
-std::set<FileUtils::TFileName> GetFileParameters(const std::vector<std::string>& Arguments)
+std::set<FileUtils::TFileName> GetFileParameters(const std::vector<std::string>& Arguments,
+                                                 std::vector<std::string>* Refused)
 {
   std::set<FileUtils::TFileName> Files;
   for (const std::string& Argument : Arguments)
   {
+    if (Argument.empty() || !UseSplashScreen({Argument}))
+      continue;
     std::string Expanded;
     if (Platform::ExpandFileNameCase(Argument, Expanded) == Platform::TFileNameCaseMatch::NONE)
+    {
+      if (Refused != nullptr)
+        Refused->push_back("Cannot find the file '" + Expanded + "'.");
       continue;
+    }
     try
     {
       Files.insert(FileUtils::TFileName(Expanded));
     }
-    catch (const FileUtils::EInvalidFileName&)
+    catch (const FileUtils::EInvalidFileName& E)
     {
-      // A name the program cannot hold is no file to open; it goes no further.
+      if (Refused != nullptr)
+        Refused->push_back("The file '" + Argument + "' cannot be opened: " + E.what());
     }
   }
   return Files;
 }
 
-std::set<FileUtils::TFileName> GetFileParameters()
+std::set<FileUtils::TFileName> GetFileParameters(std::vector<std::string>* Refused)
 {
-  return GetFileParameters(StoredArguments());
+  return GetFileParameters(StoredArguments(), Refused);
 }

@@ -19,9 +19,11 @@ bool UseSplashScreen();
 
 // The arguments that name existing files or folders, each as its absolute path spelt as on
 // disk, ordered by the file names' order (case folded first); the same file named twice counts
-// once. Arguments that name nothing, or that are no valid file name, are left out. The switch
-// is treated like any other argument.
-std::set<FileUtils::TFileName> GetFileParameters(const std::vector<std::string>& Arguments);
-std::set<FileUtils::TFileName> GetFileParameters();
+// once. The switch and empty arguments are no files. Every other argument that is left out (it
+// names nothing, or its path is longer than any file name can be) adds, when Refused is given,
+// the sentence that tells the user so, in the order of the arguments.
+std::set<FileUtils::TFileName> GetFileParameters(const std::vector<std::string>& Arguments,
+                                                 std::vector<std::string>* Refused = nullptr);
+std::set<FileUtils::TFileName> GetFileParameters(std::vector<std::string>* Refused = nullptr);
 
 #endif
