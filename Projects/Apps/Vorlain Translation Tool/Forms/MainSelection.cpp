@@ -58,6 +58,7 @@ void TMainForm::ShowSelectedNode()
 
 void TMainForm::ProjectViewChange()
 {
+  UpdateSearchResultPlace();
   ShowSelectedNode();
 }
 
