@@ -152,9 +152,11 @@ TMainForm::~TMainForm()
 void TMainForm::Initialize()
 {
   Tracker::TTracker Tracker("TMainForm::Initialize", __FILE__, __LINE__);
-  MainFormInitializing = false;
-  // The window is on the screen before a file named on the command line starts opening.
+  // The window is on the screen before a file named on the command line starts opening. The
+  // events let through meanwhile still find the start going on: a close now would end a
+  // message loop that has not begun.
   ShowPainted(*this);
+  MainFormInitializing = false;
   OpenProjectFromParameters();
   UpdateCaption();
 }
