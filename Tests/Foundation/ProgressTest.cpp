@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -259,4 +260,71 @@ TEST_F(ProgressTest, ClosedLevelSharesBeyondAHundredAreRefused)
   P.BeginLevel(10);
   EXPECT_PROGRESS_ERROR(P.EndLevel(), "'Progress' out of bounds");
   EXPECT_EQ(2u, P.GetLevelCount());
+}
+
+namespace
+{
+  // Counts the pulses it receives and pulses once more from inside each, as a handler whose
+  // own work reaches the library would.
+  class TCountingPulse : public Progress::APulseHandler
+  {
+  public:
+    void Pulse() override
+    {
+      ++Count;
+      Progress::Pulse();
+    }
+
+    int Count = 0;
+  };
+
+  class TInstalledPulse
+  {
+  public:
+    explicit TInstalledPulse(Progress::APulseHandler* Handler) : MPrevious(Progress::SetPulseHandler(Handler))
+    {
+    }
+
+    ~TInstalledPulse()
+    {
+      Progress::SetPulseHandler(MPrevious);
+    }
+
+  private:
+    Progress::APulseHandler* MPrevious;
+  };
+}
+
+TEST(ProgressPulseTest, FullStepsPulseTheThreadsHandlerButNeverInsideItsOwnPulse)
+{
+  TCountingPulse Handler;
+  TInstalledPulse Installed(&Handler);
+  TProgress P;
+  P.BeginLevel(1000);
+  // Ten ticks make a full step.
+  for (int i = 0; i < 9; ++i)
+    P.Step(1);
+  EXPECT_EQ(0, Handler.Count);
+  P.Step(1);
+  EXPECT_EQ(1, Handler.Count);
+  for (int i = 0; i < 99; ++i)
+    P.Step(10);
+  EXPECT_EQ(100, Handler.Count);
+  Progress::Pulse();
+  EXPECT_EQ(101, Handler.Count);
+}
+
+TEST(ProgressPulseTest, HandlerBelongsToTheThreadThatSetItAndIsReplacedInTurn)
+{
+  TCountingPulse First;
+  TCountingPulse Second;
+  TInstalledPulse Installed(&First);
+  std::thread([] { Progress::Pulse(); }).join();
+  EXPECT_EQ(0, First.Count);
+  EXPECT_EQ(&First, Progress::SetPulseHandler(&Second));
+  Progress::Pulse();
+  EXPECT_EQ(&Second, Progress::SetPulseHandler(nullptr));
+  Progress::Pulse();
+  EXPECT_EQ(0, First.Count);
+  EXPECT_EQ(1, Second.Count);
 }

@@ -268,6 +268,7 @@ namespace
     Form->ProjectView->setCurrentItem(Root);
     Form->MSearchResultNodes.insert(Statistics);
     Form->MSearchResultList.push_back({1, Statistics});
+    Form->UpdateSearchResultPlace();
     Form->UpdateActions();
     for (TMainAction Action : {TMainAction::SAVE_AS, TMainAction::CREATE_TEST_FILE, TMainAction::SEARCH,
                                TMainAction::CLEAR_SEARCH_RESULT, TMainAction::SELECT_ALL_NEEDS_TRANSLATION,

@@ -393,6 +393,27 @@ TEST_F(SearchCommandsTest, NextAndPreviousStepFromTheSelectionWithoutWrapping)
   EXPECT_EQ(Selected(), 8);
 }
 
+TEST_F(SearchCommandsTest, TheHitsBeforeAndAfterTheSelectionFollowEveryChangeOfTheResult)
+{
+  // The first hit is selected before the search, so the search leaves the selection as it is.
+  Form->ProjectView->setCurrentItem(Nodes[3]);
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_NEXT_SEARCH_RESULT));
+  SelectAllNeedsTranslationActionExecute(*Form);
+  ASSERT_EQ(Selected(), 3);
+  EXPECT_TRUE(Enabled(TMainAction::GO_TO_NEXT_SEARCH_RESULT));
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
+
+  SelectAllNeedsReviewActionExecute(*Form);
+  ASSERT_EQ(Selected(), 2);
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_NEXT_SEARCH_RESULT));
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
+
+  Form->ProjectView->setCurrentItem(Nodes[8]);
+  EXPECT_TRUE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
+  ClearSearchResultActionExecute(*Form);
+  EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
+}
+
 TEST_F(SearchCommandsTest, SelectAllNeedsReviewLeavesOutNodesThatNeedTranslation)
 {
   SelectAllNeedsReviewActionExecute(*Form);

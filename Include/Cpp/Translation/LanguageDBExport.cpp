@@ -7,6 +7,7 @@
 #include "FileUtils/FileUtils.h"
 #include "StringUtils/Unicode.h"
 #include "Translation/Impl/LanguageDBWriter.h"
+#include "Utils/Progress.h"
 #include "Utils/Tracker.h"
 
 using TranslationImpl::LangDBImpl::TLanguageDBWriter;
@@ -93,6 +94,7 @@ namespace Translation
                             TConstTextListPointer List, TLanguageStrings& Strings)
     {
       VORLAIN_TRACK("<unnamedNS>::GetLanguageStrings");
+      Progress::Pulse();
       for (int i = 0; i < List->Count(); ++i)
         GetLanguageStrings(Language, Project, List->Get(i), Strings);
     }
@@ -116,6 +118,7 @@ namespace Translation
                             TConstMessageListPointer List, TLanguageStrings& Strings)
     {
       VORLAIN_TRACK("<unnamedNS>::GetLanguageStrings");
+      Progress::Pulse();
       for (int i = 0; i < List->Count(); ++i)
         GetLanguageStrings(Language, Project, List->Get(i), Strings);
     }
@@ -124,6 +127,7 @@ namespace Translation
                             TLanguageStrings& Strings)
     {
       VORLAIN_TRACK("<unnamedNS>::GetLanguageStrings");
+      Progress::Pulse();
       const std::string FormID = Form->GetID();
       AddEntry(Strings, Language, "#" + FormID, [&](const std::string& Code) { return Form->GetCaption(Code); });
       for (int i = 0; i < Form->ComponentCount(); ++i)

@@ -3,6 +3,7 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/DataBuffer.h"
 #include "FileUtils/FileUtils.h"
+#include "Utils/Progress.h"
 #include "Utils/Tracker.h"
 
 namespace Translation
@@ -137,6 +138,7 @@ namespace Translation
       File.Read(Offset + Done, Buffer, Length);
       Sum += SumOf(Buffer, Length);
       Done += Length;
+      Progress::Pulse();
     }
     return Sum;
   }

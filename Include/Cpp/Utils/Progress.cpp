@@ -4,12 +4,47 @@ namespace Progress
 {
   namespace
   {
+    thread_local APulseHandler* PulseHandler = nullptr;
+    thread_local bool InPulse = false;
+
+    class TPulseGuard
+    {
+    public:
+      TPulseGuard()
+      {
+        InPulse = true;
+      }
+
+      ~TPulseGuard()
+      {
+        InPulse = false;
+      }
+
+      TPulseGuard(const TPulseGuard&) = delete;
+      TPulseGuard& operator=(const TPulseGuard&) = delete;
+    };
+
     // Numerator / Denominator rounded to the nearest integer, halves up, in exact integers.
     std::uint64_t RoundedQuotient(std::uint64_t Numerator, std::uint64_t Denominator)
     {
       const std::uint64_t Remainder = Numerator % Denominator;
       return Numerator / Denominator + (2 * Remainder >= Denominator ? 1 : 0);
     }
+  }
+
+  APulseHandler* SetPulseHandler(APulseHandler* Handler)
+  {
+    APulseHandler* Previous = PulseHandler;
+    PulseHandler = Handler;
+    return Previous;
+  }
+
+  void Pulse()
+  {
+    if (PulseHandler == nullptr || InPulse)
+      return;
+    TPulseGuard Guard;
+    PulseHandler->Pulse();
   }
 
   void TLevelChangedEventMultiHandler::Notify(TProgress& Progress, unsigned Level)
@@ -102,6 +137,7 @@ namespace Progress
   void TProgress::FullStep(std::int64_t Ticks)
   {
     CheckInProgress();
+    Pulse();
     if (TotalRemainingProgress() == 0)
       return;
     TLevelInfo& Current = CurrentLevel();

@@ -14,6 +14,26 @@ namespace Progress
 
   class TProgress;
 
+  // Long work calls Pulse between its steps, and every full step of a progress does, so that
+  // a program with windows can keep them painted while its only thread works. The handler is
+  // the calling thread's own and decides itself how often it acts; without one a pulse costs
+  // the test of one pointer.
+  class APulseHandler
+  {
+  public:
+    virtual void Pulse() = 0;
+
+  protected:
+    ~APulseHandler() = default;
+  };
+
+  // Makes Handler, or none for null, the calling thread's pulse handler and returns the one it
+  // replaces.
+  APulseHandler* SetPulseHandler(APulseHandler* Handler);
+  // Calls the calling thread's handler, unless a pulse of that handler is running: what the
+  // handler does may pulse in turn.
+  void Pulse();
+
   class ALevelChangedEvent : public Events::AEvent
   {
   public:

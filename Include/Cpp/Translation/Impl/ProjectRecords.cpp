@@ -19,6 +19,7 @@
 #include "Translation/ProjectFileHeader.h"
 #include "Translation/Text.h"
 #include "Translation/TextList.h"
+#include "Utils/Progress.h"
 #include "Xml/XMLParser.h"
 
 // The records of a project file, read when the project is opened and written when it is
@@ -54,6 +55,7 @@ namespace TranslationImpl
       Infos.reserve(IDs.size());
       for (std::size_t i = 0; i < IDs.size(); ++i)
       {
+        Progress::Pulse();
         const int ID = IDs[i];
         std::unique_ptr<XML::TElement> Element = Elements.empty() ? Project.ReadRecord(ID) : std::move(Elements[i]);
         // Each item takes its element over as soon as it is made; until it is in the vector a

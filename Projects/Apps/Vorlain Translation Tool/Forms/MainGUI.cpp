@@ -96,7 +96,7 @@ void RestartMainFormInitializing()
 }
 
 TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
-  : QMainWindow(nullptr), MUpdating(false), MNeedsTranslationSourceItems(0), MNeedsTranslationSourceWords(0),
+  : QMainWindow(nullptr), MEarlierSearchResult(false), MLaterSearchResult(false), MUpdating(false), MNeedsTranslationSourceItems(0), MNeedsTranslationSourceWords(0),
     MNeedsReviewSourceItems(0), MNeedsReviewTranslationItems(0), MNeedsReviewSourceWords(0),
     MNeedsReviewTranslationWords(0), MTranslationOKSourceItems(0), MTranslationOKTranslationItems(0),
     MTranslationOKSourceWords(0), MTranslationOKTranslationWords(0), ActionImages("ActionImages"),
@@ -154,8 +154,11 @@ TMainForm::~TMainForm()
 void TMainForm::Initialize()
 {
   Tracker::TTracker Tracker("TMainForm::Initialize", __FILE__, __LINE__);
+  // The window is on the screen before a file named on the command line starts opening. The
+  // events let through meanwhile still find the start going on: a close now would end a
+  // message loop that has not begun.
+  ShowPainted(*this);
   MainFormInitializing = false;
-  show();
   OpenProjectFromParameters();
   UpdateCaption();
 }
@@ -191,7 +194,8 @@ bool TMainForm::OpenProjectFromParameters()
 void TMainForm::OpenDroppedFiles(const std::vector<std::string>& FileNames)
 {
   Tracker::TTracker Tracker("TMainForm::OpenDroppedFiles", __FILE__, __LINE__);
-  if (FileNames.empty())
+  // A drop reaches the window while work keeps it painted; it opens nothing in the middle.
+  if (FileNames.empty() || IsWorking())
     return;
   FileUtils::TFileName FileName;
   try
@@ -228,8 +232,17 @@ AMainFormParts& TMainForm::GetParts()
   return *MParts;
 }
 
+bool TMainForm::IsWorking() const
+{
+  return MProgressForm && MProgressForm->IsWorking();
+}
+
 void TMainForm::UpdateActions()
 {
+  // The project may be half written or half read; the command that works updates the actions
+  // when it is done.
+  if (IsWorking())
+    return;
   TActionFacts Facts;
   Facts.ProjectOpen = !MTranslationProject.IsNull();
   Facts.ProjectModified = Facts.ProjectOpen && MTranslationProject->IsModified();
@@ -239,18 +252,29 @@ void TMainForm::UpdateActions()
   if (QTreeWidgetItem* Selected = ProjectView->currentItem())
   {
     Facts.NodeSelected = true;
-    Facts.HasNextNode = NextNode(Selected) != nullptr;
-    Facts.HasPreviousNode = PreviousNode(Selected) != nullptr;
-    const int Here = AbsoluteIndex(Selected);
-    for (const TSearchResListItem& Result : MSearchResultList)
-    {
-      Facts.HasLaterSearchResult = Facts.HasLaterSearchResult || Result.AbsoluteIndex > Here;
-      Facts.HasEarlierSearchResult = Facts.HasEarlierSearchResult || Result.AbsoluteIndex < Here;
-    }
+    Facts.HasNextNode = HasNextNode(Selected);
+    Facts.HasPreviousNode = HasPreviousNode(Selected);
+    Facts.HasLaterSearchResult = MLaterSearchResult;
+    Facts.HasEarlierSearchResult = MEarlierSearchResult;
   }
   GatherEditFacts(Facts);
   for (const TActionDescription& Description : GetMainActions())
     GetAction(Description.Action)->setEnabled(IsActionEnabled(Description.Action, Facts));
+}
+
+void TMainForm::UpdateSearchResultPlace()
+{
+  MEarlierSearchResult = false;
+  MLaterSearchResult = false;
+  QTreeWidgetItem* Selected = ProjectView->currentItem();
+  if (Selected == nullptr || MSearchResultList.empty())
+    return;
+  const int Here = AbsoluteIndex(Selected);
+  for (const TSearchResListItem& Result : MSearchResultList)
+  {
+    MLaterSearchResult = MLaterSearchResult || Result.AbsoluteIndex > Here;
+    MEarlierSearchResult = MEarlierSearchResult || Result.AbsoluteIndex < Here;
+  }
 }
 
 void TMainForm::ExecuteAction(TMainAction Action)
@@ -381,6 +405,8 @@ void TMainForm::closeEvent(QCloseEvent* Event)
   // The window is neither hidden nor freed here: the program start frees it once the message
   // loop has ended.
   Event->ignore();
+  if (IsWorking())
+    return;
   if (MParts->SaveChanges(*this))
     QCoreApplication::quit();
 }

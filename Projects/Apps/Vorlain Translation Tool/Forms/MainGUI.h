@@ -83,6 +83,8 @@ public:
   // Recomputes the enabled state of every command; runs when the program is idle and after
   // each command.
   void UpdateActions();
+  // True while an operation holds the program and its progress window shows.
+  bool IsWorking() const;
   QAction* GetAction(TMainAction Action) const;
 
   // The application-exception handler: reports the exception and ends the program.
@@ -133,6 +135,12 @@ public:
   std::set<QTreeWidgetItem*> MNeedsReviewNodes;
   std::set<QTreeWidgetItem*> MSearchResultNodes;
   std::vector<TSearchResListItem> MSearchResultList;
+  // Whether a search hit lies before, or after, the selected node in the tree's full order.
+  // Worked out when the selection or the result changes, so that the idle update walks no
+  // tree: whoever changes the result calls UpdateSearchResultPlace.
+  bool MEarlierSearchResult;
+  bool MLaterSearchResult;
+  void UpdateSearchResultPlace();
   std::unique_ptr<TProgressForm> MProgressForm;
   // This instance's end of the messages between the running instances of the tool; made
   // before the reopen list, which announces its changes through it.

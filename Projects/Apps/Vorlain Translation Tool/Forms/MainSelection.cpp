@@ -88,6 +88,7 @@ void TMainForm::ShowSelectedNode()
 
 void TMainForm::ProjectViewChange()
 {
+  UpdateSearchResultPlace();
   ShowSelectedNode();
 }
 

@@ -18,6 +18,7 @@
 #include "ProjectFiles.h"
 #include "ProjectTree.h"
 #include "Translation/ProjectFileErrors.h"
+#include "Utils/Progress.h"
 #include "Utils/Tracker.h"
 
 namespace
@@ -79,13 +80,13 @@ namespace
     explicit TShowProgress(TMainForm& Form) : MForm(Form)
     {
       if (MForm.MProgressForm)
-        MForm.MProgressForm->show();
+        MForm.MProgressForm->BeginWork();
     }
 
     ~TShowProgress()
     {
       if (MForm.MProgressForm)
-        MForm.MProgressForm->hide();
+        MForm.MProgressForm->EndWork();
     }
 
     TShowProgress(const TShowProgress&) = delete;
@@ -106,6 +107,7 @@ namespace
 
     TNode AddNode(TNode Parent, const std::string& Text, int Data, TNodeImage Image) override
     {
+      Progress::Pulse();
       QTreeWidgetItem* Node = new QTreeWidgetItem;
       Node->setText(0, QString::fromUtf8(Text.data(), static_cast<int>(Text.size())));
       SetNodeData(Node, Data);

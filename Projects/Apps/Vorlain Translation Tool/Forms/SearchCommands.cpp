@@ -21,6 +21,7 @@ namespace
   {
     Form.MSearchResultNodes.clear();
     Form.MSearchResultList.clear();
+    Form.UpdateSearchResultPlace();
   }
 
   // Expands the ancestors of Node.
@@ -76,6 +77,7 @@ namespace
     ClearResult(Form);
     Walk(GetFlatNodes(Form.ProjectView));
     SelectFirstResult(Form);
+    Form.UpdateSearchResultPlace();
     Form.ProjectView->setUpdatesEnabled(true);
     Form.ProjectView->viewport()->update();
   }

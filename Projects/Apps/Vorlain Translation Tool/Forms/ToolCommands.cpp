@@ -19,14 +19,12 @@ namespace
 
     void Show() override
     {
-      MWindow.show();
-      MWindow.raise();
-      MWindow.repaint();
+      MWindow.BeginWork();
     }
 
     void Hide() override
     {
-      MWindow.hide();
+      MWindow.EndWork();
     }
 
   private:

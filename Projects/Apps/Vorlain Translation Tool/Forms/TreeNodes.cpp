@@ -71,12 +71,33 @@ QTreeWidgetItem* PreviousNode(QTreeWidgetItem* Node)
   return Last;
 }
 
+bool HasNextNode(const QTreeWidgetItem* Node)
+{
+  if (Node->childCount() > 0)
+    return true;
+  // Only the last node of every level up from Node is followed by none; the last sibling is
+  // found at once, where Node's place among its siblings would be searched for.
+  for (const QTreeWidgetItem* Ancestor = Node; Ancestor != nullptr; Ancestor = Ancestor->parent())
+  {
+    const int Count = SiblingCount(Ancestor);
+    if (Count > 1 && Sibling(Ancestor, Count - 1) != Ancestor)
+      return true;
+  }
+  return false;
+}
+
+bool HasPreviousNode(const QTreeWidgetItem* Node)
+{
+  return Node->parent() != nullptr || (SiblingCount(Node) > 1 && Sibling(Node, 0) != Node);
+}
+
 int AbsoluteIndex(const QTreeWidgetItem* Node)
 {
   int Index = 0;
   for (const QTreeWidgetItem* Ancestor = Node; Ancestor != nullptr; Ancestor = Ancestor->parent())
   {
-    for (int i = 0; i < SiblingIndex(Ancestor); ++i)
+    const int Place = SiblingIndex(Ancestor);
+    for (int i = 0; i < Place; ++i)
       Index += SubtreeSize(Sibling(Ancestor, i));
     if (Ancestor->parent() != nullptr)
       ++Index;

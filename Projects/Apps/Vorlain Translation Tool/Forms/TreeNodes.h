@@ -26,6 +26,10 @@ void SetNodeData(QTreeWidgetItem* Node, int MappedNodeID);
 QTreeWidgetItem* NextNode(QTreeWidgetItem* Node);
 // The node before Node in the full order, null before the root.
 QTreeWidgetItem* PreviousNode(QTreeWidgetItem* Node);
+// Whether NextNode, or PreviousNode, would find a node; the cost grows with Node's depth
+// only, not with its number of siblings.
+bool HasNextNode(const QTreeWidgetItem* Node);
+bool HasPreviousNode(const QTreeWidgetItem* Node);
 // Node's place in the full order, from 0.
 int AbsoluteIndex(const QTreeWidgetItem* Node);
 

@@ -1,0 +1,86 @@
+// What an idle main window costs: the update of its commands, which runs ten times a second,
+// with one text of a list of 20,000 selected while every text is a search hit. The first and
+// the last text must cost the same: nothing in the update may grow with the node's place.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchFiles.h"
+#include "Components/Desktop/SettingsStore.h"
+#include "Components/Desktop/UiRecorder.h"
+#include "MainGUI.h"
+#include "ProjectShell.h"
+#include "SearchCommands.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+
+namespace
+{
+  const int TEXTS = 20000;
+
+  // One text list of TEXTS texts without translations, so that every one needs translation.
+  class TListProject
+  {
+  public:
+    TListProject() : Path(Folder.PathOf("list.vtrf"))
+    {
+      std::string List = "<TextList IDRef=\"1\" Label=\"Texts\">";
+      for (int i = 0; i < TEXTS; ++i)
+        List += "<Text ID=\"T" + std::to_string(i) + "\" IDRef=\"" + std::to_string(i + 2) + "\"><Txt>Text " +
+                std::to_string(i) + "</Txt></Text>";
+      List += "<ImageList IDRef=\"" + std::to_string(TEXTS + 2) + "\"/></TextList>";
+      Testing::TProjectFileBuilder Builder;
+      Builder.AddTextList(List);
+      Builder.Write(Path);
+    }
+
+    Bench::TBenchFolder Folder;
+    const std::string Path;
+  };
+
+  TListProject& Project()
+  {
+    static TListProject Instance;
+    return Instance;
+  }
+
+  // Arg 0 selects the first text, arg 1 the last.
+  void BM_IdleUpdate(benchmark::State& State)
+  {
+    Desktop::TScopedSettings Settings;
+    Desktop::TScopedUiRecorder Ui;
+    TMainForm Form;
+    if (!OpenProject(Form, Project().Path))
+      State.SkipWithError("the project did not open");
+    SelectAllNeedsTranslationActionExecute(Form);
+    if (Form.MSearchResultList.size() != std::size_t(TEXTS))
+      State.SkipWithError("the texts are not all hits");
+    QTreeWidgetItem* List = Form.MSearchResultList.front().Node->parent();
+    Form.ProjectView->setCurrentItem(List->child(State.range(0) == 0 ? 0 : List->childCount() - 1));
+    for (auto _ : State)
+      Form.UpdateActions();
+    State.counters["hits"] = double(Form.MSearchResultList.size());
+    CloseProject(Form);
+  }
+}
+
+BENCHMARK(BM_IdleUpdate)->ArgName("last")->Arg(0)->Arg(1);
+
+int main(int argc, char** argv)
+{
+  setenv("TMP", Project().Folder.PathOf("").c_str(), 1);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication Application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
