@@ -369,13 +369,11 @@ namespace
     Builder.WithCheckSum().Write(User);
     ASSERT_EQ(0, chmod(User.c_str(), 0666));
     const std::string Before = Testing::ReadWholeFile(User);
-    // The user's own folders, as a desktop session has them.
+    // The user's own folders, as a desktop session has them; the fixture made the runtime folder.
+    for (const char* Name : {"data", "config", "tmp"})
+      ASSERT_EQ(0, mkdir(Scratch.PathOf(Name).c_str(), 0700));
     for (const char* Name : {"data", "config", "runtime", "tmp"})
-    {
-      const std::string Path = Scratch.PathOf(Name);
-      ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
-      ASSERT_EQ(0, chown(Path.c_str(), 65534, 65534));
-    }
+      ASSERT_EQ(0, chown(Scratch.PathOf(Name).c_str(), 65534, 65534));
     const std::string Output = Scratch.PathOf("tmp/out");
     QProcessEnvironment Settings = Environment("edit-save");
     Settings.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("config/settings.ini")));

@@ -92,8 +92,9 @@ namespace
   void RunScenario()
   {
     // Events are also processed while the splash window comes up, before the main window
-    // exists; the scenario waits for the main window's start to end.
-    if (MainForm == nullptr || IsMainFormInitializing())
+    // exists, and while long work keeps the windows painted (the open of a file named on the
+    // command line); the scenario waits for the main window's start and that work to end.
+    if (MainForm == nullptr || IsMainFormInitializing() || MainForm->IsWorking())
     {
       QTimer::singleShot(10, &RunScenario);
       return;
