@@ -18,6 +18,7 @@
 #include "Components/Desktop/SettingsStore.h"
 #include "Components/Desktop/UiRecorder.h"
 #include "MainGUI.h"
+#include "ProgramIdentity.h"
 #include "ProgressGUI.h"
 #include "ProjectShell.h"
 #include "RecordingParts.h"
@@ -113,8 +114,8 @@ namespace
     Builder.Write(Path);
   }
 
-  // Counts the paints of the main window and its children, and notes how many there were when
-  // a project began to open.
+  // Counts the paints of the main window and its children, and notes how many there were and
+  // the window's caption when a project began to open.
   class TPaintsAtOpen : public QObject, public Testing::TRecordingParts
   {
   public:
@@ -126,11 +127,13 @@ namespace
     bool OpenProject(TMainForm& Form, const FileUtils::TFileName& FileName) override
     {
       PaintsAtOpen = Paints;
+      CaptionAtOpen = Form.windowTitle().toStdString();
       return TRecordingParts::OpenProject(Form, FileName);
     }
 
     int Paints = 0;
     int PaintsAtOpen = -1;
+    std::string CaptionAtOpen;
 
   protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -244,4 +247,6 @@ TEST_F(WorkingWindowTest, TheMainWindowIsPaintedBeforeTheFileOfTheCommandLineOpe
   RestartMainFormInitializing();
   EXPECT_EQ(Parts->Opened, std::vector<std::string>{Folder.PathOf("a.vtrf")});
   EXPECT_GT(Parts->PaintsAtOpen, 0);
+  // The painted window already names the tool, not the executable.
+  EXPECT_EQ(GetProgramTitle(), Parts->CaptionAtOpen);
 }

@@ -157,6 +157,7 @@ void TMainForm::Initialize()
   // The window is on the screen before a file named on the command line starts opening. The
   // events let through meanwhile still find the start going on: a close now would end a
   // message loop that has not begun.
+  UpdateCaption();
   ShowPainted(*this);
   MainFormInitializing = false;
   OpenProjectFromParameters();
