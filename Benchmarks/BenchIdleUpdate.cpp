@@ -16,6 +16,7 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "MainGUI.h"
 #include "ProjectShell.h"
+#include "QtBenchmarkMain.h"
 #include "SearchCommands.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 
@@ -73,14 +74,5 @@ BENCHMARK(BM_IdleUpdate)->ArgName("last")->Arg(0)->Arg(1);
 
 int main(int argc, char** argv)
 {
-  setenv("TMP", Project().Folder.PathOf("").c_str(), 1);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Bench::RunWithWindows(argc, argv, Project().Folder.PathOf(""));
 }

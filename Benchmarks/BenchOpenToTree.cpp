@@ -18,6 +18,7 @@
 #include "LargeProject.h"
 #include "MainGUI.h"
 #include "ProjectShell.h"
+#include "QtBenchmarkMain.h"
 
 namespace
 {
@@ -79,14 +80,5 @@ BENCHMARK(BM_BuildProjectView)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
   // The working copies go beside the large file, on the same disk as the baseline's copy.
-  setenv("TMP", Bench::Project().Folder.PathOf("").c_str(), 1);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication Application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Bench::RunWithWindows(argc, argv, Bench::Project().Folder.PathOf(""));
 }
