@@ -40,14 +40,6 @@ namespace
     return FileExists(Path) ? Testing::ReadWholeFile(Path) : std::string();
   }
 
-  int CountLines(const std::string& Text)
-  {
-    int Lines = 0;
-    for (char c : Text)
-      Lines += c == '\n';
-    return Lines;
-  }
-
   class ToolProcessTest : public ::testing::Test
   {
   protected:
