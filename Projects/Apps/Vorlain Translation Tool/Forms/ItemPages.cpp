@@ -16,30 +16,11 @@
 #include "Statistics.h"
 #include "StringUtils/StringUtils.h"
 #include "TreeNodes.h"
+#include "Updating.h"
 #include "WidgetText.h"
 
 namespace
 {
-  // Raises the window's updating flag for the life of the object and puts back what was there.
-  class TUpdating
-  {
-  public:
-    explicit TUpdating(TMainForm& Form) : MForm(Form), MWas(Form.MUpdating)
-    {
-      Form.MUpdating = true;
-    }
-    ~TUpdating()
-    {
-      MForm.MUpdating = MWas;
-    }
-    TUpdating(const TUpdating&) = delete;
-    TUpdating& operator=(const TUpdating&) = delete;
-
-  private:
-    TMainForm& MForm;
-    bool MWas;
-  };
-
   std::string TranslationLanguage(TMainForm& Form)
   {
     return Form.MTranslationProject->GetTranslationLanguage();
