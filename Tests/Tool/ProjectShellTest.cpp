@@ -634,6 +634,15 @@ TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
   EXPECT_EQ(Node("SaveChangesAgain"), nullptr);
   EXPECT_EQ(NodeStyleOf(*Form, Node("Save button")).Blue, 255);
   EXPECT_TRUE(NodeStyleOf(*Form, Node("Edit menu")).Bold);
+  // The screenshots are pictures of the tests' encoder: the main window's shows with its blue
+  // title bar.
+  Form->ProjectView->setCurrentItem(Node("Main window"));
+  const QImage Shot = Form->FormImage->pixmap().toImage();
+  ASSERT_EQ(Shot.size(), QSize(480, 320));
+  const QColor TitleBar = Shot.pixelColor(240, 12);
+  EXPECT_NEAR(TitleBar.red(), 10, 12);
+  EXPECT_NEAR(TitleBar.green(), 36, 12);
+  EXPECT_NEAR(TitleBar.blue(), 106, 12);
 
   // A second run keeps the translator's edits of the demo.
   Edit();
