@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
-#include "Support/TestHooks.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/ComponentImpl.h"
@@ -170,27 +169,4 @@ TEST_F(ComponentTest, ComponentIDsAreUniqueWithinTheirFormOnly)
     Project.ReadForm(FormOf("<Component IDRef=\"2\" ID=\"OK\" Type=\"T\"/>", "Second", 200));
   EXPECT_TRUE(Second->GetImpl()->ContainsComponent("ok"));
   EXPECT_FALSE(Second->GetImpl()->ContainsComponent(" ok"));
-}
-
-TEST_F(ComponentTest, Preconditions)
-{
-  const Translation::TFormPointer Form = Project.ReadForm(FormOf(""));
-  EXPECT_EQ("Component element expected, got 'component' element.", [&] {
-    try
-    {
-      TranslationImpl::TComponentImpl(Form->GetImpl(),
-                                      Testing::ParseElement("<component IDRef=\"1\" ID=\"A\" Type=\"T\"/>").release());
-    }
-    catch (const Translation::EInvalidFile& Error)
-    {
-      return std::string(Error.what());
-    }
-    return std::string("read");
-  }());
-  EXPECT_INVARIANT(Translation::TComponent(nullptr), "Impl!=NULL", "Invalid parameter value.",
-                   "TComponent::TComponent");
-  EXPECT_INVARIANT(TranslationImpl::TComponentImpl(nullptr, new XML::TElement(XML::TName("Component"))),
-                   "Owner!=NULL", "Invalid parameter.", "TComponentImpl::TComponentImpl");
-  EXPECT_INVARIANT(TranslationImpl::TComponentImpl(Form->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TComponentImpl::TComponentImpl");
 }

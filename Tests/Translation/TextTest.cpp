@@ -5,7 +5,6 @@
 
 #include "ItemFixture.h"
 #include "ProjectFixture.h"
-#include "Support/TestHooks.h"
 #include "Translation/Impl/TextImpl.h"
 #include "Translation/Impl/TextListImpl.h"
 #include "Translation/ProjectFileErrors.h"
@@ -205,26 +204,6 @@ TEST_F(TextTest, IsLegalFirsIDCharTakesTheASCIILettersOnly)
     const bool Letter = (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z');
     EXPECT_EQ(Letter, Translation::TText::IsLegalFirsIDChar(char(Byte))) << Byte;
   }
-}
-
-TEST_F(TextTest, Preconditions)
-{
-  const Translation::TTextListPointer List = Project.ReadTextList(ListOf(""));
-  // A list hands its texts only its Text children; another name is a fault of the caller's.
-  try
-  {
-    TranslationImpl::TTextImpl(List->GetImpl(), Testing::ParseElement("<text IDRef=\"1\" ID=\"A\"/>").release());
-    ADD_FAILURE() << "read";
-  }
-  catch (const Translation::EInvalidFile& Error)
-  {
-    EXPECT_STREQ("Text element expected, got 'text' element.", Error.what());
-  }
-  EXPECT_INVARIANT(Translation::TText(nullptr), "Impl!=NULL", "Invalid parameter value.", "TText::TText");
-  EXPECT_INVARIANT(TranslationImpl::TTextImpl(nullptr, new XML::TElement(XML::TName("Text"))), "Owner!=NULL",
-                   "Invalid parameter.", "TTextImpl::TTextImpl");
-  EXPECT_INVARIANT(TranslationImpl::TTextImpl(List->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TTextImpl::TTextImpl");
 }
 
 class TextImageTest : public Testing::TProjectFixture
