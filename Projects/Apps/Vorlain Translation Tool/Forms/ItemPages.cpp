@@ -98,33 +98,13 @@ void CalculateStatistics(TMainForm& Form)
     Statistics.Add(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
                    CountNode(Form, Kind, Entry.GetIntProperty("IDREF")));
   }
-  Form.MNeedsTranslationSourceItems = Statistics.MNeedsTranslationSourceItems;
-  Form.MNeedsTranslationSourceWords = Statistics.MNeedsTranslationSourceWords;
-  Form.MNeedsReviewSourceItems = Statistics.MNeedsReviewSourceItems;
-  Form.MNeedsReviewTranslationItems = Statistics.MNeedsReviewTranslationItems;
-  Form.MNeedsReviewSourceWords = Statistics.MNeedsReviewSourceWords;
-  Form.MNeedsReviewTranslationWords = Statistics.MNeedsReviewTranslationWords;
-  Form.MTranslationOKSourceItems = Statistics.MTranslationOKSourceItems;
-  Form.MTranslationOKTranslationItems = Statistics.MTranslationOKTranslationItems;
-  Form.MTranslationOKSourceWords = Statistics.MTranslationOKSourceWords;
-  Form.MTranslationOKTranslationWords = Statistics.MTranslationOKTranslationWords;
+  Form.MStatistics = Statistics;
 }
 
 void ShowStatistics(TMainForm& Form)
 {
   CalculateStatistics(Form);
-  TStatistics Statistics;
-  Statistics.MNeedsTranslationSourceItems = Form.MNeedsTranslationSourceItems;
-  Statistics.MNeedsTranslationSourceWords = Form.MNeedsTranslationSourceWords;
-  Statistics.MNeedsReviewSourceItems = Form.MNeedsReviewSourceItems;
-  Statistics.MNeedsReviewTranslationItems = Form.MNeedsReviewTranslationItems;
-  Statistics.MNeedsReviewSourceWords = Form.MNeedsReviewSourceWords;
-  Statistics.MNeedsReviewTranslationWords = Form.MNeedsReviewTranslationWords;
-  Statistics.MTranslationOKSourceItems = Form.MTranslationOKSourceItems;
-  Statistics.MTranslationOKTranslationItems = Form.MTranslationOKTranslationItems;
-  Statistics.MTranslationOKSourceWords = Form.MTranslationOKSourceWords;
-  Statistics.MTranslationOKTranslationWords = Form.MTranslationOKTranslationWords;
-  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Statistics));
+  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Form.MStatistics));
 }
 
 void ShowForm(TMainForm& Form)
