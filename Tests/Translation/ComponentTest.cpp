@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
+#include "Support/TestHooks.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Impl/ComponentImpl.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
+#include "Support/TestHooks.h"
 #include "Translation/Impl/MessageImpl.h"
 #include "Translation/Impl/MessageListImpl.h"
 #include "Translation/Message.h"

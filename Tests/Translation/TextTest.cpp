@@ -5,6 +5,7 @@
 
 #include "ItemFixture.h"
 #include "ProjectFixture.h"
+#include "Support/TestHooks.h"
 #include "Translation/Impl/TextImpl.h"
 #include "Translation/Impl/TextListImpl.h"
 #include "Translation/ProjectFileErrors.h"
