@@ -13,6 +13,8 @@
 
 namespace Desktop
 {
+  const char* const UI_LOG_VARIABLE = "VORLAIN_TEST_UI_LOG";
+
   namespace
   {
     void EnterFolderOf(const std::optional<std::string>& FileName)
@@ -60,7 +62,7 @@ namespace Desktop
     std::unique_ptr<TUi>& Service = ProcessUi();
     if (!Service)
     {
-      const char* Log = std::getenv("VORLAIN_UI_LOG");
+      const char* Log = std::getenv(UI_LOG_VARIABLE);
       if (Log != nullptr && Log[0] != '\0')
         Service = std::make_unique<TUiRecorder>(Log);
       else
@@ -85,7 +87,7 @@ namespace Desktop
     Ui().EndWaitCursor();
   }
 
-  int ShowLibraryMessageBox(const std::string& Text, const std::string& Caption, int Flags)
+  int ShowFlaggedMessageBox(const std::string& Text, const std::string& Caption, int Flags)
   {
     TIcon Icon = TIcon::None;
     switch (Flags & MB_ICON_MASK)
@@ -116,7 +118,7 @@ namespace Desktop
         Buttons = TButtons::YesNo;
         break;
     }
-    switch (Ui().MessageBox(Unicode::ANSIToUTF8(Text), Unicode::ANSIToUTF8(Caption), Icon, Buttons))
+    switch (Ui().MessageBox(Text, Caption, Icon, Buttons))
     {
       case TAnswer::Cancel:
         return IDCANCEL;
@@ -128,5 +130,10 @@ namespace Desktop
         break;
     }
     return IDOK;
+  }
+
+  int ShowLibraryMessageBox(const std::string& Text, const std::string& Caption, int Flags)
+  {
+    return ShowFlaggedMessageBox(Unicode::ANSIToUTF8(Text), Unicode::ANSIToUTF8(Caption), Flags);
   }
 }

@@ -81,8 +81,11 @@ namespace Desktop
     virtual std::optional<std::string> AskSaveFileName(const TFileDialog& Dialog) = 0;
   };
 
+  // Names the log file of tests that run a whole program (the tool or the error reporter).
+  extern const char* const UI_LOG_VARIABLE;
+
   // The desktop service of this process: a recorder that writes every request into the file
-  // that $VORLAIN_UI_LOG names (for tests that run the whole program), else the real desktop.
+  // that UI_LOG_VARIABLE names, else the real desktop.
   TUi& Ui();
   // Puts Service in the place of the process's service and gives back the one it replaces
   // (none when the default was not made yet). A null Service brings back the default.
@@ -98,8 +101,11 @@ namespace Desktop
     TWaitCursor& operator=(const TWaitCursor&) = delete;
   };
 
-  // Shows a box of the library (BugwispParams/MessageBoxes.h): Text and Caption in the ANSI
-  // code page, Flags and the result as the Windows message box has them.
+  // Shows a box with Text and Caption in UTF-8, Flags and the result as the Windows message
+  // box has them.
+  int ShowFlaggedMessageBox(const std::string& Text, const std::string& Caption, int Flags);
+  // The same for a box of the library (BugwispParams/MessageBoxes.h), whose Text and Caption
+  // are in the ANSI code page.
   int ShowLibraryMessageBox(const std::string& Text, const std::string& Caption, int Flags);
 }
 

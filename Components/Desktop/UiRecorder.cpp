@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Platform/Stream.h"
+
 namespace Desktop
 {
   namespace
@@ -15,6 +17,8 @@ namespace Desktop
           Result += "\\\\";
         else if (c == '\t')
           Result += "\\t";
+        else if (c == '\r')
+          Result += "\\r";
         else if (c == '\n')
           Result += "\\n";
         else
@@ -97,9 +101,13 @@ namespace Desktop
       Line += (Line.empty() ? "" : "\t") + Escaped(Field);
     Line += '\n';
     // Opened for each line, so the log is complete even when the program ends abruptly.
-    std::FILE* File = std::fopen(MLogFileName.c_str(), "ae");
+    std::FILE* File = Platform::OpenStream(MLogFileName, "ab");
     if (File == nullptr)
+    {
+      std::fprintf(stderr, "The log %s cannot be written; the record was: %s", MLogFileName.c_str(), Line.c_str());
       return;
+    }
+    std::setvbuf(File, nullptr, _IONBF, 0);
     std::fwrite(Line.data(), 1, Line.size(), File);
     std::fclose(File);
   }

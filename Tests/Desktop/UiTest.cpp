@@ -106,7 +106,7 @@ TEST(UiRecorder, TheEnvironmentTurnsTheProcessServiceIntoALoggingRecorder)
 {
   Testing::TScratchFolder Scratch;
   const std::string Log = Scratch.PathOf("ui.log");
-  Testing::TScopedEnvironment Environment("VORLAIN_UI_LOG", Log);
+  Testing::TScopedEnvironment Environment("VORLAIN_TEST_UI_LOG", Log);
   std::unique_ptr<Desktop::TUi> Old = Desktop::ReplaceUi(nullptr);
   Desktop::Ui().MessageBox("The minimum desktop area is to small.\nTry\tagain \\ later.", "Could not start",
                            Desktop::TIcon::Error, Desktop::TButtons::Ok);

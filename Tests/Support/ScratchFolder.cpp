@@ -105,4 +105,13 @@ namespace Testing
     }
     return Bytes;
   }
+
+  std::set<std::string> FilesIn(const std::string& Folder)
+  {
+    std::set<std::string> Names;
+    std::error_code Error;
+    for (std::filesystem::directory_iterator Entry(Folder, Error), End; !Error && Entry != End; Entry.increment(Error))
+      Names.insert(Entry->path().filename().string());
+    return Names;
+  }
 }

@@ -2,6 +2,7 @@
 #define VORLAIN_TESTS_SUPPORT_SCRATCHFOLDER_H
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 namespace Testing
@@ -49,6 +50,8 @@ namespace Testing
   void WriteWholeFile(const std::string& Path, const std::string& Bytes);
   // Bytes that differ from position to position, so that a moved or shifted range shows.
   std::string PatternBytes(std::size_t n, unsigned Seed = 1);
+  // The names in a folder; none when it cannot be read.
+  std::set<std::string> FilesIn(const std::string& Folder);
 }
 
 #endif

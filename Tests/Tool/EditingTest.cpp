@@ -492,16 +492,16 @@ TEST_F(EditingTest, StatisticsFollowAStatusChosenSinceTheyWereLastShown)
   EXPECT_EQ("Statistics", Form->TitleLabel->text().toStdString());
   const std::string Before = Page();
   // The one node that needs review is the component "Flat": one field, "one two".
-  EXPECT_EQ(1, Form->MNeedsReviewSourceItems);
-  EXPECT_EQ(2, Form->MNeedsReviewSourceWords);
-  const int OKItems = Form->MTranslationOKSourceItems;
+  EXPECT_EQ(1, Form->MStatistics.MNeedsReviewSourceItems);
+  EXPECT_EQ(2, Form->MStatistics.MNeedsReviewSourceWords);
+  const int OKItems = Form->MStatistics.MTranslationOKSourceItems;
 
   Select(COMPONENT_NODE, 5);
   Form->SLTransLangCompCaptionEdit->setText("eins");
   Choose(Form->ComponentStatusCB, TRANSLATION_OK);
   Select(STATISTICS_NODE);
-  EXPECT_EQ(0, Form->MNeedsReviewSourceItems);
-  EXPECT_EQ(OKItems + 1, Form->MTranslationOKSourceItems);
+  EXPECT_EQ(0, Form->MStatistics.MNeedsReviewSourceItems);
+  EXPECT_EQ(OKItems + 1, Form->MStatistics.MTranslationOKSourceItems);
   EXPECT_NE(Before, Page());
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "ToolMain.h"
+#include "Updating.h"
 
 namespace
 {
@@ -583,9 +585,24 @@ namespace
     EXPECT_FALSE(Form->CanEdit()); // still starting
     Form->Initialize();
     EXPECT_TRUE(Form->CanEdit());
-    Form->MUpdating = true;
-    EXPECT_FALSE(Form->CanEdit());
-    Form->MUpdating = false;
+    {
+      TUpdating Updating(*Form);
+      EXPECT_FALSE(Form->CanEdit());
+      {
+        TUpdating Inner(*Form);
+      }
+      EXPECT_FALSE(Form->CanEdit()); // the inner end puts back the outer's raised flag
+    }
+    EXPECT_TRUE(Form->CanEdit());
+    try
+    {
+      TUpdating Updating(*Form);
+      throw std::runtime_error("filling failed");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_TRUE(Form->CanEdit()); // a filling that throws leaves editing allowed
     Form->ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
     EXPECT_FALSE(Form->CanEdit()); // a node without data
     RestartMainFormInitializing();

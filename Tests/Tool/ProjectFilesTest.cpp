@@ -2,8 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -29,6 +27,7 @@
 using Desktop::TIcon;
 using Testing::TProjectFileBuilder;
 using Testing::TScopedEnvironment;
+using Testing::FilesIn;
 using Testing::TScratchFolder;
 
 namespace
@@ -39,20 +38,6 @@ namespace
     TProjectFileBuilder Builder;
     Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>" + Caption + "</Caption><ImageList IDRef=\"2\"/></Form>");
     return Builder;
-  }
-
-  // The names in a folder.
-  std::set<std::string> FilesIn(const std::string& Folder)
-  {
-    std::set<std::string> Names;
-    if (DIR* Directory = opendir(Folder.c_str()))
-    {
-      while (const dirent* Entry = readdir(Directory))
-        if (std::string(Entry->d_name) != "." && std::string(Entry->d_name) != "..")
-          Names.insert(Entry->d_name);
-      closedir(Directory);
-    }
-    return Names;
   }
 
   class ProjectFilesTest : public testing::Test

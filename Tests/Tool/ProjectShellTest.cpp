@@ -4,8 +4,6 @@
 #include <set>
 #include <string>
 
-#include <dirent.h>
-
 #include <QAction>
 #include <QImage>
 #include <QLabel>
@@ -31,25 +29,13 @@
 #include "Translation/ProjectFile.h"
 
 using Desktop::TAnswer;
+using Testing::FilesIn;
 using Testing::TScratchFolder;
 
 // The window's road for translator's files: the real units behind the main window, with a
 // recorder in place of boxes and dialogs.
 namespace
 {
-  std::set<std::string> FilesIn(const std::string& Folder)
-  {
-    std::set<std::string> Names;
-    if (DIR* Directory = opendir(Folder.c_str()))
-    {
-      while (const dirent* Entry = readdir(Directory))
-        if (std::string(Entry->d_name) != "." && std::string(Entry->d_name) != "..")
-          Names.insert(Entry->d_name);
-      closedir(Directory);
-    }
-    return Names;
-  }
-
   // Two forms, a project text list and a project message list; "Main" and "Cancel" need
   // translation, "Second" and "Close" need review.
   void WriteDemo(const std::string& Path)
@@ -648,6 +634,15 @@ TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
   EXPECT_EQ(Node("SaveChangesAgain"), nullptr);
   EXPECT_EQ(NodeStyleOf(*Form, Node("Save button")).Blue, 255);
   EXPECT_TRUE(NodeStyleOf(*Form, Node("Edit menu")).Bold);
+  // The screenshots are pictures of the tests' encoder: the main window's shows with its blue
+  // title bar.
+  Form->ProjectView->setCurrentItem(Node("Main window"));
+  const QImage Shot = Form->FormImage->pixmap().toImage();
+  ASSERT_EQ(Shot.size(), QSize(480, 320));
+  const QColor TitleBar = Shot.pixelColor(240, 12);
+  EXPECT_NEAR(TitleBar.red(), 10, 12);
+  EXPECT_NEAR(TitleBar.green(), 36, 12);
+  EXPECT_NEAR(TitleBar.blue(), 106, 12);
 
   // A second run keeps the translator's edits of the demo.
   Edit();

@@ -41,7 +41,7 @@ namespace
       Environment.insert("XDG_CONFIG_HOME", QString::fromStdString(Scratch.PathOf("config")));
       Environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(Scratch.PathOf("runtime")));
       Environment.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("settings.ini")));
-      Environment.insert("VORLAIN_UI_LOG", QString::fromStdString(Scratch.PathOf("ui.log")));
+      Environment.insert("VORLAIN_TEST_UI_LOG", QString::fromStdString(Scratch.PathOf("ui.log")));
       Environment.insert("VORLAIN_PROBE", QString::fromStdString(Scenario));
       Environment.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Out));
       Environment.insert("VORLAIN_PROBE_FILE", QString::fromStdString(File));

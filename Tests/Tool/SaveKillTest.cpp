@@ -39,7 +39,7 @@ namespace
       close(Pipe[0]);
       close(Pipe[1]);
       setenv("TMP", Work.c_str(), 1);
-      setenv("VORLAIN_UI_LOG", Log.c_str(), 1);
+      setenv("VORLAIN_TEST_UI_LOG", Log.c_str(), 1);
       execl(VORLAIN_SAVE_PROBE, VORLAIN_SAVE_PROBE, File.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }

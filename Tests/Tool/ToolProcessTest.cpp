@@ -100,7 +100,7 @@ namespace
       Environment.insert("XDG_CONFIG_HOME", QString::fromStdString(Scratch.PathOf("config")));
       Environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(Scratch.PathOf("runtime")));
       Environment.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("settings.ini")));
-      Environment.insert("VORLAIN_UI_LOG", QString::fromStdString(UiLog));
+      Environment.insert("VORLAIN_TEST_UI_LOG", QString::fromStdString(UiLog));
       Environment.insert("VORLAIN_PROBE", QString::fromStdString(Scenario));
       Environment.insert("PATH", QString::fromStdString(PathFolder) + ":" + Environment.value("PATH"));
       // Qt's own allocations that live until the process ends are no finding of these tests.
@@ -293,7 +293,7 @@ namespace
         std::remove((Outputs.back() + ".ready").c_str());
         std::remove(Logs.back().c_str());
         QProcessEnvironment Settings = Environment("open-together");
-        Settings.insert("VORLAIN_UI_LOG", QString::fromStdString(Logs.back()));
+        Settings.insert("VORLAIN_TEST_UI_LOG", QString::fromStdString(Logs.back()));
         Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Outputs.back()));
         Settings.insert("VORLAIN_PROBE_FILE", QString::fromStdString(Shared));
         Settings.insert("VORLAIN_PROBE_GO", QString::fromStdString(Go));
@@ -369,7 +369,7 @@ namespace
     const std::string Output = Scratch.PathOf("tmp/out");
     QProcessEnvironment Settings = Environment("edit-save");
     Settings.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("config/settings.ini")));
-    Settings.insert("VORLAIN_UI_LOG", QString::fromStdString(Scratch.PathOf("tmp/ui.log")));
+    Settings.insert("VORLAIN_TEST_UI_LOG", QString::fromStdString(Scratch.PathOf("tmp/ui.log")));
     Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
     Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
     QProcess Process;

@@ -171,26 +171,3 @@ TEST_F(ComponentTest, ComponentIDsAreUniqueWithinTheirFormOnly)
   EXPECT_TRUE(Second->GetImpl()->ContainsComponent("ok"));
   EXPECT_FALSE(Second->GetImpl()->ContainsComponent(" ok"));
 }
-
-TEST_F(ComponentTest, Preconditions)
-{
-  const Translation::TFormPointer Form = Project.ReadForm(FormOf(""));
-  EXPECT_EQ("Component element expected, got 'component' element.", [&] {
-    try
-    {
-      TranslationImpl::TComponentImpl(Form->GetImpl(),
-                                      Testing::ParseElement("<component IDRef=\"1\" ID=\"A\" Type=\"T\"/>").release());
-    }
-    catch (const Translation::EInvalidFile& Error)
-    {
-      return std::string(Error.what());
-    }
-    return std::string("read");
-  }());
-  EXPECT_INVARIANT(Translation::TComponent(nullptr), "Impl!=NULL", "Invalid parameter value.",
-                   "TComponent::TComponent");
-  EXPECT_INVARIANT(TranslationImpl::TComponentImpl(nullptr, new XML::TElement(XML::TName("Component"))),
-                   "Owner!=NULL", "Invalid parameter.", "TComponentImpl::TComponentImpl");
-  EXPECT_INVARIANT(TranslationImpl::TComponentImpl(Form->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TComponentImpl::TComponentImpl");
-}

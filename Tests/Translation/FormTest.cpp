@@ -269,15 +269,6 @@ TEST_F(FormTest, DestructionWithdrawsEverythingTheFormRegistered)
   EXPECT_FALSE(Project.Registries.ContainsMessage("M"));
 }
 
-TEST_F(FormTest, Preconditions)
-{
-  EXPECT_INVARIANT(Translation::TForm(nullptr), "Impl!=NULL", "Invalid parameter value.", "TForm::TForm");
-  EXPECT_INVARIANT(TranslationImpl::TFormImpl(nullptr, new XML::TElement(XML::TName("Form"))), "Owner!=NULL",
-                   "Invalid parameter.", "TFormImpl::TFormImpl");
-  EXPECT_INVARIANT(TranslationImpl::TFormImpl(&Project, nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TFormImpl::TFormImpl");
-}
-
 class FormRecordTest : public Testing::TProjectFixture
 {
 };

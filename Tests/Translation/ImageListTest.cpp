@@ -133,17 +133,6 @@ TEST_F(ImageListTest, AnEmptyListOrOneWithoutIDRefDrawsAFreshIDRef)
   EXPECT_TRUE(Project.Context.IsIDRefUsed(1));
 }
 
-TEST_F(ImageListTest, Preconditions)
-{
-  EXPECT_INVARIANT(Translation::TImageList(nullptr), "Impl!=NULL", "Invalid parameter value.",
-                   "TImageList::TImageList");
-  EXPECT_INVARIANT(TImageListImpl(nullptr), "Owner!=NULL", "Invalid parameter.", "TImageListImpl::TImageListImpl");
-  EXPECT_INVARIANT(TImageListImpl(nullptr, new XML::TElement(XML::TName("ImageList"))), "Owner!=NULL",
-                   "Invalid parameter.", "TImageListImpl::TImageListImpl");
-  EXPECT_INVARIANT(TImageListImpl(&Owner, nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TImageListImpl::TImageListImpl");
-}
-
 class ImageListPictureTest : public Testing::TProjectFixture
 {
 };

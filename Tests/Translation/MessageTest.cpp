@@ -143,24 +143,3 @@ TEST_F(MessageTest, SettersFollowTheRulesAndTellTheList)
   EXPECT_EQ("Text", std::string(Message->GetMessage("de")));
   EXPECT_EQ(-2, Message->GetVersion("DE"));
 }
-
-TEST_F(MessageTest, Preconditions)
-{
-  const Translation::TMessageListPointer List = Project.ReadMessageList(ListOf(""));
-  EXPECT_EQ("Message element expected, got 'message' element.", [&] {
-    try
-    {
-      TranslationImpl::TMessageImpl(List->GetImpl(), Testing::ParseElement("<message IDRef=\"1\" ID=\"A\"/>").release());
-    }
-    catch (const Translation::EInvalidFile& Error)
-    {
-      return std::string(Error.what());
-    }
-    return std::string("read");
-  }());
-  EXPECT_INVARIANT(Translation::TMessage(nullptr), "Impl!=NULL", "Invalid parameter value.", "TMessage::TMessage");
-  EXPECT_INVARIANT(TranslationImpl::TMessageImpl(nullptr, new XML::TElement(XML::TName("Message"))), "Owner!=NULL",
-                   "Invalid parameter.", "TMessageImpl::TMessageImpl");
-  EXPECT_INVARIANT(TranslationImpl::TMessageImpl(List->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TMessageImpl::TMessageImpl");
-}

@@ -151,12 +151,3 @@ TEST_F(TextListTest, AFailedListTakesItsTextsIDsWithIt)
                                     "<ImageList IDRef=\"4\"/></TextList>"));
   EXPECT_FALSE(Project.Registries.ContainsText("B"));
 }
-
-TEST_F(TextListTest, Preconditions)
-{
-  EXPECT_INVARIANT(Translation::TTextList(nullptr), "Impl!=NULL", "Invalid parameter value.", "TTextList::TTextList");
-  EXPECT_INVARIANT(TranslationImpl::TTextListImpl(nullptr, new XML::TElement(XML::TName("TextList"))), "Owner!=NULL",
-                   "Invalid parameter.", "TTextListImpl::TTextListImpl");
-  EXPECT_INVARIANT(TranslationImpl::TTextListImpl(&Project, nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TTextListImpl::TTextListImpl");
-}

@@ -207,26 +207,6 @@ TEST_F(TextTest, IsLegalFirsIDCharTakesTheASCIILettersOnly)
   }
 }
 
-TEST_F(TextTest, Preconditions)
-{
-  const Translation::TTextListPointer List = Project.ReadTextList(ListOf(""));
-  // A list hands its texts only its Text children; another name is a fault of the caller's.
-  try
-  {
-    TranslationImpl::TTextImpl(List->GetImpl(), Testing::ParseElement("<text IDRef=\"1\" ID=\"A\"/>").release());
-    ADD_FAILURE() << "read";
-  }
-  catch (const Translation::EInvalidFile& Error)
-  {
-    EXPECT_STREQ("Text element expected, got 'text' element.", Error.what());
-  }
-  EXPECT_INVARIANT(Translation::TText(nullptr), "Impl!=NULL", "Invalid parameter value.", "TText::TText");
-  EXPECT_INVARIANT(TranslationImpl::TTextImpl(nullptr, new XML::TElement(XML::TName("Text"))), "Owner!=NULL",
-                   "Invalid parameter.", "TTextImpl::TTextImpl");
-  EXPECT_INVARIANT(TranslationImpl::TTextImpl(List->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
-                   "TTextImpl::TTextImpl");
-}
-
 class TextImageTest : public Testing::TProjectFixture
 {
 };

@@ -3,16 +3,14 @@
 #include <cstdlib>
 #include <exception>
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMessageBox>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include "BugwispParams/MessageBoxes.h"
+#include "Components/Desktop/Ui.h"
 #include "Main.h"
 
 namespace Bugwisp
@@ -32,21 +30,6 @@ namespace Bugwisp
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-    QMessageBox::Icon BoxIcon(int Flags)
-    {
-      switch (Flags & 0xF0)
-      {
-      case MB_ICONERROR:
-        return QMessageBox::Critical;
-      case MB_ICONWARNING:
-        return QMessageBox::Warning;
-      case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-      default:
-        return QMessageBox::NoIcon;
-      }
-    }
   }
 
   TBugwispApplication::TBugwispApplication(int& Argc, char** Argv) : QApplication(Argc, Argv)
@@ -89,23 +72,17 @@ namespace Bugwisp
     Application = nullptr;
   }
 
-  int TQtUiService::ShowMessageBox(const std::string& Text, const std::string& Caption, int Flags)
+  void RouteMessageBoxesToDesktop()
   {
-    InitializeApplication();
-    QMessageBox Box(BoxIcon(Flags), QString::fromUtf8(Caption.data(), static_cast<qsizetype>(Caption.size())),
-                    QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), QMessageBox::Ok);
-    Box.exec();
-    return IDOK;
-  }
-
-  void TQtUiService::OpenUrl(const std::string& Url)
-  {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(Url.data(), static_cast<qsizetype>(Url.size()))));
+    SetMessageBoxHandler([](const std::string& Text, const std::string& Caption, int Flags) {
+      InitializeApplication();
+      return Desktop::ShowFlaggedMessageBox(Text, Caption, Flags);
+    });
   }
 
   void PostScriptedKeys(QWidget* Window)
   {
-    const char* Log = std::getenv(UI_LOG_VARIABLE);
+    const char* Log = std::getenv(Desktop::UI_LOG_VARIABLE);
     const char* Keys = std::getenv(UI_KEYS_VARIABLE);
     if (Log == nullptr || *Log == '\0' || Keys == nullptr)
       return;

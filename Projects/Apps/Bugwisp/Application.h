@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QString>
 
-#include "UiService.h"
-
 class QWidget;
 
 namespace Bugwisp
@@ -29,16 +27,14 @@ namespace Bugwisp
   // Deletes the application object after a normal run.
   void FinalizeApplication();
 
-  // Real boxes (QMessageBox) and the user's browser.
-  class TQtUiService : public AUiService
-  {
-  public:
-    int ShowMessageBox(const std::string& Text, const std::string& Caption, int Flags) override;
-    void OpenUrl(const std::string& Url) override;
-  };
+  // Sends the library's message boxes (BugwispParams/MessageBoxes.h), whose texts the reporter
+  // gives in UTF-8, to the desktop service (Components/Desktop/Ui.h), making the application
+  // object first when a box comes before the window.
+  void RouteMessageBoxesToDesktop();
 
   // Names keys (QKeySequence's portable text, for example "Return" or "Esc") that are sent to
-  // the window once it shows, while the log of UI_LOG_VARIABLE stands in for the user.
+  // the window once it shows, while the desktop service's log (Desktop::UI_LOG_VARIABLE) stands
+  // in for the user.
   extern const char* const UI_KEYS_VARIABLE;
   void PostScriptedKeys(QWidget* Window);
 

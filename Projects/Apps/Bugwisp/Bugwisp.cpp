@@ -1,14 +1,12 @@
-#include <memory>
-
 #include <QException>
 
 #include "Application.h"
+#include "BugwispParams/MessageBoxes.h"
 #include "BugwispParams/ParamsIO.h"
 #include "FileUtils/FileUtils.h"
 #include "InternalErrors.h"
 #include "LanguageTexts.h"
 #include "Main.h"
-#include "UiService.h"
 
 // The error reporter. The translation tool starts it without arguments after it has written
 // the error-parameter file. Exit codes: 0 after the window closed, 1 when there is no
@@ -16,14 +14,6 @@
 
 namespace
 {
-  std::unique_ptr<Bugwisp::AUiService> MakeUiService()
-  {
-    const char* Log = std::getenv(Bugwisp::UI_LOG_VARIABLE);
-    if (Log != nullptr && *Log != '\0')
-      return std::unique_ptr<Bugwisp::AUiService>(new Bugwisp::TLogUiService(Log));
-    return std::unique_ptr<Bugwisp::AUiService>(new Bugwisp::TQtUiService());
-  }
-
   int RunReporter()
   {
     try
@@ -61,10 +51,9 @@ namespace
 int main(int argc, char* argv[])
 {
   Bugwisp::SetApplicationArguments(argc, argv);
-  const std::unique_ptr<Bugwisp::AUiService> Service = MakeUiService();
-  Bugwisp::SetUiService(Service.get());
+  Bugwisp::RouteMessageBoxesToDesktop();
   const int ExitCode = RunReporter();
   Bugwisp::FinalizeApplication();
-  Bugwisp::SetUiService(nullptr);
+  SetMessageBoxHandler(TMessageBoxHandler());
   return ExitCode;
 }

@@ -20,10 +20,10 @@
 
 #include "Application.h"
 #include "BugwispParams/ParamsReader.h"
+#include "Components/Desktop/Ui.h"
 #include "InternalErrors.h"
 #include "LanguageTexts.h"
 #include "ReportPage.h"
-#include "UiService.h"
 
 namespace Bugwisp
 {
@@ -195,7 +195,7 @@ namespace Bugwisp
     {
       const FileUtils::TFileName Page = WriteReportPage();
       const QUrl Url = QUrl::fromLocalFile(QString::fromUtf8(Page.c_str()));
-      GetUiService().OpenUrl(Url.toString(QUrl::FullyEncoded).toStdString());
+      Desktop::Ui().OpenUrl(Url.toString(QUrl::FullyEncoded).toStdString());
     }
     catch (...)
     {

@@ -150,7 +150,7 @@ def main():
             return fail("the reporter ended with exit code %d" % result.returncode)
         with open(log, encoding="utf-8") as f:
             records = [line.rstrip("\n").split("\t") for line in f]
-        if len(records) != 1 or records[0][0] != "open" or not records[0][1].startswith("file:///"):
+        if len(records) != 1 or records[0][0] != "url" or not records[0][1].startswith("file:///"):
             return fail("the reporter did not open one page: %r" % records)
 
         options = webdriver.ChromeOptions()

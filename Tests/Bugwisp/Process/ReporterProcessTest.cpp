@@ -160,10 +160,11 @@ namespace
     // The box records of the log, and the error text expected in the internal-error box.
     static TRecord InternalErrorBox(const std::string& Lines)
     {
-      return TRecord{"box", "error", "Internal program error in Bugwisp.exe!",
+      return TRecord{"box", "error", "ok", "Internal program error in Bugwisp.exe!",
                      "There was an internal error in the program and the program has to be shut down.\n"
                      "Please report this error to the software vendor.\n\n" +
-                       Lines};
+                       Lines,
+                     "ok"};
     }
 
     Testing::TScratchFolder MFolder;
@@ -203,9 +204,10 @@ TEST_F(ReporterProcess, AWrongVersionEndsInTheBoxWithTheReadersMessage)
                                             "Exception name: Bugwisp::EParseError\n"
                                             "Thrown from function: ParseError\n"
                                             "Thrown from file: Include/Cpp/BugwispParams/ParamsReader.cpp\n");
-  ASSERT_EQ(4u, Records[0].size());
-  EXPECT_EQ(TRecord(Expected.begin(), Expected.begin() + 3), TRecord(Records[0].begin(), Records[0].begin() + 3));
-  EXPECT_EQ(0u, Records[0][3].find(Expected[3])) << Records[0][3];
+  ASSERT_EQ(6u, Records[0].size());
+  EXPECT_EQ(TRecord(Expected.begin(), Expected.begin() + 4), TRecord(Records[0].begin(), Records[0].begin() + 4));
+  EXPECT_EQ(0u, Records[0][4].find(Expected[4])) << Records[0][4];
+  EXPECT_EQ(Expected[5], Records[0][5]);
   EXPECT_FALSE(std::filesystem::exists(PagePath()));
 }
 
@@ -218,7 +220,7 @@ TEST_F(ReporterProcess, TheToolsFatalErrorEndsInTheReportPage)
   const TEnded Reporter = WaitForChild(-1);
   EXPECT_EQ(0, Reporter.ExitCode);
 
-  EXPECT_EQ(std::vector<TRecord>{TRecord({"open", "file://" + PagePath()})}, Log());
+  EXPECT_EQ(std::vector<TRecord>{TRecord({"url", "file://" + PagePath()})}, Log());
   ASSERT_TRUE(std::filesystem::exists(PagePath()));
   const std::string Page = Testing::ReadWholeFile(PagePath());
 
@@ -263,11 +265,11 @@ TEST_F(ReporterProcess, APageThatCannotBeWrittenIsNeitherWrittenNorOpened)
   EXPECT_EQ(3, Run(BUGWISP_PROGRAM));
   const std::vector<TRecord> Records = Log();
   ASSERT_EQ(1u, Records.size());
-  ASSERT_EQ(4u, Records[0].size());
-  EXPECT_EQ(0u, Records[0][3].find(InternalErrorBox("Error: The report page \"" + PagePath() +
+  ASSERT_EQ(6u, Records[0].size());
+  EXPECT_EQ(0u, Records[0][4].find(InternalErrorBox("Error: The report page \"" + PagePath() +
                                                     "\" of an earlier report could not be removed.\n"
-                                                    "Exception name: Bugwisp::EReportPageError\n")[3]))
-    << Records[0][3];
+                                                    "Exception name: Bugwisp::EReportPageError\n")[4]))
+    << Records[0][4];
   EXPECT_TRUE(std::filesystem::is_directory(PagePath() + "/old"));
 }
 

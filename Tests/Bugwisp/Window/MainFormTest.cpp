@@ -22,7 +22,7 @@
 #include "ReportPage.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
-#include "Window/RecordingUiService.h"
+#include "Window/RecordingUi.h"
 
 namespace
 {
@@ -91,7 +91,7 @@ namespace
 
     Testing::TScratchFolder MFolder;
     Testing::TScopedEnvironment MXdgDataHome;
-    Testing::TRecordingUiService MService;
+    Testing::TRecordingUi MUi;
     Bugwisp::TParams MParams;
   };
 
@@ -147,8 +147,8 @@ TEST_F(MainForm, ShowsTheLanguageTextsTheProgramNameAndTheMessage)
   EXPECT_TRUE(Child<QPlainTextEdit>(Form, "ErrorMessageEdit")->isReadOnly());
   EXPECT_GE(Form.width(), 447);
   EXPECT_GE(Form.height(), 284);
-  EXPECT_TRUE(MService.Boxes.empty());
-  EXPECT_TRUE(MService.OpenedUrls.empty());
+  EXPECT_TRUE(MUi->GetBoxes().empty());
+  EXPECT_TRUE(MUi->GetUrls().empty());
 }
 
 TEST_F(MainForm, TextsWithoutMarkersStayAsTheyAreAndWindows1252IsDecoded)
@@ -202,9 +202,9 @@ TEST_F(MainForm, EnterReportsOpensThePageAndCloses)
   ShowAndPress(Form, Qt::Key_Return);
   EXPECT_EQ(QDialog::Accepted, Form.result());
   EXPECT_FALSE(Form.isVisible());
-  EXPECT_EQ(std::vector<std::string>{"file://" + PagePath()}, MService.OpenedUrls);
+  EXPECT_EQ(std::vector<std::string>{"file://" + PagePath()}, MUi->GetUrls());
   EXPECT_EQ(Bugwisp::MakeReportPage(Form.GetParams(), Bugwisp::GetLanguageText), Testing::ReadWholeFile(PagePath()));
-  EXPECT_TRUE(MService.Boxes.empty());
+  EXPECT_TRUE(MUi->GetBoxes().empty());
 }
 
 TEST_F(MainForm, EscapeAndTheCloseButtonCloseWithoutAPage)
@@ -224,7 +224,7 @@ TEST_F(MainForm, EscapeAndTheCloseButtonCloseWithoutAPage)
     EXPECT_FALSE(Form.isVisible());
   }
   EXPECT_FALSE(std::filesystem::exists(PagePath()));
-  EXPECT_TRUE(MService.OpenedUrls.empty());
+  EXPECT_TRUE(MUi->GetUrls().empty());
 }
 
 TEST_F(MainForm, MissingParameterFileLeavesTheConstructor)

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
   ::testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Bugwisp::SetApplicationArguments(argc, argv);
+  Bugwisp::RouteMessageBoxesToDesktop();
   Bugwisp::InitializeApplication();
   const int Result = RUN_ALL_TESTS();
   Bugwisp::FinalizeApplication();

@@ -10,6 +10,7 @@
 #include "Errors/Hooks.h"
 #include "MainGUI.h"
 #include "NodeStatus.h"
+#include "Updating.h"
 #include "WidgetText.h"
 
 namespace
@@ -56,12 +57,10 @@ namespace
 
   void UpdateStatus(TMainForm& Form, QComboBox* Box)
   {
-    const bool Was = Form.MUpdating;
-    Form.MUpdating = true;
+    TUpdating Updating(Form);
     QTreeWidgetItem* Node = SelectedNode(Form);
     Box->setCurrentIndex(
       StatusOf(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0));
-    Form.MUpdating = Was;
   }
 
   // The choice of Box for the item that GetItem gives.

@@ -16,30 +16,11 @@
 #include "Statistics.h"
 #include "StringUtils/StringUtils.h"
 #include "TreeNodes.h"
+#include "Updating.h"
 #include "WidgetText.h"
 
 namespace
 {
-  // Raises the window's updating flag for the life of the object and puts back what was there.
-  class TUpdating
-  {
-  public:
-    explicit TUpdating(TMainForm& Form) : MForm(Form), MWas(Form.MUpdating)
-    {
-      Form.MUpdating = true;
-    }
-    ~TUpdating()
-    {
-      MForm.MUpdating = MWas;
-    }
-    TUpdating(const TUpdating&) = delete;
-    TUpdating& operator=(const TUpdating&) = delete;
-
-  private:
-    TMainForm& MForm;
-    bool MWas;
-  };
-
   std::string TranslationLanguage(TMainForm& Form)
   {
     return Form.MTranslationProject->GetTranslationLanguage();
@@ -117,33 +98,13 @@ void CalculateStatistics(TMainForm& Form)
     Statistics.Add(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
                    CountNode(Form, Kind, Entry.GetIntProperty("IDREF")));
   }
-  Form.MNeedsTranslationSourceItems = Statistics.MNeedsTranslationSourceItems;
-  Form.MNeedsTranslationSourceWords = Statistics.MNeedsTranslationSourceWords;
-  Form.MNeedsReviewSourceItems = Statistics.MNeedsReviewSourceItems;
-  Form.MNeedsReviewTranslationItems = Statistics.MNeedsReviewTranslationItems;
-  Form.MNeedsReviewSourceWords = Statistics.MNeedsReviewSourceWords;
-  Form.MNeedsReviewTranslationWords = Statistics.MNeedsReviewTranslationWords;
-  Form.MTranslationOKSourceItems = Statistics.MTranslationOKSourceItems;
-  Form.MTranslationOKTranslationItems = Statistics.MTranslationOKTranslationItems;
-  Form.MTranslationOKSourceWords = Statistics.MTranslationOKSourceWords;
-  Form.MTranslationOKTranslationWords = Statistics.MTranslationOKTranslationWords;
+  Form.MStatistics = Statistics;
 }
 
 void ShowStatistics(TMainForm& Form)
 {
   CalculateStatistics(Form);
-  TStatistics Statistics;
-  Statistics.MNeedsTranslationSourceItems = Form.MNeedsTranslationSourceItems;
-  Statistics.MNeedsTranslationSourceWords = Form.MNeedsTranslationSourceWords;
-  Statistics.MNeedsReviewSourceItems = Form.MNeedsReviewSourceItems;
-  Statistics.MNeedsReviewTranslationItems = Form.MNeedsReviewTranslationItems;
-  Statistics.MNeedsReviewSourceWords = Form.MNeedsReviewSourceWords;
-  Statistics.MNeedsReviewTranslationWords = Form.MNeedsReviewTranslationWords;
-  Statistics.MTranslationOKSourceItems = Form.MTranslationOKSourceItems;
-  Statistics.MTranslationOKTranslationItems = Form.MTranslationOKTranslationItems;
-  Statistics.MTranslationOKSourceWords = Form.MTranslationOKSourceWords;
-  Statistics.MTranslationOKTranslationWords = Form.MTranslationOKTranslationWords;
-  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Statistics));
+  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Form.MStatistics));
 }
 
 void ShowForm(TMainForm& Form)

@@ -96,10 +96,7 @@ void RestartMainFormInitializing()
 }
 
 TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
-  : QMainWindow(nullptr), MEarlierSearchResult(false), MLaterSearchResult(false), MUpdating(false), MNeedsTranslationSourceItems(0), MNeedsTranslationSourceWords(0),
-    MNeedsReviewSourceItems(0), MNeedsReviewTranslationItems(0), MNeedsReviewSourceWords(0),
-    MNeedsReviewTranslationWords(0), MTranslationOKSourceItems(0), MTranslationOKTranslationItems(0),
-    MTranslationOKSourceWords(0), MTranslationOKTranslationWords(0), ActionImages("ActionImages"),
+  : QMainWindow(nullptr), MEarlierSearchResult(false), MLaterSearchResult(false), MUpdating(false), ActionImages("ActionImages"),
     NodeImages("NodeImages"), MParts(Parts ? std::move(Parts) : MakeMainFormParts())
 {
   if (const QScreen* Screen = QGuiApplication::primaryScreen())

@@ -20,6 +20,7 @@
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
 #include "ProjectFiles.h"
+#include "Statistics.h"
 #include "ToolResources.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/TranslationProject.h"
@@ -149,16 +150,8 @@ public:
   std::unique_ptr<TReopenList> MReopenList;
   // Raised while the window fills its own editors and status boxes.
   bool MUpdating;
-  int MNeedsTranslationSourceItems;
-  int MNeedsTranslationSourceWords;
-  int MNeedsReviewSourceItems;
-  int MNeedsReviewTranslationItems;
-  int MNeedsReviewSourceWords;
-  int MNeedsReviewTranslationWords;
-  int MTranslationOKSourceItems;
-  int MTranslationOKTranslationItems;
-  int MTranslationOKSourceWords;
-  int MTranslationOKTranslationWords;
+  // The counters of the statistics page, as the page was last shown.
+  TStatistics MStatistics;
 
   // The window's components, named as its design names them.
   QMenuBar* MainMenu;

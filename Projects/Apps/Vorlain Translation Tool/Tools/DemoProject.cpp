@@ -4,14 +4,14 @@
 // need review. Usage: WriteDemoProject <file.vtrf>; an existing file is left as it is, so the
 // translator's own edits of the demo survive the next run.
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <sys/stat.h>
 
+#include "Support/Images/JPEGSamples.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 
 namespace
@@ -29,7 +29,7 @@ namespace
   class TPicture
   {
   public:
-    TPicture(int Width, int Height) : MWidth(Width), MHeight(Height), MPixels(std::size_t(Width) * Height * 3, 0)
+    TPicture(int Width, int Height) : MWidth(Width), MHeight(Height), MPixels(std::size_t(Width) * Height)
     {
       Fill({0, 0, Width, Height}, 212, 208, 200);
       Fill({0, 0, Width, 24}, 10, 36, 106);
@@ -38,14 +38,11 @@ namespace
 
     void Fill(const TRect& Rect, int Red, int Green, int Blue)
     {
+      const Testing::TRgb Colour{static_cast<std::uint8_t>(Red), static_cast<std::uint8_t>(Green),
+                                 static_cast<std::uint8_t>(Blue)};
       for (int y = Rect.Top; y < Rect.Bottom && y < MHeight; ++y)
         for (int x = Rect.Left; x < Rect.Right && x < MWidth; ++x)
-        {
-          unsigned char* Pixel = &MPixels[(std::size_t(y) * MWidth + x) * 3];
-          Pixel[0] = static_cast<unsigned char>(Red);
-          Pixel[1] = static_cast<unsigned char>(Green);
-          Pixel[2] = static_cast<unsigned char>(Blue);
-        }
+          MPixels[std::size_t(y) * MWidth + x] = Colour;
     }
 
     // A control: white inside a dark border.
@@ -57,36 +54,14 @@ namespace
 
     std::string Jpeg() const
     {
-      jpeg_compress_struct Info;
-      jpeg_error_mgr Errors;
-      Info.err = jpeg_std_error(&Errors);
-      jpeg_create_compress(&Info);
-      unsigned char* Buffer = nullptr;
-      unsigned long Size = 0;
-      jpeg_mem_dest(&Info, &Buffer, &Size);
-      Info.image_width = static_cast<JDIMENSION>(MWidth);
-      Info.image_height = static_cast<JDIMENSION>(MHeight);
-      Info.input_components = 3;
-      Info.in_color_space = JCS_RGB;
-      jpeg_set_defaults(&Info);
-      jpeg_set_quality(&Info, 85, TRUE);
-      jpeg_start_compress(&Info, TRUE);
-      while (Info.next_scanline < Info.image_height)
-      {
-        JSAMPROW Row = const_cast<unsigned char*>(&MPixels[std::size_t(Info.next_scanline) * MWidth * 3]);
-        jpeg_write_scanlines(&Info, &Row, 1);
-      }
-      jpeg_finish_compress(&Info);
-      jpeg_destroy_compress(&Info);
-      std::string Bytes(reinterpret_cast<const char*>(Buffer), Size);
-      std::free(Buffer);
-      return Bytes;
+      return Testing::EncodeJPEG(
+        MWidth, MHeight, [this](int x, int y) { return MPixels[std::size_t(y) * MWidth + x]; }, 85);
     }
 
   private:
     int MWidth;
     int MHeight;
-    std::vector<unsigned char> MPixels;
+    std::vector<Testing::TRgb> MPixels;
   };
 
   std::string Attr(const std::string& Name, const std::string& Value)
