@@ -179,7 +179,7 @@ TEST_F(ComponentTest, Preconditions)
     try
     {
       TranslationImpl::TComponentImpl(Form->GetImpl(),
-                                      Testing::ParseElement("<component IDRef=\"1\" ID=\"A\" Type=\"T\"/>").release());
+                                      Testing::ParseElement("<component IDRef=\"1\" ID=\"A\" Type=\"T\"/>"));
     }
     catch (const Translation::EInvalidFile& Error)
     {
@@ -189,7 +189,7 @@ TEST_F(ComponentTest, Preconditions)
   }());
   EXPECT_INVARIANT(Translation::TComponent(nullptr), "Impl!=NULL", "Invalid parameter value.",
                    "TComponent::TComponent");
-  EXPECT_INVARIANT(TranslationImpl::TComponentImpl(nullptr, new XML::TElement(XML::TName("Component"))),
+  EXPECT_INVARIANT(TranslationImpl::TComponentImpl(nullptr, std::make_unique<XML::TElement>(XML::TName("Component"))),
                    "Owner!=NULL", "Invalid parameter.", "TComponentImpl::TComponentImpl");
   EXPECT_INVARIANT(TranslationImpl::TComponentImpl(Form->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
                    "TComponentImpl::TComponentImpl");

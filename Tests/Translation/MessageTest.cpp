@@ -150,7 +150,7 @@ TEST_F(MessageTest, Preconditions)
   EXPECT_EQ("Message element expected, got 'message' element.", [&] {
     try
     {
-      TranslationImpl::TMessageImpl(List->GetImpl(), Testing::ParseElement("<message IDRef=\"1\" ID=\"A\"/>").release());
+      TranslationImpl::TMessageImpl(List->GetImpl(), Testing::ParseElement("<message IDRef=\"1\" ID=\"A\"/>"));
     }
     catch (const Translation::EInvalidFile& Error)
     {
@@ -159,8 +159,8 @@ TEST_F(MessageTest, Preconditions)
     return std::string("read");
   }());
   EXPECT_INVARIANT(Translation::TMessage(nullptr), "Impl!=NULL", "Invalid parameter value.", "TMessage::TMessage");
-  EXPECT_INVARIANT(TranslationImpl::TMessageImpl(nullptr, new XML::TElement(XML::TName("Message"))), "Owner!=NULL",
-                   "Invalid parameter.", "TMessageImpl::TMessageImpl");
+  EXPECT_INVARIANT(TranslationImpl::TMessageImpl(nullptr, std::make_unique<XML::TElement>(XML::TName("Message"))),
+                   "Owner!=NULL", "Invalid parameter.", "TMessageImpl::TMessageImpl");
   EXPECT_INVARIANT(TranslationImpl::TMessageImpl(List->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
                    "TMessageImpl::TMessageImpl");
 }

@@ -213,7 +213,7 @@ TEST_F(TextTest, Preconditions)
   // A list hands its texts only its Text children; another name is a fault of the caller's.
   try
   {
-    TranslationImpl::TTextImpl(List->GetImpl(), Testing::ParseElement("<text IDRef=\"1\" ID=\"A\"/>").release());
+    TranslationImpl::TTextImpl(List->GetImpl(), Testing::ParseElement("<text IDRef=\"1\" ID=\"A\"/>"));
     ADD_FAILURE() << "read";
   }
   catch (const Translation::EInvalidFile& Error)
@@ -221,8 +221,8 @@ TEST_F(TextTest, Preconditions)
     EXPECT_STREQ("Text element expected, got 'text' element.", Error.what());
   }
   EXPECT_INVARIANT(Translation::TText(nullptr), "Impl!=NULL", "Invalid parameter value.", "TText::TText");
-  EXPECT_INVARIANT(TranslationImpl::TTextImpl(nullptr, new XML::TElement(XML::TName("Text"))), "Owner!=NULL",
-                   "Invalid parameter.", "TTextImpl::TTextImpl");
+  EXPECT_INVARIANT(TranslationImpl::TTextImpl(nullptr, std::make_unique<XML::TElement>(XML::TName("Text"))),
+                   "Owner!=NULL", "Invalid parameter.", "TTextImpl::TTextImpl");
   EXPECT_INVARIANT(TranslationImpl::TTextImpl(List->GetImpl(), nullptr), "Element!=NULL", "Invalid parameter.",
                    "TTextImpl::TTextImpl");
 }
