@@ -2,6 +2,7 @@
 // its element again: both should grow in step with the number of items.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,7 @@ namespace
       std::unique_ptr<XML::TElement> Element = Parse(Text);
       State.ResumeTiming();
       // Its destruction withdraws what it registered, so the next round starts clean.
-      TranslationImpl::TFormImpl Form(&Project, Element.release());
+      TranslationImpl::TFormImpl Form(&Project, std::move(Element));
       benchmark::DoNotOptimize(Form.ComponentCount());
     }
     State.SetComplexityN(State.range(0));
@@ -86,7 +87,7 @@ namespace
   void BM_BuildFormElement(benchmark::State& State)
   {
     TProject Project;
-    TranslationImpl::TFormImpl Form(&Project, Parse(FormText(int(State.range(0)))).release());
+    TranslationImpl::TFormImpl Form(&Project, Parse(FormText(int(State.range(0)))));
     for (auto _ : State)
     {
       // A change of the form's own caption drops only the form's element: its items keep theirs.

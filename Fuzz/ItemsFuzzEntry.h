@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "Translation/Impl/FormImpl.h"
 #include "Translation/Impl/FormManager.h"
@@ -64,7 +65,7 @@ namespace Fuzzing
     template <typename TImpl, typename TOwner>
     std::string Rebuild(TOwner* Owner, std::unique_ptr<XML::TElement> Root)
     {
-      TImpl Item(Owner, Root.release());
+      TImpl Item(Owner, std::move(Root));
       std::ostringstream Text;
       Item.GetElement()->Write(Text, "", true, true);
       return Text.str();

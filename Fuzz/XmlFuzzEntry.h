@@ -36,7 +36,7 @@ namespace Fuzzing
           return false;
       }
     if (Document->GetRootElement() != nullptr)
-      delete XML::CloneElement(Document->GetRootElement());
+      XML::CloneElement(Document->GetRootElement());
     return true;
   }
 }

@@ -256,8 +256,7 @@ TEST_F(FormTest, DestructionWithdrawsEverythingTheFormRegistered)
       &Project, Testing::ParseElement("<Form IDRef=\"1\" ID=\"F\"><Component IDRef=\"3\" ID=\"C\" Type=\"T\"/>"
                                       "<TextList IDRef=\"4\"><Text IDRef=\"5\" ID=\"T\"/><ImageList IDRef=\"6\"/></TextList>"
                                       "<MessageList IDRef=\"7\"><Message IDRef=\"8\" ID=\"M\"/></MessageList>"
-                                      "<ImageList IDRef=\"2\"/></Form>")
-                  .release())));
+                                      "<ImageList IDRef=\"2\"/></Form>"))));
     for (const int IDRef : {2, 3, 4, 5, 6, 7, 8})
       EXPECT_TRUE(Project.Context.IsIDRefUsed(IDRef)) << IDRef;
     // The project registers the form itself.

@@ -49,7 +49,7 @@ namespace
   protected:
     std::unique_ptr<TImageListImpl> Read(const std::string& Xml)
     {
-      return std::unique_ptr<TImageListImpl>(new TImageListImpl(&Owner, Testing::ParseElement(Xml).release()));
+      return std::unique_ptr<TImageListImpl>(new TImageListImpl(&Owner, Testing::ParseElement(Xml)));
     }
 
     std::string Refusal(const std::string& Xml)
@@ -148,7 +148,7 @@ TEST_F(ImageListPictureTest, ThePictureOfAPositionComesFromTheCatalogue)
   TImageOwner Owner(*Project->GetItemContext());
   const Translation::TImageList List(
     new TImageListImpl(&Owner, Testing::ParseElement("<ImageList IDRef=\"1\"><Image ID=\"8\"/><Image ID=\"4\"/>"
-                                                     "</ImageList>").release()));
+                                                     "</ImageList>")));
   const Translation::TImageData Data = List.GetImageData(List.IndexOf(4));
   std::string Bytes(std::size_t(Data->GetSize()), '\0');
   Data->Read(&Bytes[0], 0, Data->GetSize());

@@ -27,7 +27,7 @@ namespace Testing
                                                  std::vector<std::unique_ptr<Memory::TSafePointer<THandle>>>& Items,
                                                  TRegister Register)
     {
-      std::unique_ptr<TImpl> Impl(new TImpl(Owner, ParseElement(Xml).release()));
+      std::unique_ptr<TImpl> Impl(new TImpl(Owner, ParseElement(Xml)));
       std::unique_ptr<THandle> Item(new THandle(Impl.get()));
       Impl.release();
       std::unique_ptr<Memory::TSafePointer<THandle>> Handle(new Memory::TSafePointer<THandle>(Item.get()));

@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,9 +39,9 @@ namespace
     Translation::TMessageListPointer MessageList = Project.ReadMessageList("<MessageList IDRef=\"300\"/>");
   };
 
-  XML::TElement* Element(const char* Name)
+  std::unique_ptr<XML::TElement> Element(const char* Name)
   {
-    return new XML::TElement(XML::TName(Name));
+    return std::make_unique<XML::TElement>(XML::TName(Name));
   }
 
   struct TPreconditionCase
@@ -103,13 +104,13 @@ namespace
 
   const TRefusalCase REFUSAL_CASES[] = {
     {[](TOwners& O) {
-       TComponentImpl(O.Form->GetImpl(), Testing::ParseElement("<component IDRef=\"1\" ID=\"A\" Type=\"T\"/>").release());
+       TComponentImpl(O.Form->GetImpl(), Testing::ParseElement("<component IDRef=\"1\" ID=\"A\" Type=\"T\"/>"));
      },
      "Component element expected, got 'component' element."},
-    {[](TOwners& O) { TTextImpl(O.TextList->GetImpl(), Testing::ParseElement("<text IDRef=\"1\" ID=\"A\"/>").release()); },
+    {[](TOwners& O) { TTextImpl(O.TextList->GetImpl(), Testing::ParseElement("<text IDRef=\"1\" ID=\"A\"/>")); },
      "Text element expected, got 'text' element."},
     {[](TOwners& O) {
-       TMessageImpl(O.MessageList->GetImpl(), Testing::ParseElement("<message IDRef=\"1\" ID=\"A\"/>").release());
+       TMessageImpl(O.MessageList->GetImpl(), Testing::ParseElement("<message IDRef=\"1\" ID=\"A\"/>"));
      },
      "Message element expected, got 'message' element."},
   };

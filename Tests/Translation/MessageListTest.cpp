@@ -104,8 +104,7 @@ TEST_F(MessageListTest, DestructionWithdrawsTheMessagesAndTheirIDs)
   {
     const std::unique_ptr<Translation::TMessageList> List(new Translation::TMessageList(
       new TranslationImpl::TMessageListImpl(&Project, Testing::ParseElement("<MessageList IDRef=\"1\"><Message IDRef=\"2\" "
-                                                                            "ID=\"A\"/></MessageList>")
-                                                        .release())));
+                                                                            "ID=\"A\"/></MessageList>"))));
     EXPECT_TRUE(Project.Context.IsIDRefUsed(2));
     EXPECT_TRUE(Project.Registries.ContainsMessage("a"));
   }
@@ -113,6 +112,7 @@ TEST_F(MessageListTest, DestructionWithdrawsTheMessagesAndTheirIDs)
   EXPECT_FALSE(Project.Registries.ContainsMessage("A"));
   EXPECT_INVARIANT(Translation::TMessageList(nullptr), "Impl!=NULL", "Invalid parameter value.",
                    "TMessageList::TMessageList");
-  EXPECT_INVARIANT(TranslationImpl::TMessageListImpl(nullptr, new XML::TElement(XML::TName("MessageList"))),
+  EXPECT_INVARIANT(TranslationImpl::TMessageListImpl(
+                     nullptr, std::make_unique<XML::TElement>(XML::TName("MessageList"))),
                    "Owner!=NULL", "Invalid parameter.", "TMessageListImpl::TMessageListImpl");
 }

@@ -132,8 +132,7 @@ TEST_F(TextListTest, DestructionWithdrawsEveryRegistration)
   {
     const std::unique_ptr<Translation::TTextList> List(new Translation::TTextList(new TranslationImpl::TTextListImpl(
       &Project, Testing::ParseElement("<TextList IDRef=\"1\"><Text IDRef=\"2\" ID=\"A\"/><Text IDRef=\"3\" ID=\"B\"/>"
-                                      "<ImageList IDRef=\"4\"/></TextList>")
-                  .release())));
+                                      "<ImageList IDRef=\"4\"/></TextList>"))));
     for (const int IDRef : {2, 3, 4})
       EXPECT_TRUE(Project.Context.IsIDRefUsed(IDRef)) << IDRef;
     EXPECT_TRUE(Project.Registries.ContainsText("a"));

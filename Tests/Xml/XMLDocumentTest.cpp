@@ -1,6 +1,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,11 @@ TEST(XmlElementText, CharacterDataNormalisesItsText)
 TEST(XmlElementText, GetTextJoinsCharacterDataInContentOrder)
 {
   TElement Element("E");
-  Element.AddContent(new TCharData(TUnicode("one")));
+  Element.AddContent(std::make_unique<TCharData>(TUnicode("one")));
   Element.AddElement("Child", TUnicode("not mine"));
-  Element.AddContent(new TComment(TUnicode("nor mine")));
-  Element.AddContent(new TCdataSection(TUnicode(" two\r")));
-  Element.AddContent(new TCharData(TUnicode("three")));
+  Element.AddContent(std::make_unique<TComment>(TUnicode("nor mine")));
+  Element.AddContent(std::make_unique<TCdataSection>(TUnicode(" two\r")));
+  Element.AddContent(std::make_unique<TCharData>(TUnicode("three")));
   EXPECT_EQ("one two\rthree", Text(Element.GetText()));
 }
 
@@ -129,7 +130,7 @@ TEST(XmlElement, FailedOperationsRaiseAndLeaveTheElementAsItWas)
   ExpectRaise<EElementError>([&] { Element.AddAttribute(nullptr); }, "Attribute==NULL", Function);
   ExpectRaise<EElementError>([&] { Element.GetAttribute("X"); }, "'X' doesn't exist", Function);
   ExpectRaise<EElementError>([&] { Element.AddContent(nullptr); }, "Content==NULL", Function);
-  ExpectRaise<EElementError>([&] { Element.AddElement(static_cast<TElement*>(nullptr)); }, "Element==NULL",
+  ExpectRaise<EElementError>([&] { Element.AddElement(std::unique_ptr<TElement>()); }, "Element==NULL",
                              Function);
   for (int Index : {-1, 1, 1000})
   {
@@ -151,7 +152,7 @@ TEST(XmlElement, ChildrenByIndexAndName)
 {
   TElement Parent("P");
   TElement* First = Parent.AddElement("Same", TUnicode("1"));
-  Parent.AddContent(new TCharData(TUnicode("text")));
+  Parent.AddContent(std::make_unique<TCharData>(TUnicode("text")));
   TElement* Other = Parent.AddElement("Other");
   TElement* Second = Parent.AddElement("Same", TUnicode("2"));
 
@@ -170,10 +171,10 @@ TEST(XmlElement, RemoveElementDetachesTheFirstAndKeepsTheRestInOrder)
 {
   TElement Parent("P");
   Parent.AddElement("Same", TUnicode("1"));
-  Parent.AddContent(new TComment(TUnicode("c")));
+  Parent.AddContent(std::make_unique<TComment>(TUnicode("c")));
   Parent.AddElement("Same", TUnicode("2"));
-  Parent.AddContent(new TCharData(TUnicode("t")));
-  Parent.AddContent(new TProcessingInstruction("pi", "d"));
+  Parent.AddContent(std::make_unique<TCharData>(TUnicode("t")));
+  Parent.AddContent(std::make_unique<TProcessingInstruction>("pi", "d"));
 
   std::unique_ptr<TElement> Removed(Parent.RemoveElement("Same"));
   EXPECT_EQ("1", Text(Removed->GetText()));
@@ -188,7 +189,7 @@ TEST(XmlElement, RemoveElementDetachesTheFirstAndKeepsTheRestInOrder)
 
   // A detached element can be given to another owner.
   TElement NewParent("N");
-  NewParent.AddElement(Removed.release());
+  NewParent.AddElement(std::move(Removed));
   EXPECT_EQ(&NewParent, NewParent.GetElement(0)->GetParent());
 }
 
@@ -197,7 +198,7 @@ TEST(XmlElement, RemoveElementsDetachesEveryOneOfANameInDocumentOrder)
   TElement Parent("P");
   Parent.AddElement("Same", TUnicode("1"));
   Parent.AddElement("Other", TUnicode("x"));
-  Parent.AddContent(new TCharData(TUnicode("t")));
+  Parent.AddContent(std::make_unique<TCharData>(TUnicode("t")));
   Parent.AddElement("same", TUnicode("lower"));
   Parent.AddElement("Same", TUnicode("2"));
 

@@ -28,7 +28,7 @@ TEST(XmlCloneElement, CopiesTheWholeSubtreeWithoutItsParent)
   TElement* List = Source->AddElement("TextList");
   List->AddElement("Text", TUnicode("one"));
   List->AddElement("Text", TUnicode("Name: "));
-  List->AddContent(new TComment(TUnicode("note")));
+  List->AddContent(std::make_unique<TComment>(TUnicode("note")));
   const std::string Before = Written(*Source);
 
   std::unique_ptr<TElement> Copy(CloneElement(Source));
@@ -74,7 +74,7 @@ TEST(XmlCloneElement, TextThatDoesNotParseRaises)
     const std::string Before = Written(Source);
     try
     {
-      delete CloneElement(&Source);
+      CloneElement(&Source);
       ADD_FAILURE() << "nothing was raised";
     }
     catch (const EDocumentError& E)

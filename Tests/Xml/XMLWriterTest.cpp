@@ -77,7 +77,7 @@ TEST(XmlWriter, CdataSectionsAreCutAtEveryEndMarker)
   {
     SCOPED_TRACE(Case.Text);
     TElement Note("Note");
-    Note.AddContent(new TCdataSection(TUnicode(Case.Text)));
+    Note.AddContent(std::make_unique<TCdataSection>(TUnicode(Case.Text)));
     EXPECT_EQ(Case.Expected, Written(Note, Case.Layout));
   }
 }
@@ -93,7 +93,7 @@ TEST(XmlWriter, Escaping)
 TEST(XmlWriter, CharacterDataDropsCR)
 {
   TElement Element("E");
-  Element.AddContent(new TCharData(TUnicode("a")));
+  Element.AddContent(std::make_unique<TCharData>(TUnicode("a")));
   // Character data normally holds no CR; a derived node could still store one.
   struct TRawCharData : TCharData
   {
@@ -102,7 +102,7 @@ TEST(XmlWriter, CharacterDataDropsCR)
       SetStoredText(Text);
     }
   };
-  Element.AddContent(new TRawCharData(TUnicode("b\rc")));
+  Element.AddContent(std::make_unique<TRawCharData>(TUnicode("b\rc")));
   EXPECT_EQ("<E>abc</E>", Written(Element, ONE_LINE));
 }
 
@@ -114,8 +114,8 @@ TEST(XmlWriter, EmptyElements)
   WithAttribute.AddAttribute("a", "1");
   EXPECT_EQ("<Name a=\"1\"/>", Written(WithAttribute));
   TElement WithEmptyText("Name");
-  WithEmptyText.AddContent(new TCharData(TUnicode("   ")));
-  WithEmptyText.AddContent(new TCharData(TUnicode("")));
+  WithEmptyText.AddContent(std::make_unique<TCharData>(TUnicode("   ")));
+  WithEmptyText.AddContent(std::make_unique<TCharData>(TUnicode("")));
   for (TLayout Layout : {INDENTED, RECORD, ONE_LINE})
     EXPECT_EQ("<Name/>", Written(WithEmptyText, Layout));
   TElement Parent("P");
@@ -126,9 +126,9 @@ TEST(XmlWriter, EmptyElements)
 TEST(XmlWriter, CommentsAndProcessingInstructionsAreWrittenAsStored)
 {
   TElement Element("E");
-  Element.AddContent(new TComment(TUnicode("a -- b & <c>")));
-  Element.AddContent(new TProcessingInstruction("target", "data ?> &"));
-  Element.AddContent(new TProcessingInstruction("bare", ""));
+  Element.AddContent(std::make_unique<TComment>(TUnicode("a -- b & <c>")));
+  Element.AddContent(std::make_unique<TProcessingInstruction>("target", "data ?> &"));
+  Element.AddContent(std::make_unique<TProcessingInstruction>("bare", ""));
   EXPECT_EQ("<E>\n  <!--a -- b & <c>-->\n  <?target data ?> &?>\n  <?bare?>\n</E>", Written(Element));
 }
 

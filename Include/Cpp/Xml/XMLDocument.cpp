@@ -1,6 +1,7 @@
 #include "Xml/XMLDocument.h"
 
 #include <cstring>
+#include <utility>
 
 #include "StringUtils/StringUtils.h"
 #include "Xml/XMLDocumentImpl.h"
@@ -37,8 +38,7 @@ namespace XMLImpl
       Node.reset(new XML::TCdataSection(Text));
     else
       Node.reset(new XML::TCharData(Text));
-    MOwner->AddContent(Node.get());
-    Node.release();
+    MOwner->AddContent(std::move(Node));
   }
 
   bool TElementImpl::NeedsCdata(const std::string& Text)
@@ -82,12 +82,12 @@ namespace XMLImpl
     Element->MImpl.MAttributes.push_back(Attribute);
   }
 
-  XML::TElement* TElementImpl::Detach(int Index)
+  std::unique_ptr<XML::TElement> TElementImpl::Detach(int Index)
   {
-    XML::TElement* Element = MElements[Index];
+    std::unique_ptr<XML::TElement> Element(MElements[Index]);
     MElements.erase(MElements.begin() + Index);
     for (auto It = MContents.begin(); It != MContents.end(); ++It)
-      if (*It == static_cast<XML::TElementContent*>(Element))
+      if (*It == static_cast<XML::TElementContent*>(Element.get()))
       {
         MContents.erase(It);
         break;
@@ -215,53 +215,55 @@ namespace XML
     return MImpl.FindAttribute(Name) != nullptr;
   }
 
-  void TElement::AddContent(TElementContent* Content)
+  void TElement::AddContent(std::unique_ptr<TElementContent> Content)
   {
     if (Content == nullptr)
       XMLImpl::TElementImpl::InvalidOp("Content==NULL");
-    TElement* Element = dynamic_cast<TElement*>(Content);
-    if (Element != nullptr)
+    if (TElement* Element = dynamic_cast<TElement*>(Content.get()))
     {
-      AddElement(Element);
+      Content.release();
+      AddElement(std::unique_ptr<TElement>(Element));
       return;
     }
     XMLImpl::MakeRoom(MImpl.MContents);
-    MImpl.MContents.push_back(Content);
+    MImpl.MContents.push_back(Content.release());
   }
 
   TElement* TElement::AddElement(const TName& Name)
   {
     std::unique_ptr<TElement> Element(new TElement(Name));
-    AddElement(Element.get());
-    return Element.release();
+    TElement* const Added = Element.get();
+    AddElement(std::move(Element));
+    return Added;
   }
 
   TElement* TElement::AddElement(const TName& Name, const TUnicode& Text)
   {
     std::unique_ptr<TElement> Element(new TElement(Name, Text));
-    AddElement(Element.get());
-    return Element.release();
+    TElement* const Added = Element.get();
+    AddElement(std::move(Element));
+    return Added;
   }
 
-  void TElement::AddElement(TElement* Element)
+  void TElement::AddElement(std::unique_ptr<TElement> Element)
   {
     if (Element == nullptr)
       XMLImpl::TElementImpl::InvalidOp("Element==NULL");
     XMLImpl::MakeRoom(MImpl.MElements);
     XMLImpl::MakeRoom(MImpl.MContents);
-    MImpl.MElements.push_back(Element);
-    MImpl.MContents.push_back(Element);
     Element->MImpl.MParent = this;
+    MImpl.MElements.push_back(Element.get());
+    MImpl.MContents.push_back(Element.release());
   }
 
-  TElement* TElement::RemoveElement(int Index)
+  std::unique_ptr<TElement> TElement::RemoveElement(int Index)
   {
     if (static_cast<unsigned int>(Index) >= MImpl.MElements.size())
       XMLImpl::TElementImpl::InvalidOp("'Index' out of bounds");
     return MImpl.Detach(Index);
   }
 
-  TElement* TElement::RemoveElement(const TName& Name)
+  std::unique_ptr<TElement> TElement::RemoveElement(const TName& Name)
   {
     const int Index = MImpl.FindElement(Name);
     if (Index < 0)

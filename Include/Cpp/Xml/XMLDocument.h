@@ -46,7 +46,7 @@ namespace XMLImpl
     // For the parser: expat has refused duplicate attributes already, and the check of
     // AddAttribute would make an element with many attributes take quadratic time.
     static void AppendParsedAttribute(XML::TElement* Element, XML::TAttribute* Attribute);
-    XML::TElement* Detach(int Index);
+    std::unique_ptr<XML::TElement> Detach(int Index);
 
     XML::TElement* MOwner;
     XML::TElement* MParent;
@@ -142,13 +142,12 @@ namespace XML
     const TAttribute* GetAttribute(const TName& Name) const;
     bool HasAttribute(const TName& Name) const;
 
-    void AddContent(TElementContent* Content);
+    void AddContent(std::unique_ptr<TElementContent> Content);
     TElement* AddElement(const TName& Name);
     TElement* AddElement(const TName& Name, const TUnicode& Text);
-    void AddElement(TElement* Element);
-    // The detached element belongs to the caller.
-    TElement* RemoveElement(int Index);
-    TElement* RemoveElement(const TName& Name);
+    void AddElement(std::unique_ptr<TElement> Element);
+    std::unique_ptr<TElement> RemoveElement(int Index);
+    std::unique_ptr<TElement> RemoveElement(const TName& Name);
     // Detaches every child element named Name and hands them over in document order; the
     // other content keeps its order. One pass over the content, where detaching them one by
     // one takes time that grows with the square of their number.

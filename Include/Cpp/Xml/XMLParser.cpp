@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include <expat.h>
 
@@ -90,8 +92,7 @@ namespace XMLImpl
         Node.reset(new XML::TCdataSection(TUnicode(CdataLineEnds(Text))));
       else
         Node.reset(new XML::TCharData(TUnicode(Text)));
-      ParserState->Element->AddContent(Node.get());
-      Node.release();
+      ParserState->Element->AddContent(std::move(Node));
       ParserState->PendingText.clear();
       ParserState->HasPendingText = false;
     }
@@ -102,11 +103,12 @@ namespace XMLImpl
     void Place(TParserState* ParserState, std::unique_ptr<TNodeType> Node)
     {
       if (ParserState->Element != nullptr)
-        ParserState->Element->AddContent(Node.get());
-      else if (ParserState->Document->GetRootElement() != nullptr)
-        TMiscSequenceImpl::AppendParsedMisc(ParserState->Document->GetMisc(2), Node.get());
-      else
-        TMiscSequenceImpl::AppendParsedMisc(ParserState->Document->GetMisc(0), Node.get());
+      {
+        ParserState->Element->AddContent(std::move(Node));
+        return;
+      }
+      const int Sequence = ParserState->Document->GetRootElement() != nullptr ? 2 : 0;
+      TMiscSequenceImpl::AppendParsedMisc(ParserState->Document->GetMisc(Sequence), Node.get());
       Node.release();
     }
 
@@ -127,11 +129,12 @@ namespace XMLImpl
           TElementImpl::AppendParsedAttribute(Element.get(), Attribute.get());
           Attribute.release();
         }
+        XML::TElement* const Opened = Element.get();
         if (ParserState->Element != nullptr)
-          ParserState->Element->AddElement(Element.get());
+          ParserState->Element->AddElement(std::move(Element));
         else
-          ParserState->Document->SetRootElement(Element.get());
-        ParserState->Element = Element.release();
+          ParserState->Document->SetRootElement(Element.release());
+        ParserState->Element = Opened;
       });
     }
 

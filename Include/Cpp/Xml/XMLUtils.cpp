@@ -8,7 +8,7 @@
 
 namespace XML
 {
-  TElement* CloneElement(const TElement* Element)
+  std::unique_ptr<TElement> CloneElement(const TElement* Element)
   {
     std::stringstream Text;
     Element->Write(Text, std::string(), true, false);
@@ -22,6 +22,6 @@ namespace XML
                                                       Parser.GetErrorMessage(),
                                                   "CloneElement"));
     }
-    return Document->ReleaseRootElement().release();
+    return Document->ReleaseRootElement();
   }
 }

@@ -1,5 +1,7 @@
 #include "Translation/Impl/ComponentImpl.h"
 
+#include <utility>
+
 #include "Errors/Hooks.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/Impl/FormImpl.h"
@@ -16,12 +18,13 @@ namespace TranslationImpl
     const char* const KIND = "Component";
   }
 
-  TComponentImpl::TComponentImpl(TFormImpl* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MLink(-1), MEnabled(true),
+  TComponentImpl::TComponentImpl(TFormImpl* Owner, std::unique_ptr<XML::TElement> Element)
+    : MOwner(Owner), MIDRef(0), MLink(-1), MEnabled(true),
       MMultiLineCaption(false), MShowCaption(true), MShowHint(true), MHintUsesCaption(false), MImage(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TComponentImpl::TComponentImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TComponentImpl::TComponentImpl");
+    MElement.StartReading(std::move(Element));
     Initialize();
   }
 

@@ -21,7 +21,7 @@ namespace TranslationImpl
   {
   public:
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TComponentImpl(TFormImpl* Owner, XML::TElement* Element);
+    TComponentImpl(TFormImpl* Owner, std::unique_ptr<XML::TElement> Element);
     ~TComponentImpl();
     TComponentImpl(const TComponentImpl&) = delete;
     TComponentImpl& operator=(const TComponentImpl&) = delete;

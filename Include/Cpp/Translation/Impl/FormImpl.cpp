@@ -1,5 +1,7 @@
 #include "Translation/Impl/FormImpl.h"
 
+#include <utility>
+
 #include "Conversion/Conversion.h"
 #include "Errors/Hooks.h"
 #include "StringUtils/StringUtils.h"
@@ -24,11 +26,12 @@ namespace TranslationImpl
     }
   }
 
-  TFormImpl::TFormImpl(TFormManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MImage(-1)
+  TFormImpl::TFormImpl(TFormManager* Owner, std::unique_ptr<XML::TElement> Element)
+    : MOwner(Owner), MIDRef(0), MImage(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TFormImpl::TFormImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TFormImpl::TFormImpl");
+    MElement.StartReading(std::move(Element));
     Initialize();
   }
 

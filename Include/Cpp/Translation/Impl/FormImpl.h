@@ -31,7 +31,7 @@ namespace TranslationImpl
   {
   public:
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TFormImpl(TFormManager* Owner, XML::TElement* Element);
+    TFormImpl(TFormManager* Owner, std::unique_ptr<XML::TElement> Element);
     ~TFormImpl() override;
 
     int GetIDRef() const;

@@ -1,5 +1,7 @@
 #include "Translation/Impl/ImageListImpl.h"
 
+#include <utility>
+
 #include "Conversion/Conversion.h"
 #include "Errors/Hooks.h"
 #include "Translation/Impl/ItemContext.h"
@@ -23,11 +25,12 @@ namespace TranslationImpl
     MIDRef = MOwner->GetItemContext()->NewIDRef();
   }
 
-  TImageListImpl::TImageListImpl(TImageListManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element)
+  TImageListImpl::TImageListImpl(TImageListManager* Owner, std::unique_ptr<XML::TElement> Element)
+    : MOwner(Owner), MIDRef(0)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", CONSTRUCTOR);
+    MElement = std::move(Element);
     Initialize();
   }
 

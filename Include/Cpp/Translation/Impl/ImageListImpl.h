@@ -24,7 +24,7 @@ namespace TranslationImpl
     // An empty list with a fresh IDRef, for an owner whose element has no ImageList.
     explicit TImageListImpl(TImageListManager* Owner);
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TImageListImpl(TImageListManager* Owner, XML::TElement* Element);
+    TImageListImpl(TImageListManager* Owner, std::unique_ptr<XML::TElement> Element);
     ~TImageListImpl() override;
 
     int GetIDRef() const;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StringUtils/Unicode.h"
@@ -113,15 +114,21 @@ namespace TranslationImpl
   class TItemElement
   {
   public:
-    // Takes Read over.
-    explicit TItemElement(XML::TElement* Read) : MElement(Read), MReading(true)
+    // Empty until the item, having checked its parameters, starts reading.
+    TItemElement() : MReading(true)
     {
     }
 
     TItemElement(const TItemElement&) = delete;
     TItemElement& operator=(const TItemElement&) = delete;
 
-    // The element being read; null once reading has ended.
+    // Takes Read over as the element being read.
+    void StartReading(std::unique_ptr<XML::TElement> Read)
+    {
+      MElement = std::move(Read);
+    }
+
+    // The element being read; null before reading starts and once it has ended.
     XML::TElement* Reading() const
     {
       return MReading ? MElement.get() : nullptr;
@@ -186,7 +193,7 @@ namespace TranslationImpl
     Items.reserve(Children.size());
     for (auto it = Children.rbegin(); it != Children.rend(); ++it)
     {
-      std::unique_ptr<TImpl> Impl(new TImpl(Owner, it->release()));
+      std::unique_ptr<TImpl> Impl(new TImpl(Owner, std::move(*it)));
       Items.push_back(MakeItemEntry<THandle>(std::move(Impl)));
       Register(*Items.back());
     }

@@ -1,5 +1,7 @@
 #include "Translation/Impl/MessageImpl.h"
 
+#include <utility>
+
 #include "Errors/Hooks.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/Impl/ItemContext.h"
@@ -17,12 +19,13 @@ namespace TranslationImpl
     const char* const NO_OWNER = "Cannot call this method if not Owner is set.";
   }
 
-  TMessageImpl::TMessageImpl(TMessageListImpl* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr), MTitleLink(-1),
+  TMessageImpl::TMessageImpl(TMessageListImpl* Owner, std::unique_ptr<XML::TElement> Element)
+    : MOwner(Owner), MIDRef(0), MContext(nullptr), MTitleLink(-1),
       MMessageLink(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TMessageImpl::TMessageImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TMessageImpl::TMessageImpl");
+    MElement.StartReading(std::move(Element));
     MContext = MOwner->GetItemContext();
     Initialize();
   }

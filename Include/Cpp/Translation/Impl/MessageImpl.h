@@ -24,7 +24,7 @@ namespace TranslationImpl
   {
   public:
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TMessageImpl(TMessageListImpl* Owner, XML::TElement* Element);
+    TMessageImpl(TMessageListImpl* Owner, std::unique_ptr<XML::TElement> Element);
     ~TMessageImpl();
     TMessageImpl(const TMessageImpl&) = delete;
     TMessageImpl& operator=(const TMessageImpl&) = delete;

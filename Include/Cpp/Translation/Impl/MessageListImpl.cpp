@@ -1,102 +1,22 @@
 #include "Translation/Impl/MessageListImpl.h"
 
-#include "Conversion/Conversion.h"
-#include "Errors/Hooks.h"
-#include "Translation/Impl/ItemContext.h"
+#include <utility>
+
 #include "Translation/Impl/MessageImpl.h"
 #include "Translation/Message.h"
 
 namespace TranslationImpl
 {
-  namespace
-  {
-    const char* const KIND = "MessageList";
-  }
+  template class TItemListImpl<TMessageListKind>;
 
-  TMessageListImpl::TMessageListImpl(TMessageListManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr)
+  TMessageListImpl::TMessageListImpl(TMessageListManager* Owner, std::unique_ptr<XML::TElement> Element)
+    : TItemListImpl(Owner, std::move(Element))
   {
-    VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TMessageListImpl::TMessageListImpl");
-    VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TMessageListImpl::TMessageListImpl");
-    MContext = MOwner->GetItemContext();
     Initialize();
   }
 
   TMessageListImpl::~TMessageListImpl()
   {
-    TProjectRegistries& Registries = MContext->GetRegistries();
-    for (const TItemEntry<Translation::TMessage>& Message : MMessages)
-      Registries.EraseMessagePointer(*Message);
-    MMessages.clear();
-  }
-
-  void TMessageListImpl::Initialize()
-  {
-    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TMessageListImpl::Initialize");
-    XML::TElement& Element = *MElement.Reading();
-    CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
-    MLabel = ReadLabel(Element);
-    MComment = ReadComment(Element);
-    TProjectRegistries& Registries = MContext->GetRegistries();
-    ReadChildItems<Translation::TMessage, TMessageImpl>(
-      Element, "Message", this, MMessages,
-      [&Registries](const Translation::TMessagePointer& Message) { Registries.AddMessagePointer(Message); });
-    CheckContainerIDRef(KIND, MIDRef, Drawn, *MContext);
-    MElement.EndReading();
-  }
-
-  int TMessageListImpl::GetIDRef() const
-  {
-    return MIDRef;
-  }
-
-  TUnicode TMessageListImpl::GetLabel() const
-  {
-    return MLabel;
-  }
-
-  TUnicode TMessageListImpl::GetComment() const
-  {
-    return MComment;
-  }
-
-  int TMessageListImpl::Count() const
-  {
-    return int(MMessages.size());
-  }
-
-  Translation::TMessagePointer TMessageListImpl::Get(int Index) const
-  {
-    VORLAIN_INVARIANT(Index>=0&&Index<Count(), "Index (" + ToString<int>(Index) + ") out of bounds.",
-                      "TMessageListImpl::Get");
-    return *MMessages[Index];
-  }
-
-  XML::TElement* TMessageListImpl::GetElement()
-  {
-    return MElement.Get([this] { return BuildElement(); });
-  }
-
-  void TMessageListImpl::Changed()
-  {
-    if (MElement.Drop())
-      MOwner->MessageListChanged(this);
-  }
-
-  TItemContext* TMessageListImpl::GetItemContext()
-  {
-    return MOwner->GetItemContext();
-  }
-
-  std::unique_ptr<XML::TElement> TMessageListImpl::BuildElement()
-  {
-    std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
-    AddLabel(*Element, MLabel);
-    for (const TItemEntry<Translation::TMessage>& Message : MMessages)
-      AddCopy(*Element, *(*Message)->GetImpl()->GetElement());
-    AddComment(*Element, MComment);
-    return Element;
+    WithdrawItems();
   }
 }

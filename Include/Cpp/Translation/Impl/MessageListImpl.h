@@ -2,55 +2,43 @@
 #define VORLAIN_TRANSLATION_IMPL_MESSAGELISTIMPL_H
 
 #include <memory>
-#include <vector>
 
-#include "StringUtils/Unicode.h"
-#include "Translation/Impl/ItemElements.h"
+#include "Translation/Impl/ItemListImpl.h"
 #include "Translation/Impl/MessageListManager.h"
 #include "Translation/ItemPointers.h"
-#include "Utils/CopyProtected.h"
 #include "Xml/XMLDocument.h"
 
 namespace TranslationImpl
 {
+  class TMessageImpl;
+  class TMessageListImpl;
+
+  struct TMessageListKind
+  {
+    typedef TMessageListImpl TList;
+    typedef TMessageListManager TManager;
+    typedef Translation::TMessage TItem;
+    typedef TMessageImpl TItemImpl;
+    static constexpr const char* CLASS = "TMessageListImpl";
+    static constexpr const char* KIND = "MessageList";
+    static constexpr const char* ITEM = "Message";
+
+    static constexpr auto REGISTER = &TProjectRegistries::AddMessagePointer;
+    static constexpr auto WITHDRAW = &TProjectRegistries::EraseMessagePointer;
+    static constexpr auto TELL = &TMessageListManager::MessageListChanged;
+  };
+
+  extern template class TItemListImpl<TMessageListKind>;
+
   // The implementation of a message list: read from a MessageList element (the root of a
   // record, or a child that a form detached), with its messages, which it registers with the
-  // project while it reads and withdraws when it is destroyed. Its own registration is its
-  // owner's. It passes the change notices of its messages on to its owner.
-  class TMessageListImpl : public TCopyProtected
+  // project while it reads and withdraws when it is destroyed.
+  class TMessageListImpl : public TItemListImpl<TMessageListKind>
   {
   public:
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TMessageListImpl(TMessageListManager* Owner, XML::TElement* Element);
+    TMessageListImpl(TMessageListManager* Owner, std::unique_ptr<XML::TElement> Element);
     ~TMessageListImpl() override;
-
-    int GetIDRef() const;
-    TUnicode GetLabel() const;
-    TUnicode GetComment() const;
-    int Count() const;
-    // A handle that does not own the message at Index (0 to Count() - 1).
-    Translation::TMessagePointer Get(int Index) const;
-
-    // Built when none is cached; the list keeps it until its next change.
-    XML::TElement* GetElement();
-    // The notice of one of its messages: drops the cached element and tells the owner, except
-    // while the list reads itself.
-    void Changed();
-    // The project's context, as the owner gives it.
-    TItemContext* GetItemContext();
-
-  private:
-    void Initialize();
-    std::unique_ptr<XML::TElement> BuildElement();
-
-    TMessageListManager* MOwner;
-    int MIDRef;
-    TItemElement MElement;
-    // Kept from the construction, for the withdrawals of the destructor.
-    TItemContext* MContext;
-    TUnicode MLabel;
-    TUnicode MComment;
-    std::vector<TItemEntry<Translation::TMessage>> MMessages;
   };
 }
 

@@ -60,7 +60,7 @@ namespace TranslationImpl
         std::unique_ptr<XML::TElement> Element = Elements.empty() ? Project.ReadRecord(ID) : std::move(Elements[i]);
         // Each item takes its element over as soon as it is made; until it is in the vector a
         // local owner releases it again when the reading fails.
-        std::unique_ptr<TImpl> Impl(new TImpl(&Project, Element.release()));
+        std::unique_ptr<TImpl> Impl(new TImpl(&Project, std::move(Element)));
         std::unique_ptr<TItem> Item(new TItem(Impl.get()));
         Impl.release();
         std::unique_ptr<Memory::TSafePointer<TItem>> Handle(new Memory::TSafePointer<TItem>(Item.get()));

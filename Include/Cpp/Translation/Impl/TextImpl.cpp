@@ -1,5 +1,7 @@
 #include "Translation/Impl/TextImpl.h"
 
+#include <utility>
+
 #include "Errors/Hooks.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/Impl/ItemContext.h"
@@ -17,12 +19,13 @@ namespace TranslationImpl
     const char* const NO_OWNER = "Cannot call this method if not Owner is set.";
   }
 
-  TTextImpl::TTextImpl(TTextListImpl* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr), MLink(-1),
+  TTextImpl::TTextImpl(TTextListImpl* Owner, std::unique_ptr<XML::TElement> Element)
+    : MOwner(Owner), MIDRef(0), MContext(nullptr), MLink(-1),
       MEnabled(true), MMultiLine(true), MImage(-1)
   {
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TTextImpl::TTextImpl");
     VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TTextImpl::TTextImpl");
+    MElement.StartReading(std::move(Element));
     MContext = MOwner->GetItemContext();
     Initialize();
   }

@@ -23,7 +23,7 @@ namespace TranslationImpl
   {
   public:
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TTextImpl(TTextListImpl* Owner, XML::TElement* Element);
+    TTextImpl(TTextListImpl* Owner, std::unique_ptr<XML::TElement> Element);
     ~TTextImpl();
     TTextImpl(const TTextImpl&) = delete;
     TTextImpl& operator=(const TTextImpl&) = delete;

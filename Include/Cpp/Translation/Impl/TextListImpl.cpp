@@ -1,101 +1,45 @@
 #include "Translation/Impl/TextListImpl.h"
 
-#include "Conversion/Conversion.h"
-#include "Errors/Hooks.h"
+#include <utility>
+
 #include "Translation/ImageList.h"
 #include "Translation/Impl/ImageListImpl.h"
-#include "Translation/Impl/ItemContext.h"
 #include "Translation/Impl/TextImpl.h"
 #include "Translation/Text.h"
 
 namespace TranslationImpl
 {
-  namespace
-  {
-    const char* const KIND = "TextList";
-  }
+  template class TItemListImpl<TTextListKind>;
 
-  TTextListImpl::TTextListImpl(TTextListManager* Owner, XML::TElement* Element)
-    : MOwner(Owner), MIDRef(0), MElement(Element), MContext(nullptr)
+  TTextListImpl::TTextListImpl(TTextListManager* Owner, std::unique_ptr<XML::TElement> Element)
+    : TItemListImpl(Owner, std::move(Element))
   {
-    VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", "TTextListImpl::TTextListImpl");
-    VORLAIN_INVARIANT(Element!=NULL, "Invalid parameter.", "TTextListImpl::TTextListImpl");
-    MContext = MOwner->GetItemContext();
     Initialize();
   }
 
   TTextListImpl::~TTextListImpl()
   {
-    TProjectRegistries& Registries = MContext->GetRegistries();
-    for (const TItemEntry<Translation::TText>& Text : MTexts)
-      Registries.EraseTextPointer(*Text);
-    Registries.EraseImageListPointer(MImageList);
+    WithdrawItems();
+    GetRegistries().EraseImageListPointer(MImageList);
     MImageList.DeletePointer();
-    MTexts.clear();
   }
 
-  void TTextListImpl::Initialize()
+  void TTextListImpl::ReadOwnChildren(XML::TElement& Element)
   {
-    VORLAIN_INVARIANT(MElement.Reading()!=NULL, "Cannot initialize.", "TTextListImpl::Initialize");
-    XML::TElement& Element = *MElement.Reading();
-    CheckElementName(Element, KIND);
-    bool Drawn = false;
-    MIDRef = ReadIDRef(Element, KIND, *MContext, Drawn);
-    MLabel = ReadLabel(Element);
-    MComment = ReadComment(Element);
-    std::unique_ptr<TImageListImpl> ImageList = ReadOwnedImageList(Element, KIND, this);
+    std::unique_ptr<TImageListImpl> ImageList = ReadOwnedImageList(Element, TTextListKind::KIND, this);
     MImageList.SetPointer(new Translation::TImageList(ImageList.get()));
     ImageList.release();
-    TProjectRegistries& Registries = MContext->GetRegistries();
-    Registries.AddImageListPointer(MImageList);
-    ReadChildItems<Translation::TText, TTextImpl>(
-      Element, "Text", this, MTexts,
-      [&Registries](const Translation::TTextPointer& Text) { Registries.AddTextPointer(Text); });
-    CheckContainerIDRef(KIND, MIDRef, Drawn, *MContext);
-    MElement.EndReading();
+    GetRegistries().AddImageListPointer(MImageList);
   }
 
-  int TTextListImpl::GetIDRef() const
+  void TTextListImpl::AddOwnChildren(XML::TElement& Element)
   {
-    return MIDRef;
-  }
-
-  TUnicode TTextListImpl::GetLabel() const
-  {
-    return MLabel;
-  }
-
-  TUnicode TTextListImpl::GetComment() const
-  {
-    return MComment;
-  }
-
-  int TTextListImpl::Count() const
-  {
-    return int(MTexts.size());
-  }
-
-  Translation::TTextPointer TTextListImpl::Get(int Index) const
-  {
-    VORLAIN_INVARIANT(Index>=0&&Index<Count(), "Index (" + ToString<int>(Index) + ") out of bounds.",
-                      "TTextListImpl::Get");
-    return *MTexts[Index];
+    AddCopy(Element, *MImageList->GetImpl()->GetElement());
   }
 
   Translation::TImageListPointer TTextListImpl::GetImageList() const
   {
     return MImageList;
-  }
-
-  XML::TElement* TTextListImpl::GetElement()
-  {
-    return MElement.Get([this] { return BuildElement(); });
-  }
-
-  void TTextListImpl::Changed()
-  {
-    if (MElement.Drop())
-      MOwner->TextListChanged(this);
   }
 
   void TTextListImpl::ImageListChanged()
@@ -105,22 +49,11 @@ namespace TranslationImpl
 
   TItemContext* TTextListImpl::GetItemContext()
   {
-    return MOwner->GetItemContext();
+    return TItemListImpl::GetItemContext();
   }
 
   const TItemContext* TTextListImpl::GetItemContext() const
   {
-    return MOwner->GetItemContext();
-  }
-
-  std::unique_ptr<XML::TElement> TTextListImpl::BuildElement()
-  {
-    std::unique_ptr<XML::TElement> Element = NewItemElement(KIND, MIDRef);
-    AddLabel(*Element, MLabel);
-    for (const TItemEntry<Translation::TText>& Text : MTexts)
-      AddCopy(*Element, *(*Text)->GetImpl()->GetElement());
-    AddComment(*Element, MComment);
-    AddCopy(*Element, *MImageList->GetImpl()->GetElement());
-    return Element;
+    return TItemListImpl::GetItemContext();
   }
 }

@@ -2,59 +2,55 @@
 #define VORLAIN_TRANSLATION_IMPL_TEXTLISTIMPL_H
 
 #include <memory>
-#include <vector>
 
-#include "StringUtils/Unicode.h"
 #include "Translation/Impl/ImageListManager.h"
-#include "Translation/Impl/ItemElements.h"
+#include "Translation/Impl/ItemListImpl.h"
 #include "Translation/Impl/TextListManager.h"
 #include "Translation/ItemPointers.h"
-#include "Utils/CopyProtected.h"
 #include "Xml/XMLDocument.h"
 
 namespace TranslationImpl
 {
+  class TTextImpl;
+  class TTextListImpl;
+
+  struct TTextListKind
+  {
+    typedef TTextListImpl TList;
+    typedef TTextListManager TManager;
+    typedef Translation::TText TItem;
+    typedef TTextImpl TItemImpl;
+    static constexpr const char* CLASS = "TTextListImpl";
+    static constexpr const char* KIND = "TextList";
+    static constexpr const char* ITEM = "Text";
+
+    static constexpr auto REGISTER = &TProjectRegistries::AddTextPointer;
+    static constexpr auto WITHDRAW = &TProjectRegistries::EraseTextPointer;
+    static constexpr auto TELL = &TTextListManager::TextListChanged;
+  };
+
+  extern template class TItemListImpl<TTextListKind>;
+
   // The implementation of a text list: read from a TextList element (the root of a record, or
   // a child that a form detached), with its texts and its image list, which it registers with
-  // the project while it reads and withdraws when it is destroyed. Its own registration is its
-  // owner's. It passes the change notices of its texts on to its owner.
-  class TTextListImpl : public TCopyProtected, public TImageListManager
+  // the project while it reads and withdraws when it is destroyed.
+  class TTextListImpl : public TItemListImpl<TTextListKind>, public TImageListManager
   {
   public:
     // Takes Element over and reads it; faults raise Translation::EInvalidFile.
-    TTextListImpl(TTextListManager* Owner, XML::TElement* Element);
+    TTextListImpl(TTextListManager* Owner, std::unique_ptr<XML::TElement> Element);
     ~TTextListImpl() override;
 
-    int GetIDRef() const;
-    TUnicode GetLabel() const;
-    TUnicode GetComment() const;
-    int Count() const;
-    // A handle that does not own the text at Index (0 to Count() - 1).
-    Translation::TTextPointer Get(int Index) const;
     Translation::TImageListPointer GetImageList() const;
-
-    // Built when none is cached; the list keeps it until its next change.
-    XML::TElement* GetElement();
-    // The notice of one of its texts: drops the cached element and tells the owner, except
-    // while the list reads itself.
-    void Changed();
 
     void ImageListChanged() override;
     TItemContext* GetItemContext() override;
     const TItemContext* GetItemContext() const override;
 
   private:
-    void Initialize();
-    std::unique_ptr<XML::TElement> BuildElement();
+    void ReadOwnChildren(XML::TElement& Element) override;
+    void AddOwnChildren(XML::TElement& Element) override;
 
-    TTextListManager* MOwner;
-    int MIDRef;
-    TItemElement MElement;
-    // Kept from the construction, for the withdrawals of the destructor.
-    TItemContext* MContext;
-    TUnicode MLabel;
-    TUnicode MComment;
-    std::vector<TItemEntry<Translation::TText>> MTexts;
     Translation::TImageListPointer MImageList;
   };
 }
