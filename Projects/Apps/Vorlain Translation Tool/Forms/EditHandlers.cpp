@@ -59,8 +59,7 @@ namespace
     const bool Was = Form.MUpdating;
     Form.MUpdating = true;
     QTreeWidgetItem* Node = SelectedNode(Form);
-    Box->setCurrentIndex(
-      StatusOf(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0));
+    Box->setCurrentIndex(Form.GetNodeStatus(Node));
     Form.MUpdating = Was;
   }
 

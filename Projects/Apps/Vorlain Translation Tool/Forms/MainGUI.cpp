@@ -237,6 +237,11 @@ bool TMainForm::IsWorking() const
   return MProgressForm && MProgressForm->IsWorking();
 }
 
+TNodeStatus TMainForm::GetNodeStatus(QTreeWidgetItem* Node) const
+{
+  return StatusOf(MNeedsTranslationNodes.count(Node) > 0, MNeedsReviewNodes.count(Node) > 0);
+}
+
 void TMainForm::UpdateActions()
 {
   // The project may be half written or half read; the command that works updates the actions

@@ -305,8 +305,7 @@ namespace
 
 TNodeStyle NodeStyleOf(TMainForm& Form, QTreeWidgetItem* Node)
 {
-  return StyleOf(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
-                 Form.MSearchResultNodes.count(Node) > 0);
+  return StyleOf(Form.GetNodeStatus(Node), Form.MSearchResultNodes.count(Node) > 0);
 }
 
 bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
