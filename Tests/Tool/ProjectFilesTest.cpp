@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -348,7 +349,7 @@ TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
     Desktop::TScopedUiRecorder CaseUi;
     const std::string TempFolder = Work.PathOf(Case.Folder);
     TScopedEnvironment CaseTemp("TMP", TempFolder);
-    std::unique_ptr<TUserFileLock> Lock;
+    TOpenedProject Opened;
     {
       Platform::TFaultInjection Faults;
       if (Case.CreateError != 0)
@@ -356,9 +357,10 @@ TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
         Faults.FailFromNth(Platform::FAULT_CREATE, 1);
         Faults.SetErrorCode(Platform::FAULT_CREATE, Case.CreateError);
       }
-      EXPECT_EQ(OpenTranslationProject(Path, Lock), nullptr);
+      Opened = OpenLockedTranslationProject(Path);
+      EXPECT_EQ(Opened.Project, nullptr);
     }
-    EXPECT_EQ(Lock, nullptr);
+    EXPECT_EQ(Opened.Lock, nullptr);
     ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
     const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
     const std::string Start =
@@ -386,18 +388,17 @@ TEST_F(ProjectFilesTest, TheLockComesBeforeTheWorkingCopyAndStays)
   EXPECT_EQ(OnlyBox().Text, "The file '" + Path + "' cannot be opened because it is in use by another program.");
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
 
-  FileUtils::TFileName WorkFile;
-  ASSERT_TRUE(MakeWorkTranslationProject(*Lock, GetTempDirectory(), WorkFile));
-  EXPECT_EQ(WorkFile.GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
-  EXPECT_EQ(Testing::ReadWholeFile(WorkFile.GetFullPath()), Testing::ReadWholeFile(Path));
+  const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
+  ASSERT_TRUE(WorkFile);
+  EXPECT_EQ(WorkFile->GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  EXPECT_EQ(Testing::ReadWholeFile(WorkFile->GetFullPath()), Testing::ReadWholeFile(Path));
   Lock.reset();
 
-  std::unique_ptr<TUserFileLock> Held;
-  std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Path, Held);
-  ASSERT_NE(Project, nullptr);
-  ASSERT_NE(Held, nullptr);
+  TOpenedProject Opened = OpenLockedTranslationProject(Path);
+  ASSERT_NE(Opened.Project, nullptr);
+  ASSERT_NE(Opened.Lock, nullptr);
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(Path));
-  Held.reset();
+  Opened.Lock.reset();
   EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
 }
 

@@ -252,7 +252,11 @@ void TMainForm::UpdateActions()
   Facts.ProjectOpen = !MTranslationProject.IsNull();
   Facts.ProjectModified = Facts.ProjectOpen && MTranslationProject->IsModified();
   if (Facts.ProjectOpen)
-    MParts->GetTestFileState(*this, Facts.TestFileNamed, Facts.TestFileExists);
+  {
+    const TTestFileState TestFile = MParts->GetTestFileState(*this);
+    Facts.TestFileNamed = TestFile.Named;
+    Facts.TestFileExists = TestFile.Exists;
+  }
   Facts.HasSearchResults = !MSearchResultNodes.empty();
   if (QTreeWidgetItem* Selected = ProjectView->currentItem())
   {

@@ -312,14 +312,14 @@ bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name)
   return LockTranslatorsFile(Name) != nullptr;
 }
 
-bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder,
-                                FileUtils::TFileName& WorkFile)
+std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& Source,
+                                                               const FileUtils::TFileName& Folder)
 {
   const FileUtils::TFileName SourceName = Source.GetFile().GetFileName();
   Tracker::TTracker Tracker("MakeWorkTranslationProject " + SourceName.GetFullPath(), __FILE__, __LINE__);
   for (int Attempt = 1;; ++Attempt)
   {
-    WorkFile = GetTempFileName(Folder);
+    const FileUtils::TFileName WorkFile = GetTempFileName(Folder);
     std::string Reason;
     try
     {
@@ -327,9 +327,9 @@ bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileNam
       // test above is refused, never shared.
       if (FileUtils::CopyFile(Source.GetFile(), WorkFile,
                               Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
-        return true;
+        return WorkFile;
       ShowNotEnoughDiskSpace();
-      return false;
+      return std::nullopt;
     }
     catch (const FileUtils::EFileUtilsError& E)
     {
@@ -342,29 +342,27 @@ bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileNam
     if (!NameTakenMeanwhile(WorkFile, Attempt))
     {
       ShowNoWorkingCopy(SourceName, Folder, Reason);
-      return false;
+      return std::nullopt;
     }
   }
 }
 
-std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name,
-                                                                         std::unique_ptr<TUserFileLock>& Lock)
+TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
 {
   Tracker::TTracker Tracker("OpenTranslationProject " + Name.GetFullPath(), __FILE__, __LINE__);
-  std::unique_ptr<TUserFileLock> NewLock = LockTranslatorsFile(Name);
-  if (!NewLock)
-    return nullptr;
-  FileUtils::TFileName WorkFile;
-  if (!MakeWorkTranslationProject(*NewLock, GetTempDirectory(), WorkFile))
-    return nullptr;
-  TTemporaryFile WorkFileGuard(WorkFile);
+  std::unique_ptr<TUserFileLock> Lock = LockTranslatorsFile(Name);
+  if (!Lock)
+    return TOpenedProject();
+  const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
+  if (!WorkFile)
+    return TOpenedProject();
+  TTemporaryFile WorkFileGuard(*WorkFile);
   try
   {
-    auto Project = std::make_unique<Translation::TTranslationProject>(WorkFile);
+    auto Project = std::make_unique<Translation::TTranslationProject>(*WorkFile);
     Project->SetFileName(Name);
     WorkFileGuard.Keep();
-    Lock = std::move(NewLock);
-    return Project;
+    return TOpenedProject{std::move(Project), std::move(Lock)};
   }
   catch (const Translation::EInvalidFile& E)
   {
@@ -377,13 +375,12 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
     // An older file is upgraded on the working copy, which can meet a full disk.
     ShowNotEnoughDiskSpace();
   }
-  return nullptr;
+  return TOpenedProject();
 }
 
 std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name)
 {
-  std::unique_ptr<TUserFileLock> Lock;
-  return OpenTranslationProject(Name, Lock);
+  return OpenLockedTranslationProject(Name).Project;
 }
 
 bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target)

@@ -22,28 +22,35 @@ namespace
   };
 
   // The test file's path, or why there is none.
-  TPathResult FindTestFileName(const Translation::TTranslationProject& Project, FileUtils::TFileName& Path)
+  struct TTestFilePath
   {
+    TPathResult Result = TPathResult::NONE;
+    // Set when the result is USABLE.
+    FileUtils::TFileName Path;
+  };
+
+  TTestFilePath FindTestFileName(const Translation::TTranslationProject& Project)
+  {
+    TTestFilePath Found;
     if (Trim(Project.GetTestFile()).empty())
-      return TPathResult::NONE;
+      return Found;
     try
     {
-      Path = Translation::GetTestFileName(Project);
-      return TPathResult::USABLE;
+      Found.Path = Translation::GetTestFileName(Project);
+      Found.Result = TPathResult::USABLE;
     }
     catch (const FileUtils::EFileUtilsError&)
     {
-      return TPathResult::REFUSED;
+      Found.Result = TPathResult::REFUSED;
     }
     catch (const FileUtils::EInvalidFileName&)
     {
-      return TPathResult::NONE;
     }
     catch (const Translation::ELanguageDBError&)
     {
       // The application-data folder itself cannot be found or made.
-      return TPathResult::NONE;
     }
+    return Found;
   }
 
   // Whatever is at Path now was left by the failed export: the old file was deleted first.
@@ -59,12 +66,12 @@ ATestFileProgress::~ATestFileProgress() = default;
 TTestFileState GetTestFileState(const Translation::TTranslationProject& Project)
 {
   TTestFileState State;
-  FileUtils::TFileName Path;
-  switch (FindTestFileName(Project, Path))
+  const TTestFilePath Found = FindTestFileName(Project);
+  switch (Found.Result)
   {
     case TPathResult::USABLE:
       State.Named = true;
-      State.Exists = FileUtils::FileExists(Path);
+      State.Exists = FileUtils::FileExists(Found.Path);
       break;
     case TPathResult::REFUSED:
       State.Refused = true;
@@ -85,9 +92,10 @@ void WarnOfRefusedTestFile(const Translation::TTranslationProject& Project)
 
 void CreateTestFile(const Translation::TTranslationProject& Project, ATestFileProgress& Progress)
 {
-  FileUtils::TFileName Path;
-  if (FindTestFileName(Project, Path) != TPathResult::USABLE)
+  const TTestFilePath Found = FindTestFileName(Project);
+  if (Found.Result != TPathResult::USABLE)
     return;
+  const FileUtils::TFileName& Path = Found.Path;
 
   const std::string Directory = Path.GetDirectory();
   if (!FileUtils::PathExists(Path))
@@ -143,11 +151,11 @@ void CreateTestFile(const Translation::TTranslationProject& Project, ATestFilePr
 
 void DeleteTestFile(const Translation::TTranslationProject& Project)
 {
-  FileUtils::TFileName Path;
-  if (FindTestFileName(Project, Path) != TPathResult::USABLE)
+  const TTestFilePath Found = FindTestFileName(Project);
+  if (Found.Result != TPathResult::USABLE)
     return;
-  if (!FileUtils::DeleteFile(Path))
-    ShowWarningMessage("Was unable to delete the test file '" + Path.GetFullPath() + "'.", OPERATION_FAILED);
+  if (!FileUtils::DeleteFile(Found.Path))
+    ShowWarningMessage("Was unable to delete the test file '" + Found.Path.GetFullPath() + "'.", OPERATION_FAILED);
 }
 
 const std::string& NotEnoughDiskSpaceText()
