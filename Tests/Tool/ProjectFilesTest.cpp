@@ -81,6 +81,7 @@ namespace
   };
 }
 
+// Rule 1.
 TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber)
 {
   const FileUtils::TFileName Beside = Folder.PathOf("Project.vtrf");
@@ -91,6 +92,7 @@ TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber)
   EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#3.~TRPRJ"));
 }
 
+// Rule 1.
 TEST_F(ProjectFilesTest, ADanglingLinkTakesATemporaryName)
 {
   ASSERT_EQ(symlink(Folder.PathOf("nowhere").c_str(), Work.PathOf("Temp#1.~TRPRJ").c_str()), 0);
@@ -266,6 +268,7 @@ TEST_F(ProjectFilesTest, AGoodFileOpensOnAWorkingCopyUnderTheUsersName)
   EXPECT_EQ(Second->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#2.~TRPRJ"));
 }
 
+// Rules 1 and 7.
 TEST_F(ProjectFilesTest, ACorruptRecordIsToldAndItsWorkingCopyDeleted)
 {
   const std::string Path = Folder.PathOf("Corrupt.vtrf");
@@ -305,6 +308,7 @@ TEST_F(ProjectFilesTest, AFullDiskWhileAnOlderFileIsUpgradedIsToldAndNotFatal)
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
 }
 
+// Rule 7.
 TEST_F(ProjectFilesTest, NoRoomForTheWorkingCopy)
 {
   const std::string Path = Folder.PathOf("Good.vtrf");
@@ -339,6 +343,7 @@ namespace
 
 // A temporary folder that cannot take the working copy abandons the open with a box that says
 // so and why; nothing is left locked or behind.
+// Rule 7.
 TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
 {
   const std::string Path = Folder.PathOf("Good.vtrf");
@@ -375,7 +380,7 @@ TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
 }
 
 // The user's file is locked before its working copy is made and stays locked with the
-// project: another open of it is told that it is in use and makes no working copy.
+// project: another open of it is told that it is in use and makes no working copy (rule 5).
 TEST_F(ProjectFilesTest, TheLockComesBeforeTheWorkingCopyAndStays)
 {
   const std::string Path = Folder.PathOf("Good.vtrf");
@@ -445,6 +450,7 @@ namespace
 
 // A save asks before it overwrites a file that another program replaced or changed since the
 // lock was taken; No stops it.
+// Rule 6.
 TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
 {
   for (const TReplacedCase& Case : REPLACED_CASES)
@@ -519,6 +525,7 @@ TEST_F(ProjectFilesTest, SavingANewTargetWritesItDirectly)
   EXPECT_EQ(SavedCaption(Target), "Haupt");
 }
 
+// Rules 2 and 4.
 TEST_F(ProjectFilesTest, SavingOverAFileLeavesNoTemporaryFileBehind)
 {
   const std::string User = Folder.PathOf("User.vtrf");
@@ -532,6 +539,7 @@ TEST_F(ProjectFilesTest, SavingOverAFileLeavesNoTemporaryFileBehind)
   EXPECT_EQ(SavedCaption(User), "Haupt");
 }
 
+// Rules 4 and 7.
 TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
 {
   const std::string User = Folder.PathOf("User.vtrf");
@@ -589,6 +597,7 @@ namespace
 
 // A save that cannot write into the target's folder is told with the file and the system's
 // reason; the files stay as they were and the project can still be saved elsewhere.
+// Rule 7.
 TEST_F(ProjectFilesTest, AFolderThatCannotBeWrittenIsToldNotFatal)
 {
   for (const TUnwritableCase& Case : UNWRITABLE_CASES)
@@ -660,6 +669,7 @@ namespace
   };
 }
 
+// Rules 3 and 4.
 TEST_P(ReplacingTheUsersFile, LeavesTheOldOrTheNewFileAndNamesAnyBackup)
 {
   TScratchFolder Folder;
@@ -720,6 +730,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplacingTheUsersFile, testing::ValuesIn(REPLACE
 
 // Every write, growth and rename of a save failing in turn: the user's file is the old one or
 // the new one, whole, and nothing else is left beside it.
+// Rules 2 to 4.
 TEST(SaveSweep, EveryFailingStepLeavesTheOldOrTheNewFile)
 {
   const Platform::TFaultPoint Points[] = {Platform::FAULT_WRITE, Platform::FAULT_GROWTH, Platform::FAULT_RENAME,

@@ -29,6 +29,7 @@ namespace
     FileUtils::TFileName Path;
   };
 
+  // Rule 1: the only place where the path is made.
   TTestFilePath FindTestFileName(const Translation::TTranslationProject& Project)
   {
     TTestFilePath Found;
@@ -45,6 +46,7 @@ namespace
     }
     catch (const FileUtils::EInvalidFileName&)
     {
+      // Rule 2: a value that no file name can hold counts as none.
     }
     catch (const Translation::ELanguageDBError&)
     {
@@ -53,7 +55,8 @@ namespace
     return Found;
   }
 
-  // Whatever is at Path now was left by the failed export: the old file was deleted first.
+  // Whatever is at Path now was left by the failed export: the old file was deleted first
+  // (rule 3).
   void DiscardPartialFile(const FileUtils::TFileName& Path)
   {
     if (FileUtils::FileExists(Path))
@@ -127,6 +130,7 @@ void CreateTestFile(const Translation::TTranslationProject& Project, ATestFilePr
     {
       Translation::ExportLanguageDB(Project, Path);
     }
+    // Rule 3: a failed export leaves nothing at the path and is told.
     catch (const Translation::EOutOfDiskSpace&)
     {
       Progress.Hide();
