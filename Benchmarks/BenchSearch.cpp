@@ -156,7 +156,7 @@ namespace
       if (Kind >= FORM_NODE)
         Mapped.SetIntProperty("IDREF", IDRef);
       // Every status class, so the filter runs but passes every node.
-      Nodes.push_back({Mapped.GetID(), static_cast<TStatusClass>(Nodes.size() % 3)});
+      Nodes.push_back({Mapped.GetID(), static_cast<TNodeStatus>(Nodes.size() % 3)});
     }
 
     int MNextIDRef;

@@ -112,6 +112,7 @@ TEST(JPEGImageTest, CMYKAndYCCKPicturesDecodeToTheirRGBColours)
   }
 }
 
+// Rules 1 to 3.
 TEST(JPEGImageTest, DamagedOrOversizedPicturesAreUndecodable)
 {
   const std::string Valid = Testing::EncodeScreenshotJPEG(64, 48);

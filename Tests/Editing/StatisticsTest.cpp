@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
+#include "NodeStatus.h"
 #include "Statistics.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/Component.h"
@@ -160,12 +161,12 @@ TEST_F(StatisticsTest, EachStatusAddsToItsOwnCountersAndNeedsTranslationAddsNoTr
   Count.TranslationText = "can't 3.5";
 
   TStatistics Statistics;
-  Statistics.Add(true, true, Count);
+  Statistics.Add(StatusOf(true, true), Count);
   EXPECT_EQ(2, Statistics.MNeedsTranslationSourceItems);
   EXPECT_EQ(3, Statistics.MNeedsTranslationSourceWords);
-  Statistics.Add(false, true, Count);
-  Statistics.Add(false, false, Count);
-  Statistics.Add(false, false, Count);
+  Statistics.Add(StatusOf(false, true), Count);
+  Statistics.Add(StatusOf(false, false), Count);
+  Statistics.Add(StatusOf(false, false), Count);
   EXPECT_EQ(2, Statistics.MNeedsReviewSourceItems);
   EXPECT_EQ(1, Statistics.MNeedsReviewTranslationItems);
   EXPECT_EQ(3, Statistics.MNeedsReviewSourceWords);

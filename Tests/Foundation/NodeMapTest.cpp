@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "Support/TestHooks.h"
@@ -33,6 +35,9 @@ TEST(NodeMap, StoredRecordIsTheOneHandedOut)
   EXPECT_EQ(&Added, &Found);
   Found.SetIntProperty("IDREF", 13);
   EXPECT_EQ(13, Added.GetIntProperty("IDREF"));
+  // A reader of the map finds the same record.
+  const Utils::TNodeMap& Reader = Map;
+  EXPECT_EQ(&Added, &Reader.GetMappedNode(1));
 }
 
 TEST(NodeMap, PropertiesAreReplacedAndNamedByteForByte)
@@ -82,6 +87,8 @@ TEST(NodeMap, MissingKeysFailTheInvariant)
   {
     const std::string Message = "There is no mapped node with ID='" + std::to_string(ID) + "'.";
     EXPECT_INVARIANT(Map.GetMappedNode(ID), "it!=MMappedNodes.end()", Message, "TNodeMapImpl::GetMappedNode");
+    EXPECT_INVARIANT(std::as_const(Map).GetMappedNode(ID), "it!=MMappedNodes.end()", Message,
+                     "TNodeMapImpl::GetMappedNode");
     EXPECT_INVARIANT(Map.EraseMappedNode(ID), "it!=MMappedNodes.end()", Message, "TNodeMapImpl::EraseMappedNode");
   }
   EXPECT_EQ(1, Map.GetMappedNode(1).GetID());

@@ -157,11 +157,11 @@ TEST(NodeStyle, BoldForStatusBlueForReviewGreenForSearchHits)
   TNodeStyle BoldGreen = Green;
   BoldGreen.Bold = true;
 
-  EXPECT_EQ(StyleOf(false, false, false), Normal);
-  EXPECT_EQ(StyleOf(true, false, false), Bold);
-  EXPECT_EQ(StyleOf(true, true, false), Bold);
-  EXPECT_EQ(StyleOf(false, true, false), BoldBlue);
-  EXPECT_EQ(StyleOf(false, false, true), Green);
-  EXPECT_EQ(StyleOf(false, true, true), BoldGreen);
-  EXPECT_EQ(StyleOf(true, true, true), BoldGreen);
+  EXPECT_EQ(StyleOf(StatusOf(false, false), false), Normal);
+  EXPECT_EQ(StyleOf(StatusOf(true, false), false), Bold);
+  EXPECT_EQ(StyleOf(StatusOf(true, true), false), Bold);
+  EXPECT_EQ(StyleOf(StatusOf(false, true), false), BoldBlue);
+  EXPECT_EQ(StyleOf(StatusOf(false, false), true), Green);
+  EXPECT_EQ(StyleOf(StatusOf(false, true), true), BoldGreen);
+  EXPECT_EQ(StyleOf(StatusOf(true, true), true), BoldGreen);
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -65,6 +66,7 @@ namespace
   };
 }
 
+// Rule 1.
 TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber)
 {
   const FileUtils::TFileName Beside = Folder.PathOf("Project.vtrf");
@@ -75,6 +77,7 @@ TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber)
   EXPECT_EQ(GetTempFileName(Beside).GetFullPath(), Folder.PathOf("Temp#3.~TRPRJ"));
 }
 
+// Rule 1.
 TEST_F(ProjectFilesTest, ADanglingLinkTakesATemporaryName)
 {
   ASSERT_EQ(symlink(Folder.PathOf("nowhere").c_str(), Work.PathOf("Temp#1.~TRPRJ").c_str()), 0);
@@ -250,6 +253,7 @@ TEST_F(ProjectFilesTest, AGoodFileOpensOnAWorkingCopyUnderTheUsersName)
   EXPECT_EQ(Second->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#2.~TRPRJ"));
 }
 
+// Rules 1 and 7.
 TEST_F(ProjectFilesTest, ACorruptRecordIsToldAndItsWorkingCopyDeleted)
 {
   const std::string Path = Folder.PathOf("Corrupt.vtrf");
@@ -289,6 +293,7 @@ TEST_F(ProjectFilesTest, AFullDiskWhileAnOlderFileIsUpgradedIsToldAndNotFatal)
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
 }
 
+// Rule 7.
 TEST_F(ProjectFilesTest, NoRoomForTheWorkingCopy)
 {
   const std::string Path = Folder.PathOf("Good.vtrf");
@@ -323,6 +328,7 @@ namespace
 
 // A temporary folder that cannot take the working copy abandons the open with a box that says
 // so and why; nothing is left locked or behind.
+// Rule 7.
 TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
 {
   const std::string Path = Folder.PathOf("Good.vtrf");
@@ -333,7 +339,7 @@ TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
     Desktop::TScopedUiRecorder CaseUi;
     const std::string TempFolder = Work.PathOf(Case.Folder);
     TScopedEnvironment CaseTemp("TMP", TempFolder);
-    std::unique_ptr<TUserFileLock> Lock;
+    TOpenedProject Opened;
     {
       Platform::TFaultInjection Faults;
       if (Case.CreateError != 0)
@@ -341,9 +347,10 @@ TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
         Faults.FailFromNth(Platform::FAULT_CREATE, 1);
         Faults.SetErrorCode(Platform::FAULT_CREATE, Case.CreateError);
       }
-      EXPECT_EQ(OpenTranslationProject(Path, Lock), nullptr);
+      Opened = OpenLockedTranslationProject(Path);
+      EXPECT_EQ(Opened.Project, nullptr);
     }
-    EXPECT_EQ(Lock, nullptr);
+    EXPECT_EQ(Opened.Lock, nullptr);
     ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
     const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
     const std::string Start =
@@ -358,7 +365,7 @@ TEST_F(ProjectFilesTest, AWorkingCopyThatCannotBeMadeIsToldAndTheOpenAbandoned)
 }
 
 // The user's file is locked before its working copy is made and stays locked with the
-// project: another open of it is told that it is in use and makes no working copy.
+// project: another open of it is told that it is in use and makes no working copy (rule 5).
 TEST_F(ProjectFilesTest, TheLockComesBeforeTheWorkingCopyAndStays)
 {
   const std::string Path = Folder.PathOf("Good.vtrf");
@@ -371,18 +378,17 @@ TEST_F(ProjectFilesTest, TheLockComesBeforeTheWorkingCopyAndStays)
   EXPECT_EQ(OnlyBox().Text, "The file '" + Path + "' cannot be opened because it is in use by another program.");
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
 
-  FileUtils::TFileName WorkFile;
-  ASSERT_TRUE(MakeWorkTranslationProject(*Lock, GetTempDirectory(), WorkFile));
-  EXPECT_EQ(WorkFile.GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
-  EXPECT_EQ(Testing::ReadWholeFile(WorkFile.GetFullPath()), Testing::ReadWholeFile(Path));
+  const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
+  ASSERT_TRUE(WorkFile);
+  EXPECT_EQ(WorkFile->GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  EXPECT_EQ(Testing::ReadWholeFile(WorkFile->GetFullPath()), Testing::ReadWholeFile(Path));
   Lock.reset();
 
-  std::unique_ptr<TUserFileLock> Held;
-  std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Path, Held);
-  ASSERT_NE(Project, nullptr);
-  ASSERT_NE(Held, nullptr);
+  TOpenedProject Opened = OpenLockedTranslationProject(Path);
+  ASSERT_NE(Opened.Project, nullptr);
+  ASSERT_NE(Opened.Lock, nullptr);
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(Path));
-  Held.reset();
+  Opened.Lock.reset();
   EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
 }
 
@@ -429,6 +435,7 @@ namespace
 
 // A save asks before it overwrites a file that another program replaced or changed since the
 // lock was taken; No stops it.
+// Rule 6.
 TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
 {
   for (const TReplacedCase& Case : REPLACED_CASES)
@@ -503,6 +510,7 @@ TEST_F(ProjectFilesTest, SavingANewTargetWritesItDirectly)
   EXPECT_EQ(SavedCaption(Target), "Haupt");
 }
 
+// Rules 2 and 4.
 TEST_F(ProjectFilesTest, SavingOverAFileLeavesNoTemporaryFileBehind)
 {
   const std::string User = Folder.PathOf("User.vtrf");
@@ -516,6 +524,7 @@ TEST_F(ProjectFilesTest, SavingOverAFileLeavesNoTemporaryFileBehind)
   EXPECT_EQ(SavedCaption(User), "Haupt");
 }
 
+// Rules 4 and 7.
 TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
 {
   const std::string User = Folder.PathOf("User.vtrf");
@@ -573,6 +582,7 @@ namespace
 
 // A save that cannot write into the target's folder is told with the file and the system's
 // reason; the files stay as they were and the project can still be saved elsewhere.
+// Rule 7.
 TEST_F(ProjectFilesTest, AFolderThatCannotBeWrittenIsToldNotFatal)
 {
   for (const TUnwritableCase& Case : UNWRITABLE_CASES)
@@ -644,6 +654,7 @@ namespace
   };
 }
 
+// Rules 3 and 4.
 TEST_P(ReplacingTheUsersFile, LeavesTheOldOrTheNewFileAndNamesAnyBackup)
 {
   TScratchFolder Folder;
@@ -704,6 +715,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplacingTheUsersFile, testing::ValuesIn(REPLACE
 
 // Every write, growth and rename of a save failing in turn: the user's file is the old one or
 // the new one, whole, and nothing else is left beside it.
+// Rules 2 to 4.
 TEST(SaveSweep, EveryFailingStepLeavesTheOldOrTheNewFile)
 {
   const Platform::TFaultPoint Points[] = {Platform::FAULT_WRITE, Platform::FAULT_GROWTH, Platform::FAULT_RENAME,

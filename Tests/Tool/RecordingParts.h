@@ -50,10 +50,12 @@ namespace Testing
       Executed.push_back(Action);
     }
 
-    void GetTestFileState(TMainForm&, bool& Named, bool& Exists) override
+    TTestFileState GetTestFileState(TMainForm&) override
     {
-      Named = TestFileNamed;
-      Exists = TestFileExists;
+      TTestFileState State;
+      State.Named = TestFileNamed;
+      State.Exists = TestFileExists;
+      return State;
     }
 
     void UpdateReopenList(TMainForm&, bool Reload) override

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NodeStatus.h"
 #include "Search.h"
 #include "SearchProject.h"
 
@@ -13,19 +14,19 @@ namespace
   {
     TNodeKind Kind;
     int IDRef;
-    TStatusClass Status;
+    TNodeStatus Status;
   };
 
   const TTreeEntry Tree[] = {
-    {PROJECT_NODE, 0, TStatusClass::TRANSLATION_OK},      // 0
-    {STATISTICS_NODE, 0, TStatusClass::TRANSLATION_OK},   // 1
-    {FORM_NODE, 1, TStatusClass::NEEDS_REVIEW},           // 2
-    {COMPONENT_NODE, 2, TStatusClass::NEEDS_TRANSLATION}, // 3
-    {TEXT_LIST_NODE, 3, TStatusClass::TRANSLATION_OK},    // 4
-    {TEXT_NODE, 4, TStatusClass::NEEDS_TRANSLATION},      // 5
-    {MESSAGE_LIST_NODE, 5, TStatusClass::TRANSLATION_OK}, // 6
-    {MESSAGE_NODE, 6, TStatusClass::TRANSLATION_OK},      // 7
-    {FORM_NODE, 7, TStatusClass::NEEDS_TRANSLATION},      // 8
+    {PROJECT_NODE, 0, TRANSLATION_OK},      // 0
+    {STATISTICS_NODE, 0, TRANSLATION_OK},   // 1
+    {FORM_NODE, 1, NEEDS_REVIEW},           // 2
+    {COMPONENT_NODE, 2, NEEDS_TRANSLATION}, // 3
+    {TEXT_LIST_NODE, 3, TRANSLATION_OK},    // 4
+    {TEXT_NODE, 4, NEEDS_TRANSLATION},      // 5
+    {MESSAGE_LIST_NODE, 5, TRANSLATION_OK}, // 6
+    {MESSAGE_NODE, 6, TRANSLATION_OK},      // 7
+    {FORM_NODE, 7, NEEDS_TRANSLATION},      // 8
   };
 
   class SearchTest : public ::testing::Test
@@ -114,10 +115,19 @@ TEST_F(SearchTest, NodesWithoutDataAreSkipped)
 
 TEST(SearchStatusTest, NeedsTranslationGoesBeforeNeedsReview)
 {
-  EXPECT_EQ(GetStatusClass(true, true), TStatusClass::NEEDS_TRANSLATION);
-  EXPECT_EQ(GetStatusClass(true, false), TStatusClass::NEEDS_TRANSLATION);
-  EXPECT_EQ(GetStatusClass(false, true), TStatusClass::NEEDS_REVIEW);
-  EXPECT_EQ(GetStatusClass(false, false), TStatusClass::TRANSLATION_OK);
+  // A node's status sets, and the one status box (of the last three flags) that lets search
+  // see it.
+  const struct
+  {
+    bool InNeedsTranslation;
+    bool InNeedsReview;
+    std::string Box;
+  } Cases[] = {{true, true, "100"}, {true, false, "100"}, {false, true, "010"}, {false, false, "001"}};
+  for (const auto& Case : Cases)
+    for (const std::string Box : {"100", "010", "001"})
+      EXPECT_EQ(IsStatusSearched(StatusOf(Case.InNeedsTranslation, Case.InNeedsReview), Params("a", "111" + Box)),
+                Box == Case.Box)
+        << Case.InNeedsTranslation << Case.InNeedsReview << " box " << Box;
 }
 
 TEST(SearchResultTextTest, CountsFieldsInWords)
@@ -183,7 +193,7 @@ namespace
     void SetUp() override
     {
       std::string List = "<TextList IDRef=\"1\"><ImageList IDRef=\"100\"/>";
-      Nodes.push_back({NodeMap.AddMappedNode(TEXT_LIST_NODE).GetID(), TStatusClass::TRANSLATION_OK});
+      Nodes.push_back({NodeMap.AddMappedNode(TEXT_LIST_NODE).GetID(), TRANSLATION_OK});
       NodeMap.GetMappedNode(Nodes.back().MappedNodeID).SetIntProperty("IDREF", 1);
       int IDRef = 1;
       for (const char* Text : UnicodeTexts)
@@ -192,7 +202,7 @@ namespace
                 "</Txt></Text>";
         Utils::TMappedNode& Mapped = NodeMap.AddMappedNode(TEXT_NODE);
         Mapped.SetIntProperty("IDREF", IDRef);
-        Nodes.push_back({Mapped.GetID(), TStatusClass::NEEDS_TRANSLATION});
+        Nodes.push_back({Mapped.GetID(), NEEDS_TRANSLATION});
       }
       Testing::TProjectFileBuilder Builder;
       Builder.SetProjectInfo(

@@ -95,6 +95,7 @@ namespace
   };
 }
 
+// Rules 1 and 2.
 TEST_F(TestFileTest, StateFollowsTheTrimmedValueAndTheFile)
 {
   struct TCase
@@ -218,6 +219,7 @@ TEST_F(TestFileTest, AFileThatCannotBeDeletedIsNotOverwritten)
   ExpectBox(1, "Was unable to delete the test file '" + TestFile + "'.", "Operation failed", TIcon::Warning);
 }
 
+// Rule 3.
 TEST_F(TestFileTest, AFailedExportLeavesNoFileAndNoSuccessBox)
 {
   // A project without a single field gives a database the format cannot hold.
@@ -241,6 +243,7 @@ TEST_F(TestFileTest, AFailedExportLeavesNoFileAndNoSuccessBox)
   EXPECT_FALSE(Exists(AppData + "/test.vldb"));
 }
 
+// Rule 3.
 TEST_F(TestFileTest, AFullDiskIsReportedAndThePartialFileDeleted)
 {
   Testing::TSmallDisk Disk(64 * 1024);
@@ -283,6 +286,7 @@ TEST_F(TestFileTest, DeleteRemovesTheFileSilently)
   EXPECT_EQ(Ui->GetBoxes().size(), 1u);
 }
 
+// Rule 1.
 TEST_F(TestFileTest, APathOutsideTheFolderIsNeverTouched)
 {
   const std::string Victim = Folder.PathOf("victim.vldb");

@@ -169,6 +169,7 @@ TEST_F(LanguageDBWriterTest, VersionsKeepBackVersionBetweenZeroAndVersion)
   EXPECT_EQ(3u, File.BackVersion);
 }
 
+// Rule 2.
 TEST_F(LanguageDBWriterTest, LanguageLimitsAreRefusedAndLeaveTheWriterAsItWas)
 {
   {
@@ -202,6 +203,7 @@ TEST_F(LanguageDBWriterTest, LanguageLimitsAreRefusedAndLeaveTheWriterAsItWas)
   EXPECT_EQ(Code(254), File.Languages[254].Code);
 }
 
+// Rule 3.
 TEST_F(LanguageDBWriterTest, ADatabaseBeyondTheFormatsSizeIsRefusedWhenTheLanguageIsAdded)
 {
   // 32 values of 64 MiB: the block alone is 2^31 bytes and more, past the signed 32-bit
@@ -242,6 +244,7 @@ TEST_F(LanguageDBWriterTest, LaterLanguagesNeedTheFirstLanguagesIDsInAnyOrder)
   EXPECT_EQ(4u + 3u + 4u, File.Languages[0].Length) << "an empty value takes its terminator only";
 }
 
+// Rule 2.
 TEST_F(LanguageDBWriterTest, ProgrammingErrorsReachTheInvariantHook)
 {
   TLanguageDBWriter Writer(Path);
@@ -255,6 +258,7 @@ TEST_F(LanguageDBWriterTest, ProgrammingErrorsReachTheInvariantHook)
   EXPECT_FALSE(Exists(Path));
 }
 
+// Rules 1 and 4.
 TEST_F(LanguageDBWriterTest, NothingIsWrittenBeforeCommitAndAnExistingFileIsNeverOverwritten)
 {
   Testing::WriteWholeFile(Path, "theirs");
@@ -289,6 +293,7 @@ TEST_F(LanguageDBWriterTest, AFileThatCannotBeCreatedRaisesTheFileError)
   EXPECT_FALSE(Exists(Missing));
 }
 
+// Rule 5.
 TEST_F(LanguageDBWriterTest, EveryFailingWriteLeavesNoFileAndRaisesOutOfDiskSpace)
 {
   int Writes = 0;
@@ -330,6 +335,7 @@ TEST_F(LanguageDBWriterTest, EveryFailingWriteLeavesNoFileAndRaisesOutOfDiskSpac
   EXPECT_FALSE(Exists(Path));
 }
 
+// Rule 5.
 TEST_F(LanguageDBWriterTest, RealFullDisk)
 {
   Testing::TSmallDisk Disk(64 * 1024);

@@ -76,6 +76,7 @@ namespace
   };
 }
 
+// Save rules 1 and 5.
 TEST_F(ProjectSaveTest, TheFirstChangeMarksTheFileUnsavedAndClearsAStoredCheckSum)
 {
   const auto Project = Open(ItemsFile().WithCheckSum());
@@ -217,6 +218,7 @@ TEST_F(ProjectSaveTest, ChangeStatePreconditions)
   Project->CancelUpdate();
 }
 
+// Save rule 2.
 TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseLeavesNoUpdateOpenAndNoMixedFile)
 {
   // Building the records cannot raise (but for want of memory); a read that fails while the
@@ -248,6 +250,7 @@ TEST_F(ProjectSaveTest, AnExceptionInTheFirstPhaseLeavesNoUpdateOpenAndNoMixedFi
   }
 }
 
+// Save rule 2.
 TEST_F(ProjectSaveTest, ADiskFullInTheFirstPhaseLeavesTheFileAsItWas)
 {
   const std::string Long = Testing::RandomLetters(30000, 3);

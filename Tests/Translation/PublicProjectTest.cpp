@@ -83,6 +83,10 @@ TEST_F(PublicProjectTest, ForwardsTheValuesOfTheProject)
   EXPECT_EQ(3, Opened->GetTextListFromIDRef(3)->GetIDRef());
   EXPECT_EQ(5, Opened->GetMessageListFromIDRef(5)->GetIDRef());
   EXPECT_EQ(Opened->GetForm(0)->GetImpl(), Opened->GetFormFromIDRef(1)->GetImpl());
+  // Read through the const project, the lookups find the same items.
+  EXPECT_EQ(Opened->GetForm(0)->GetImpl(), Project.GetFormFromIDRef(1)->GetImpl());
+  EXPECT_EQ(3, Project.GetTextListFromIDRef(3)->GetIDRef());
+  EXPECT_EQ(5, Project.GetMessageListFromIDRef(5)->GetIDRef());
   EXPECT_INVARIANT(Project.GetLanguage(2), "Index>=0&&Index<LanguageCount()", "Index(2) out of bounds.",
                    "TTranslationProjectImpl::GetLanguage");
 }

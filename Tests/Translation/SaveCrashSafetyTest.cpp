@@ -202,6 +202,7 @@ TEST_F(SaveCrashSafetyTest, TheFileStaysInvalidFromTheFirstStatusWriteToTheLast)
   EXPECT_LT(3, N);
 }
 
+// Save rules 3 and 6.
 TEST_F(SaveCrashSafetyTest, EveryFailedWriteLeavesAFileThatIsWholeOrRefused)
 {
   int N = 1;
@@ -210,6 +211,7 @@ TEST_F(SaveCrashSafetyTest, EveryFailedWriteLeavesAFileThatIsWholeOrRefused)
   EXPECT_LT(3, N);
 }
 
+// Save rules 3 and 6.
 TEST_F(SaveCrashSafetyTest, EveryCrashAtAWriteLeavesAFileThatIsWholeOrRefused)
 {
   int N = 1;
@@ -219,6 +221,7 @@ TEST_F(SaveCrashSafetyTest, EveryCrashAtAWriteLeavesAFileThatIsWholeOrRefused)
   EXPECT_LT(3, N);
 }
 
+// Save rule 2.
 TEST_F(SaveCrashSafetyTest, EveryFailedGrowthLeavesAFileThatIsWholeOrRefused)
 {
   int N = 1;

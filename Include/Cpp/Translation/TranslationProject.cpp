@@ -127,14 +127,29 @@ namespace Translation
     return MImpl->GetFormFromIDRef(IDRef);
   }
 
+  TConstFormPointer TTranslationProject::GetFormFromIDRef(int IDRef) const
+  {
+    return TConstFormPointer(MImpl->GetFormFromIDRef(IDRef));
+  }
+
   TTextListPointer TTranslationProject::GetTextListFromIDRef(int IDRef)
   {
     return MImpl->GetTextListFromIDRef(IDRef);
   }
 
+  TConstTextListPointer TTranslationProject::GetTextListFromIDRef(int IDRef) const
+  {
+    return TConstTextListPointer(MImpl->GetTextListFromIDRef(IDRef));
+  }
+
   TMessageListPointer TTranslationProject::GetMessageListFromIDRef(int IDRef)
   {
     return MImpl->GetMessageListFromIDRef(IDRef);
+  }
+
+  TConstMessageListPointer TTranslationProject::GetMessageListFromIDRef(int IDRef) const
+  {
+    return TConstMessageListPointer(MImpl->GetMessageListFromIDRef(IDRef));
   }
 
   TComponentPointer TTranslationProject::GetComponentFromIDRef(int IDRef)

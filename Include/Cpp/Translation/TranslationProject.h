@@ -69,8 +69,11 @@ namespace Translation
     TConstMessageListPointer GetMessageList(int Index) const;
 
     TFormPointer GetFormFromIDRef(int IDRef);
+    TConstFormPointer GetFormFromIDRef(int IDRef) const;
     TTextListPointer GetTextListFromIDRef(int IDRef);
+    TConstTextListPointer GetTextListFromIDRef(int IDRef) const;
     TMessageListPointer GetMessageListFromIDRef(int IDRef);
+    TConstMessageListPointer GetMessageListFromIDRef(int IDRef) const;
     TComponentPointer GetComponentFromIDRef(int IDRef);
     TConstComponentPointer GetComponentFromIDRef(int IDRef) const;
     TTextPointer GetTextFromIDRef(int IDRef);

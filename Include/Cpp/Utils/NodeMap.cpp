@@ -1,6 +1,7 @@
 #include "Utils/NodeMap.h"
 
 #include <map>
+#include <utility>
 
 #include "Conversion/Conversion.h"
 #include "Errors/Hooks.h"
@@ -70,12 +71,18 @@ namespace Utils
       MNextID = 1;
     }
 
-    TMappedNode& GetMappedNode(int ID)
+    const TMappedNode& GetMappedNode(int ID) const
     {
       const auto it = MMappedNodes.find(ID);
       VORLAIN_INVARIANT(it!=MMappedNodes.end(), "There is no mapped node with ID='" + ToString<int>(ID) + "'.",
                         "TNodeMapImpl::GetMappedNode");
       return it->second;
+    }
+
+    // The records belong to the map, so the writable one is the same lookup.
+    TMappedNode& GetMappedNode(int ID)
+    {
+      return const_cast<TMappedNode&>(std::as_const(*this).GetMappedNode(ID));
     }
 
   private:
@@ -144,5 +151,10 @@ namespace Utils
   TMappedNode& TNodeMap::GetMappedNode(int ID)
   {
     return MImpl->GetMappedNode(ID);
+  }
+
+  const TMappedNode& TNodeMap::GetMappedNode(int ID) const
+  {
+    return std::as_const(*MImpl).GetMappedNode(ID);
   }
 }

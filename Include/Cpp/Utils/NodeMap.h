@@ -47,6 +47,7 @@ namespace Utils
     void Clear();
     // ID must be in the map.
     TMappedNode& GetMappedNode(int ID);
+    const TMappedNode& GetMappedNode(int ID) const;
 
   private:
     std::unique_ptr<TNodeMapImpl> MImpl;

@@ -26,7 +26,7 @@ namespace TranslationImpl
       const std::size_t MAX_LANGUAGES = 0xFF;
       const std::size_t MAX_STRINGS = 0xFFFF;
       // The file length and the block offsets are read by the application as 32-bit values,
-      // which it takes as signed.
+      // which it takes as signed (rule 3).
       const std::int64_t MAX_FILE_SIZE = 0x7FFFFFFF;
 
       std::set<std::string> GetIDs(const TLanguageStrings& LanguageStrings)
@@ -77,11 +77,13 @@ namespace TranslationImpl
         AlreadyExists();
     }
 
+    // Rule 1: the destructor neither writes nor raises.
     TLanguageDBWriter::~TLanguageDBWriter()
     {
       VORLAIN_TRACK("TLanguageDBWriter::~TLanguageDBWriter");
     }
 
+    // Rule 2: what the project brings about is refused before the writer changes.
     void TLanguageDBWriter::InvalidOp(const std::string& Message) const
     {
       throw Translation::ELanguageDBError(VORLAIN_EXCEPTION_INFO(Message, "TLanguageDBWriter::InvalidOp"));
@@ -140,6 +142,7 @@ namespace TranslationImpl
                           "TLanguageDBWriter::AddLanguage");
       const std::int64_t Size = CalculateStringBlockSize(LanguageStrings);
       const std::int64_t FileSize = MFileSize + TABLE_ENTRY_SIZE + Size;
+      // Rule 3.
       if (FileSize > MAX_FILE_SIZE)
         InvalidOp("The language database would be " + FileUtils::ToString(FileSize) +
                   " bytes long, more than the " + FileUtils::ToString(MAX_FILE_SIZE) + " bytes it can hold.");
@@ -165,6 +168,7 @@ namespace TranslationImpl
       if (FileUtils::FileExists(MFileName))
         AlreadyExists();
       VORLAIN_INVARIANT(!MLanguages.empty(), "No languages have been added.", "TLanguageDBWriter::Commit");
+      // Rule 4: created exclusively.
       std::unique_ptr<FileUtils::TFile> File = FileUtils::CreateNewFile(MFileName);
       if (!File)
         AlreadyExists();
@@ -176,7 +180,7 @@ namespace TranslationImpl
       catch (...)
       {
         // The file is ours (it was created above), and half a database must not be left
-        // where the application would read it.
+        // where the application would read it (rule 5).
         File.reset();
         FileUtils::DeleteFile(MFileName);
         throw;
@@ -199,7 +203,7 @@ namespace TranslationImpl
     {
       VORLAIN_TRACK("TLanguageDBWriter::WriteFile");
       // The full length first: it reserves the space, so a full disk shows before anything
-      // is written.
+      // is written (rule 5).
       if (!File.SetSize(CalculateFileSize()))
         Translation::OutOfDiskSpace();
 

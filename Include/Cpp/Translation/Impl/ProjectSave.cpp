@@ -110,6 +110,7 @@ namespace TranslationImpl
     MUnsaved = true;
     if (First)
     {
+      // Rule 1: UNSAVED at the first change of a save cycle.
       WriteStatus();
       // One step per save cycle in which something changes.
       if (MVersionCounting)
@@ -129,7 +130,7 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::ClearCheckSum()
   {
-    // A stored sum is valid only until the next change.
+    // A stored sum is valid only until the next change (rule 5).
     if (MCheckSum == 0)
       return;
     MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
@@ -167,7 +168,7 @@ namespace TranslationImpl
   void TTranslationProjectImpl::BeginUpdate()
   {
     VORLAIN_INVARIANT(!IsUpdating(), "Is already in update mode.", "TTranslationProjectImpl::BeginUpdate");
-    // The status is written before the table's update locks the file.
+    // The status is written before the table's update locks the file (rule 1).
     IncInvalid();
     MAddressTable->BeginUpdate();
   }
@@ -222,7 +223,7 @@ namespace TranslationImpl
     MHeader->Write_uint8(Translation::HEADER_STATUS, Status);
     MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
     MCheckSum = 0;
-    // The status reaches the disk before anything else is written.
+    // The status reaches the disk before anything else is written (rule 1).
     WriteHeader();
     MFile->Flush();
   }
@@ -248,7 +249,7 @@ namespace TranslationImpl
       return true;
 
     // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
-    // cancelling the update restores the file whatever stops it.
+    // cancelling the update restores the file whatever stops it (rule 2).
     BeginUpdate();
     bool Prepared = false;
     try
@@ -268,11 +269,12 @@ namespace TranslationImpl
       return false;
     }
     // The moved and resized blocks hold stale bytes until phase 2 has written them: the file
-    // stays INVALID in between.
+    // stays INVALID in between (rule 4).
     IncInvalid();
     EndUpdate();
 
-    // Phase 2 writes into the space reserved above.
+    // Phase 2 writes into the space reserved above (rule 3). A write that fails raises past
+    // DecInvalid, so the file keeps saying INVALID (rule 6).
     CommitRecords();
     MUnsaved = false;
     DecInvalid();
@@ -310,8 +312,8 @@ namespace TranslationImpl
     EraseDeletedBlocks();
     CreateCheckSum();
 
-    // The library's copy creates the target exclusively: a name that another program took in
-    // the meantime is refused, never written through or deleted.
+    // Rule 7: the library's copy creates the target exclusively: a name that another program
+    // took in the meantime is refused, never written through or deleted.
     if (!FileUtils::CopyFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
       return false;
     // The caller renames the copy over the user's file next, so its bytes reach the disk first.

@@ -129,7 +129,7 @@ namespace TranslationImpl
     // Close reports a failed save; a destructor can only swallow it (the file then says
     // UNSAVED, or INVALID when a write broke off), so neither a false result nor an exception
     // changes what happens next. A file whose write broke off earlier keeps its INVALID status
-    // and is not written again.
+    // and is not written again (rule 6 of saving).
     if (MUnsaved && MInvalidCounter == 0)
     {
       try

@@ -14,10 +14,11 @@
 // data, so the jump never skips a destructor; the pixels are owned by DecodeJPEG, above them.
 namespace
 {
-  // No real picture has this many scans; a hostile one could make each of them cost a pass.
+  // No real picture has this many scans; a hostile one could make each of them cost a pass
+  // (rule 3).
   const int MAX_SCANS = 500;
   // The library's working memory: enough for the coefficients of a progressive picture of
-  // MAX_JPEG_PIXELS pixels in three components.
+  // MAX_JPEG_PIXELS pixels in three components (rule 2).
   const long MAX_LIBRARY_MEMORY = 512L * 1024 * 1024;
 
   struct TErrorManager
@@ -32,6 +33,7 @@ namespace
     j_decompress_ptr Info;
   };
 
+  // Rule 1: every error of the library ends here and jumps back to the decoder.
   [[noreturn]] void ErrorExit(j_common_ptr Info)
   {
     std::longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1);
@@ -39,11 +41,12 @@ namespace
 
   void EmitMessage(j_common_ptr Info, int Level)
   {
-    // A picture cut short would show as partly grey; it is treated as damaged.
+    // A picture cut short would show as partly grey; it is treated as damaged (rule 3).
     if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF)
       ErrorExit(Info);
   }
 
+  // Rule 4.
   void OutputMessage(j_common_ptr)
   {
   }
@@ -167,6 +170,7 @@ std::optional<TDecodedImage> DecodeJPEG(const std::uint8_t* Data, std::size_t Si
 
   const std::int64_t Width = Decoder.Info.output_width;
   const std::int64_t Height = Decoder.Info.output_height;
+  // Rule 2: the size is checked before the pixels are allocated.
   if (Width < 1 || Height < 1 || Width * Height > MAX_JPEG_PIXELS)
     return std::nullopt;
   TDecodedImage Image;

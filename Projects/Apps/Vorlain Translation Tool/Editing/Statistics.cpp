@@ -93,28 +93,28 @@ TFieldCount CountMessageFields(const Translation::TMessage& Message, const std::
   return Count;
 }
 
-void TStatistics::Add(bool InNeedsTranslation, bool InNeedsReview, const TFieldCount& Count)
+void TStatistics::Add(TNodeStatus Status, const TFieldCount& Count)
 {
   const int SourceWords = CountWords(Count.SourceText);
   const int TranslationWords = CountWords(Count.TranslationText);
-  if (InNeedsTranslation)
+  switch (Status)
   {
+  case NEEDS_TRANSLATION:
     MNeedsTranslationSourceItems += Count.SourceFields;
     MNeedsTranslationSourceWords += SourceWords;
-  }
-  else if (InNeedsReview)
-  {
+    return;
+  case NEEDS_REVIEW:
     MNeedsReviewSourceItems += Count.SourceFields;
     MNeedsReviewTranslationItems += Count.TranslationFields;
     MNeedsReviewSourceWords += SourceWords;
     MNeedsReviewTranslationWords += TranslationWords;
-  }
-  else
-  {
+    return;
+  case TRANSLATION_OK:
     MTranslationOKSourceItems += Count.SourceFields;
     MTranslationOKTranslationItems += Count.TranslationFields;
     MTranslationOKSourceWords += SourceWords;
     MTranslationOKTranslationWords += TranslationWords;
+    return;
   }
 }
 
@@ -122,15 +122,15 @@ std::string MakeStatisticsPage(const TStatistics& S)
 {
   std::string Page = GetHTMLPageOpening();
   OpenTable(Page, "Source Language Statistics");
-  AddRow(Page, "Needs Translation", S.MNeedsTranslationSourceItems, S.MNeedsTranslationSourceWords);
-  AddRow(Page, "Needs Review", S.MNeedsReviewSourceItems, S.MNeedsReviewSourceWords);
-  AddRow(Page, "Translation OK", S.MTranslationOKSourceItems, S.MTranslationOKSourceWords);
+  AddRow(Page, StatusText(NEEDS_TRANSLATION), S.MNeedsTranslationSourceItems, S.MNeedsTranslationSourceWords);
+  AddRow(Page, StatusText(NEEDS_REVIEW), S.MNeedsReviewSourceItems, S.MNeedsReviewSourceWords);
+  AddRow(Page, StatusText(TRANSLATION_OK), S.MTranslationOKSourceItems, S.MTranslationOKSourceWords);
   AddTotalRow(Page, S.MNeedsTranslationSourceItems + S.MNeedsReviewSourceItems + S.MTranslationOKSourceItems,
               S.MNeedsTranslationSourceWords + S.MNeedsReviewSourceWords + S.MTranslationOKSourceWords);
   Page += "</table>\n<br />\n";
   OpenTable(Page, "Translation Language Statistics");
-  AddRow(Page, "Needs Review", S.MNeedsReviewTranslationItems, S.MNeedsReviewTranslationWords);
-  AddRow(Page, "Translation OK", S.MTranslationOKTranslationItems, S.MTranslationOKTranslationWords);
+  AddRow(Page, StatusText(NEEDS_REVIEW), S.MNeedsReviewTranslationItems, S.MNeedsReviewTranslationWords);
+  AddRow(Page, StatusText(TRANSLATION_OK), S.MTranslationOKTranslationItems, S.MTranslationOKTranslationWords);
   AddTotalRow(Page, S.MNeedsReviewTranslationItems + S.MTranslationOKTranslationItems,
               S.MNeedsReviewTranslationWords + S.MTranslationOKTranslationWords);
   Page += "</table>\n";

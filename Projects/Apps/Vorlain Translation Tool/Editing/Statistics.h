@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "NodeStatus.h"
+
 namespace Translation
 {
   class TForm;
@@ -46,10 +48,10 @@ struct TStatistics
   int MTranslationOKSourceWords = 0;
   int MTranslationOKTranslationWords = 0;
 
-  // Adds the fields and words of one node by its status, which its membership in the two node
-  // sets gives: needs translation before needs review before translation OK. A node that needs
-  // translation adds nothing to the translation side.
-  void Add(bool InNeedsTranslation, bool InNeedsReview, const TFieldCount& Count);
+  // Adds the fields and words of one node to the counters of its status, which StatusOf gives
+  // for its membership in the two node sets. A node that needs translation adds nothing to the
+  // translation side.
+  void Add(TNodeStatus Status, const TFieldCount& Count);
 };
 
 // The statistics page: a table for the source language and one for the translation language.

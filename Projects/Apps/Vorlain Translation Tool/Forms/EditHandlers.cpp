@@ -1,5 +1,6 @@
 #include "EditHandlers.h"
 
+#include <optional>
 #include <string>
 
 #include <QComboBox>
@@ -28,18 +29,18 @@ namespace
   // The editor's whole text; the two handlers that read their sender accept only editors.
   std::string SenderText(QObject* Sender, const char* Function)
   {
-    std::string Text;
     const QWidget* Edit = qobject_cast<const QWidget*>(Sender);
-    if (Edit == nullptr || !ReadEditorText(Edit, Text))
+    std::optional<std::string> Text;
+    if (Edit != nullptr)
+      Text = ReadEditorText(Edit);
+    if (!Text)
       InvariantTest("Edit!=NULL", "Invalid paramter.", Function, __FILE__, __LINE__);
-    return Text;
+    return *Text;
   }
 
   std::string EditorText(const QWidget* Editor)
   {
-    std::string Text;
-    ReadEditorText(Editor, Text);
-    return Text;
+    return ReadEditorText(Editor).value_or(std::string());
   }
 
   // After a value changed: the selected node needs translation or not, and its box and its
@@ -59,8 +60,7 @@ namespace
   {
     TUpdating Updating(Form);
     QTreeWidgetItem* Node = SelectedNode(Form);
-    Box->setCurrentIndex(
-      StatusOf(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0));
+    Box->setCurrentIndex(Form.GetNodeStatus(Node));
   }
 
   // The choice of Box for the item that GetItem gives.

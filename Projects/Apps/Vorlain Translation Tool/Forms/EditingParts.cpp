@@ -70,9 +70,9 @@ namespace
       MRest->Execute(Form, Action);
     }
 
-    void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists) override
+    TTestFileState GetTestFileState(TMainForm& Form) override
     {
-      MRest->GetTestFileState(Form, Named, Exists);
+      return MRest->GetTestFileState(Form);
     }
 
     void UpdateReopenList(TMainForm& Form, bool Reload) override

@@ -95,8 +95,7 @@ void CalculateStatistics(TMainForm& Form)
     const int Kind = Entry.GetType();
     if (Kind != FORM_NODE && Kind != COMPONENT_NODE && Kind != TEXT_NODE && Kind != MESSAGE_NODE)
       continue;
-    Statistics.Add(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
-                   CountNode(Form, Kind, Entry.GetIntProperty("IDREF")));
+    Statistics.Add(Form.GetNodeStatus(Node), CountNode(Form, Kind, Entry.GetIntProperty("IDREF")));
   }
   Form.MStatistics = Statistics;
 }

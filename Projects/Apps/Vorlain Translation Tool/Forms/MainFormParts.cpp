@@ -53,9 +53,9 @@ namespace
       MCommands.Execute(Form, Action);
     }
 
-    void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists) override
+    TTestFileState GetTestFileState(TMainForm& Form) override
     {
-      MCommands.GetTestFileState(Form, Named, Exists);
+      return MCommands.GetTestFileState(Form);
     }
 
     void UpdateReopenList(TMainForm& Form, bool Reload) override

@@ -5,6 +5,7 @@
 
 #include "FileUtils/FileName.h"
 #include "MainActions.h"
+#include "TestFile.h"
 #include "TreeNodes.h"
 
 class TMainForm;
@@ -39,7 +40,7 @@ public:
   // that its action is enabled.
   virtual void Execute(TMainForm& Form, TMainAction Action) = 0;
   // Whether the open project names a test file, and whether that file exists.
-  virtual void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists) = 0;
+  virtual TTestFileState GetTestFileState(TMainForm& Form) = 0;
 
   // Builds the Reopen menu from the reopen list; reloads the list from the settings first when
   // Reload is set (another running instance changed it).

@@ -235,6 +235,11 @@ bool TMainForm::IsWorking() const
   return MProgressForm && MProgressForm->IsWorking();
 }
 
+TNodeStatus TMainForm::GetNodeStatus(QTreeWidgetItem* Node) const
+{
+  return StatusOf(MNeedsTranslationNodes.count(Node) > 0, MNeedsReviewNodes.count(Node) > 0);
+}
+
 void TMainForm::UpdateActions()
 {
   // The project may be half written or half read; the command that works updates the actions
@@ -245,7 +250,11 @@ void TMainForm::UpdateActions()
   Facts.ProjectOpen = !MTranslationProject.IsNull();
   Facts.ProjectModified = Facts.ProjectOpen && MTranslationProject->IsModified();
   if (Facts.ProjectOpen)
-    MParts->GetTestFileState(*this, Facts.TestFileNamed, Facts.TestFileExists);
+  {
+    const TTestFileState TestFile = MParts->GetTestFileState(*this);
+    Facts.TestFileNamed = TestFile.Named;
+    Facts.TestFileExists = TestFile.Exists;
+  }
   Facts.HasSearchResults = !MSearchResultNodes.empty();
   if (QTreeWidgetItem* Selected = ProjectView->currentItem())
   {

@@ -17,6 +17,7 @@
 #include "FileUtils/FileName.h"
 #include "MainActions.h"
 #include "MainFormParts.h"
+#include "NodeStatus.h"
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
 #include "ProjectFiles.h"
@@ -135,6 +136,8 @@ public:
   std::set<QTreeWidgetItem*> MNeedsTranslationNodes;
   std::set<QTreeWidgetItem*> MNeedsReviewNodes;
   std::set<QTreeWidgetItem*> MSearchResultNodes;
+  // The status that Node shows by the two status sets.
+  TNodeStatus GetNodeStatus(QTreeWidgetItem* Node) const;
   std::vector<TSearchResListItem> MSearchResultList;
   // Whether a search hit lies before, or after, the selected node in the tree's full order.
   // Worked out when the selection or the result changes, so that the idle update walks no

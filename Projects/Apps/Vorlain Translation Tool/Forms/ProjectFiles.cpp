@@ -37,8 +37,9 @@ namespace
     return Directory.empty() ? "." : Directory;
   }
 
-  // A rename or a new link is durable only once its folder is synced. A folder that cannot be
-  // synced (some network file systems refuse) still holds the new entry; the save goes on.
+  // A rename or a new link is durable only once its folder is synced (rule 2). A folder that
+  // cannot be synced (some network file systems refuse) still holds the new entry; the save
+  // goes on.
   void SyncFolderOf(const FileUtils::TFileName& Name)
   {
     static_cast<void>(Platform::SyncFolder(FolderOf(Name)));
@@ -55,7 +56,8 @@ namespace
     return CannotOverwrite(Target) + "\nIts old content is kept in the file '" + Backup.GetFullPath() + "'.";
   }
 
-  // Deletes a temporary file of a save when an exception leaves before the save is done.
+  // Deletes a temporary file of a save when an exception leaves before the save is done
+  // (rule 4).
   class TTemporaryFile
   {
   public:
@@ -83,12 +85,13 @@ namespace
   };
 
   // Puts the complete copy Temp in the place of Target, whose old content goes to a backup
-  // name first; deletes the backup afterwards. False after a box; Temp is gone either way.
+  // name first; deletes the backup afterwards. False after a box; Temp is gone either way
+  // (rules 3 and 4).
   bool ReplaceTarget(const FileUtils::TFileName& Temp, const FileUtils::TFileName& Target)
   {
     TTemporaryFile TempGuard(Temp);
-    // A second name for the old file, taken exclusively: the rename below then replaces the
-    // target in one step and the target's name never stands empty.
+    // Rule 3: a second name for the old file, taken exclusively: the rename below then
+    // replaces the target in one step and the target's name never stands empty.
     FileUtils::TFileName Backup;
     bool Linked = false;
     for (int Attempt = 0; Attempt < WORK_FILE_ATTEMPTS && !Linked; ++Attempt)
@@ -131,7 +134,7 @@ namespace
   }
 
   // Copies the project over Target: directly when Target is new, else through a temporary
-  // copy beside it. False after a box.
+  // copy beside it (rule 2). False after a box.
   bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
   {
     if (!FileUtils::FileExists(Target))
@@ -167,7 +170,7 @@ namespace
 
   // CopyOver, with every file error that the copy raises told in a box instead (a folder
   // without write permission, a file that went away): the user's file is as it was and the
-  // project stays open, so the user can save elsewhere.
+  // project stays open, so the user can save elsewhere (rule 7).
   bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
   {
     const bool Existed = FileUtils::FileExists(Target);
@@ -277,6 +280,7 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
     Failure = InUse;
   else
   {
+    // Rule 5: locked before the working copy is made.
     try
     {
       Lock = std::make_unique<TUserFileLock>(Name);
@@ -312,24 +316,24 @@ bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name)
   return LockTranslatorsFile(Name) != nullptr;
 }
 
-bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder,
-                                FileUtils::TFileName& WorkFile)
+std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& Source,
+                                                               const FileUtils::TFileName& Folder)
 {
   const FileUtils::TFileName SourceName = Source.GetFile().GetFileName();
   Tracker::TTracker Tracker("MakeWorkTranslationProject " + SourceName.GetFullPath(), __FILE__, __LINE__);
   for (int Attempt = 1;; ++Attempt)
   {
-    WorkFile = GetTempFileName(Folder);
+    const FileUtils::TFileName WorkFile = GetTempFileName(Folder);
     std::string Reason;
     try
     {
-      // The copy creates its file exclusively: a name that another instance took since the
-      // test above is refused, never shared.
+      // Rule 1: the copy creates its file exclusively, and reads it through the lock (rule 5):
+      // a name that another instance took since the test above is refused, never shared.
       if (FileUtils::CopyFile(Source.GetFile(), WorkFile,
                               Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
-        return true;
+        return WorkFile;
       ShowNotEnoughDiskSpace();
-      return false;
+      return std::nullopt;
     }
     catch (const FileUtils::EFileUtilsError& E)
     {
@@ -342,29 +346,28 @@ bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileNam
     if (!NameTakenMeanwhile(WorkFile, Attempt))
     {
       ShowNoWorkingCopy(SourceName, Folder, Reason);
-      return false;
+      return std::nullopt;
     }
   }
 }
 
-std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name,
-                                                                         std::unique_ptr<TUserFileLock>& Lock)
+TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
 {
   Tracker::TTracker Tracker("OpenTranslationProject " + Name.GetFullPath(), __FILE__, __LINE__);
-  std::unique_ptr<TUserFileLock> NewLock = LockTranslatorsFile(Name);
-  if (!NewLock)
-    return nullptr;
-  FileUtils::TFileName WorkFile;
-  if (!MakeWorkTranslationProject(*NewLock, GetTempDirectory(), WorkFile))
-    return nullptr;
-  TTemporaryFile WorkFileGuard(WorkFile);
+  std::unique_ptr<TUserFileLock> Lock = LockTranslatorsFile(Name);
+  if (!Lock)
+    return TOpenedProject();
+  const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
+  if (!WorkFile)
+    return TOpenedProject();
+  // Rule 1: the working copy of a failed open is deleted.
+  TTemporaryFile WorkFileGuard(*WorkFile);
   try
   {
-    auto Project = std::make_unique<Translation::TTranslationProject>(WorkFile);
+    auto Project = std::make_unique<Translation::TTranslationProject>(*WorkFile);
     Project->SetFileName(Name);
     WorkFileGuard.Keep();
-    Lock = std::move(NewLock);
-    return Project;
+    return TOpenedProject{std::move(Project), std::move(Lock)};
   }
   catch (const Translation::EInvalidFile& E)
   {
@@ -377,15 +380,15 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
     // An older file is upgraded on the working copy, which can meet a full disk.
     ShowNotEnoughDiskSpace();
   }
-  return nullptr;
+  return TOpenedProject();
 }
 
 std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name)
 {
-  std::unique_ptr<TUserFileLock> Lock;
-  return OpenTranslationProject(Name, Lock);
+  return OpenLockedTranslationProject(Name).Project;
 }
 
+// Rule 6.
 bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target)
 {
   if (Lock == nullptr || !Lock->IsReplaced())

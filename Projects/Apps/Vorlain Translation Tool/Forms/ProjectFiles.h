@@ -2,6 +2,7 @@
 #define VORLAIN_TOOL_PROJECTFILES_H
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Components/Desktop/Ui.h"
@@ -88,15 +89,20 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
 // The same checks; the lock goes again at once.
 bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name);
 
-// Copies the locked file to a new working copy in the directory of Folder, whose name goes
-// into WorkFile. False after a box.
-bool MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder,
-                                FileUtils::TFileName& WorkFile);
+// Copies the locked file to a new working copy in the directory of Folder and gives its name;
+// none after a box.
+std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& Source,
+                                                               const FileUtils::TFileName& Folder);
 
 // The project of the user's file Name, opened on a new working copy in the temporary folder
-// and known by Name, with the lock on Name in Lock; none after a box.
-std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name,
-                                                                         std::unique_ptr<TUserFileLock>& Lock);
+// and known by Name, and the lock on Name; neither after a box.
+struct TOpenedProject
+{
+  std::unique_ptr<Translation::TTranslationProject> Project;
+  std::unique_ptr<TUserFileLock> Lock;
+};
+
+TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name);
 // The same without keeping the lock.
 std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name);
 

@@ -266,9 +266,9 @@ namespace
       }
     }
 
-    void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists) override
+    TTestFileState GetTestFileState(TMainForm& Form) override
     {
-      MRest->GetTestFileState(Form, Named, Exists);
+      return MRest->GetTestFileState(Form);
     }
 
     void UpdateReopenList(TMainForm& Form, bool Reload) override
@@ -305,8 +305,7 @@ namespace
 
 TNodeStyle NodeStyleOf(TMainForm& Form, QTreeWidgetItem* Node)
 {
-  return StyleOf(Form.MNeedsTranslationNodes.count(Node) > 0, Form.MNeedsReviewNodes.count(Node) > 0,
-                 Form.MSearchResultNodes.count(Node) > 0);
+  return StyleOf(Form.GetNodeStatus(Node), Form.MSearchResultNodes.count(Node) > 0);
 }
 
 bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
@@ -321,14 +320,13 @@ bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
   {
     Desktop::TWaitCursor Wait;
     TShowProgress Progress(Form);
-    std::unique_ptr<TUserFileLock> Lock;
-    std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(Target, Lock);
-    if (Project)
+    TOpenedProject Open = OpenLockedTranslationProject(Target);
+    if (Open.Project)
     {
       CloseProject(Form);
       VORLAIN_INVARIANT(Form.MFileLock == nullptr, "Invalid variable state.", "TMainForm::OpenProject");
-      Form.MFileLock = std::move(Lock);
-      Form.MTranslationProject.SetPointer(Project.release());
+      Form.MFileLock = std::move(Open.Lock);
+      Form.MTranslationProject.SetPointer(Open.Project.release());
       Form.UpdateLanguageLabels();
       BuildProjectView(Form);
       if (Form.ProjectView->isEnabled() && Form.ProjectView->isVisible())

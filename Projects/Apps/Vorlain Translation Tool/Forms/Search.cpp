@@ -85,22 +85,15 @@ std::string FoldCase(const std::string& Text)
   return Folded;
 }
 
-TStatusClass GetStatusClass(bool InNeedsTranslation, bool InNeedsReview)
-{
-  if (InNeedsTranslation)
-    return TStatusClass::NEEDS_TRANSLATION;
-  return InNeedsReview ? TStatusClass::NEEDS_REVIEW : TStatusClass::TRANSLATION_OK;
-}
-
-bool IsStatusSearched(TStatusClass Status, const TSearchParams& Params)
+bool IsStatusSearched(TNodeStatus Status, const TSearchParams& Params)
 {
   switch (Status)
   {
-    case TStatusClass::NEEDS_TRANSLATION:
+    case NEEDS_TRANSLATION:
       return Params.NeedsTranslation;
-    case TStatusClass::NEEDS_REVIEW:
+    case NEEDS_REVIEW:
       return Params.NeedsReview;
-    case TStatusClass::TRANSLATION_OK:
+    case TRANSLATION_OK:
       return Params.TranslationOK;
   }
   return false;
@@ -108,7 +101,7 @@ bool IsStatusSearched(TStatusClass Status, const TSearchParams& Params)
 
 namespace
 {
-  void AppendItemString(std::string& Target, Translation::TTranslationProject& Project,
+  void AppendItemString(std::string& Target, const Translation::TTranslationProject& Project,
                         const std::string& Translation, TNodeKind Kind, int IDRef, const TSearchParams& Params)
   {
     switch (Kind)
@@ -118,7 +111,7 @@ namespace
         return;
       case FORM_NODE:
       {
-        const Translation::TFormPointer Form = Project.GetFormFromIDRef(IDRef);
+        const Translation::TConstFormPointer Form = Project.GetFormFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
           AppendValue(Target, Form->GetCaption(Language));
         });
@@ -136,7 +129,7 @@ namespace
         return;
       case COMPONENT_NODE:
       {
-        const Translation::TComponentPointer Component = Project.GetComponentFromIDRef(IDRef);
+        const Translation::TConstComponentPointer Component = Project.GetComponentFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
           AppendValue(Target, Component->GetCaption(Language));
           AppendValue(Target, Component->GetHint(Language));
@@ -147,7 +140,7 @@ namespace
       }
       case TEXT_NODE:
       {
-        const Translation::TTextPointer Text = Project.GetTextFromIDRef(IDRef);
+        const Translation::TConstTextPointer Text = Project.GetTextFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
           AppendValue(Target, Text->GetText(Language));
         });
@@ -157,7 +150,7 @@ namespace
       }
       case MESSAGE_NODE:
       {
-        const Translation::TMessagePointer Message = Project.GetMessageFromIDRef(IDRef);
+        const Translation::TConstMessagePointer Message = Project.GetMessageFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
           AppendValue(Target, Message->GetTitle(Language));
           AppendValue(Target, Message->GetMessage(Language));
@@ -170,14 +163,14 @@ namespace
   }
 }
 
-void AppendSearchString(std::string& Target, Translation::TTranslationProject& Project, TNodeKind Kind, int IDRef,
-                        const TSearchParams& Params)
+void AppendSearchString(std::string& Target, const Translation::TTranslationProject& Project, TNodeKind Kind,
+                        int IDRef, const TSearchParams& Params)
 {
   AppendItemString(Target, Project, Project.GetTranslationLanguage(), Kind, IDRef, Params);
 }
 
-std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNodeMap& NodeMap,
-                             Translation::TTranslationProject& Project, const TSearchParams& Params)
+std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, const Utils::TNodeMap& NodeMap,
+                             const Translation::TTranslationProject& Project, const TSearchParams& Params)
 {
   const std::string Text = FoldCase(Params.SearchText);
   const std::string Translation = Project.GetTranslationLanguage();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeStatus.h"
 #include "Translation/TranslationProject.h"
 #include "TreeNodes.h"
 #include "Utils/NodeMap.h"
@@ -32,40 +33,32 @@ struct TSearchParams
   bool TranslationOK = true;
 };
 
-// A node's status as search and the select-all commands see it: needs translation before
-// needs review before translation OK. Nodes that are in no status set are translation OK.
-enum class TStatusClass
-{
-  NEEDS_TRANSLATION,
-  NEEDS_REVIEW,
-  TRANSLATION_OK
-};
-
 // Text case-folded in full by Unicode's rules, UTF-8 in and out; bytes that are no valid UTF-8
 // stay as they are. A folded letter may be longer ("ß" becomes "ss"). Folding is free of
 // context, so a node's string is folded once, whole, after its values are joined.
 std::string FoldCase(const std::string& Text);
 
-TStatusClass GetStatusClass(bool InNeedsTranslation, bool InNeedsReview);
-bool IsStatusSearched(TStatusClass Status, const TSearchParams& Params);
+// Whether the box of Status is checked.
+bool IsStatusSearched(TNodeStatus Status, const TSearchParams& Params);
 
 // One node of the tree in its full order.
 struct TSearchNode
 {
   // The node's entry in the node map; 0 for a node without one, which is never a hit.
   int MappedNodeID;
-  TStatusClass Status;
+  // As StatusOf gives it for the node's status sets.
+  TNodeStatus Status;
 };
 
 // Appends the search string of the item that a node of Kind stands for (through IDRef) to
 // Target, not yet folded. Nothing is appended for the project and statistics nodes.
-void AppendSearchString(std::string& Target, Translation::TTranslationProject& Project, TNodeKind Kind, int IDRef,
-                        const TSearchParams& Params);
+void AppendSearchString(std::string& Target, const Translation::TTranslationProject& Project, TNodeKind Kind,
+                        int IDRef, const TSearchParams& Params);
 
 // The positions in Nodes of every hit, ascending. Every mapped node of a kind from form to
 // message must carry the "IDREF" of an item of its kind in Project.
-std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, Utils::TNodeMap& NodeMap,
-                             Translation::TTranslationProject& Project, const TSearchParams& Params);
+std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, const Utils::TNodeMap& NodeMap,
+                             const Translation::TTranslationProject& Project, const TSearchParams& Params);
 
 // The place in Results (ascending tree positions) of the first result after Selected, or of
 // the last one before it; -1 when there is none. The selected node itself is never the target.

@@ -55,11 +55,6 @@ namespace
     return Form.GetAction(Action)->isEnabled();
   }
 
-  TStatusClass StatusOf(const TMainForm& Form, QTreeWidgetItem* Node)
-  {
-    return GetStatusClass(Form.MNeedsTranslationNodes.count(Node) != 0, Form.MNeedsReviewNodes.count(Node) != 0);
-  }
-
   std::vector<int> ResultIndices(const TMainForm& Form)
   {
     std::vector<int> Indices;
@@ -82,11 +77,11 @@ namespace
     Form.ProjectView->viewport()->update();
   }
 
-  void SelectAllOfStatus(TMainForm& Form, TStatusClass Status)
+  void SelectAllOfStatus(TMainForm& Form, TNodeStatus Status)
   {
     WalkTree(Form, [&](const std::vector<QTreeWidgetItem*>& Nodes) {
       for (std::size_t i = 0; i < Nodes.size(); ++i)
-        if (GetNodeData(Nodes[i]) != 0 && StatusOf(Form, Nodes[i]) == Status)
+        if (GetNodeData(Nodes[i]) != 0 && Form.GetNodeStatus(Nodes[i]) == Status)
           AddResult(Form, static_cast<int>(i), Nodes[i]);
     });
   }
@@ -115,7 +110,7 @@ void SearchProject(TMainForm& Form, const TSearchParams& Params)
     std::vector<TSearchNode> SearchNodesList;
     SearchNodesList.reserve(Nodes.size());
     for (QTreeWidgetItem* Node : Nodes)
-      SearchNodesList.push_back({GetNodeData(Node), StatusOf(Form, Node)});
+      SearchNodesList.push_back({GetNodeData(Node), Form.GetNodeStatus(Node)});
     for (int Index : SearchNodes(SearchNodesList, Form.MNodeMap, *Form.MTranslationProject, Params))
       AddResult(Form, Index, Nodes[static_cast<std::size_t>(Index)]);
   });
@@ -152,10 +147,10 @@ void GoToPreviousSearchResultActionExecute(TMainForm& Form)
 
 void SelectAllNeedsTranslationActionExecute(TMainForm& Form)
 {
-  SelectAllOfStatus(Form, TStatusClass::NEEDS_TRANSLATION);
+  SelectAllOfStatus(Form, NEEDS_TRANSLATION);
 }
 
 void SelectAllNeedsReviewActionExecute(TMainForm& Form)
 {
-  SelectAllOfStatus(Form, TStatusClass::NEEDS_REVIEW);
+  SelectAllOfStatus(Form, NEEDS_REVIEW);
 }

@@ -22,31 +22,41 @@ namespace
   };
 
   // The test file's path, or why there is none.
-  TPathResult FindTestFileName(const Translation::TTranslationProject& Project, FileUtils::TFileName& Path)
+  struct TTestFilePath
   {
+    TPathResult Result = TPathResult::NONE;
+    // Set when the result is USABLE.
+    FileUtils::TFileName Path;
+  };
+
+  // Rule 1: the only place where the path is made.
+  TTestFilePath FindTestFileName(const Translation::TTranslationProject& Project)
+  {
+    TTestFilePath Found;
     if (Trim(Project.GetTestFile()).empty())
-      return TPathResult::NONE;
+      return Found;
     try
     {
-      Path = Translation::GetTestFileName(Project);
-      return TPathResult::USABLE;
+      Found.Path = Translation::GetTestFileName(Project);
+      Found.Result = TPathResult::USABLE;
     }
     catch (const FileUtils::EFileUtilsError&)
     {
-      return TPathResult::REFUSED;
+      Found.Result = TPathResult::REFUSED;
     }
     catch (const FileUtils::EInvalidFileName&)
     {
-      return TPathResult::NONE;
+      // Rule 2: a value that no file name can hold counts as none.
     }
     catch (const Translation::ELanguageDBError&)
     {
       // The application-data folder itself cannot be found or made.
-      return TPathResult::NONE;
     }
+    return Found;
   }
 
-  // Whatever is at Path now was left by the failed export: the old file was deleted first.
+  // Whatever is at Path now was left by the failed export: the old file was deleted first
+  // (rule 3).
   void DiscardPartialFile(const FileUtils::TFileName& Path)
   {
     if (FileUtils::FileExists(Path))
@@ -59,12 +69,12 @@ ATestFileProgress::~ATestFileProgress() = default;
 TTestFileState GetTestFileState(const Translation::TTranslationProject& Project)
 {
   TTestFileState State;
-  FileUtils::TFileName Path;
-  switch (FindTestFileName(Project, Path))
+  const TTestFilePath Found = FindTestFileName(Project);
+  switch (Found.Result)
   {
     case TPathResult::USABLE:
       State.Named = true;
-      State.Exists = FileUtils::FileExists(Path);
+      State.Exists = FileUtils::FileExists(Found.Path);
       break;
     case TPathResult::REFUSED:
       State.Refused = true;
@@ -85,9 +95,10 @@ void WarnOfRefusedTestFile(const Translation::TTranslationProject& Project)
 
 void CreateTestFile(const Translation::TTranslationProject& Project, ATestFileProgress& Progress)
 {
-  FileUtils::TFileName Path;
-  if (FindTestFileName(Project, Path) != TPathResult::USABLE)
+  const TTestFilePath Found = FindTestFileName(Project);
+  if (Found.Result != TPathResult::USABLE)
     return;
+  const FileUtils::TFileName& Path = Found.Path;
 
   const std::string Directory = Path.GetDirectory();
   if (!FileUtils::PathExists(Path))
@@ -119,6 +130,7 @@ void CreateTestFile(const Translation::TTranslationProject& Project, ATestFilePr
     {
       Translation::ExportLanguageDB(Project, Path);
     }
+    // Rule 3: a failed export leaves nothing at the path and is told.
     catch (const Translation::EOutOfDiskSpace&)
     {
       Progress.Hide();
@@ -143,11 +155,11 @@ void CreateTestFile(const Translation::TTranslationProject& Project, ATestFilePr
 
 void DeleteTestFile(const Translation::TTranslationProject& Project)
 {
-  FileUtils::TFileName Path;
-  if (FindTestFileName(Project, Path) != TPathResult::USABLE)
+  const TTestFilePath Found = FindTestFileName(Project);
+  if (Found.Result != TPathResult::USABLE)
     return;
-  if (!FileUtils::DeleteFile(Path))
-    ShowWarningMessage("Was unable to delete the test file '" + Path.GetFullPath() + "'.", OPERATION_FAILED);
+  if (!FileUtils::DeleteFile(Found.Path))
+    ShowWarningMessage("Was unable to delete the test file '" + Found.Path.GetFullPath() + "'.", OPERATION_FAILED);
 }
 
 const std::string& NotEnoughDiskSpaceText()

@@ -83,25 +83,22 @@ bool TToolCommands::Execute(TMainForm& Form, TMainAction Action)
   }
 }
 
-void TToolCommands::GetTestFileState(TMainForm& Form, bool& Named, bool& Exists)
+TTestFileState TToolCommands::GetTestFileState(TMainForm& Form)
 {
-  Named = false;
-  Exists = false;
   if (Form.MTranslationProject.IsNull())
-    return;
+    return TTestFileState();
   const Translation::TTranslationProject& Project = *Form.MTranslationProject;
   const TTestFileState State = ::GetTestFileState(Project);
-  Named = State.Named;
-  Exists = State.Exists;
   if (!State.Refused)
-    return;
+    return State;
   const std::string OpenFile = Project.GetOpenFileName().GetFullPath();
   if (MWarnedProject == &Project && MWarnedFile == OpenFile)
-    return;
+    return State;
   // Remembered before the box, whose event loop runs the idle updates again.
   MWarnedProject = &Project;
   MWarnedFile = OpenFile;
   WarnOfRefusedTestFile(Project);
+  return State;
 }
 
 void TToolCommands::UpdateReopenList(TMainForm& Form, bool Reload)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MainActions.h"
+#include "TestFile.h"
 
 class TMainForm;
 class TSearchForm;
@@ -18,7 +19,7 @@ public:
   bool Execute(TMainForm& Form, TMainAction Action);
   // The update handlers' view of the test file. A project whose test file lies outside the
   // application-data folder is reported once, at the first update after it was opened.
-  void GetTestFileState(TMainForm& Form, bool& Named, bool& Exists);
+  TTestFileState GetTestFileState(TMainForm& Form);
   void UpdateReopenList(TMainForm& Form, bool Reload);
 
   TToolCommands();

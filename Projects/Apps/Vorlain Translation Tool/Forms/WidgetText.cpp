@@ -17,20 +17,16 @@ QString ToQString(const std::string& Text)
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
-bool ReadEditorText(const QWidget* Editor, std::string& Text)
+std::optional<std::string> ReadEditorText(const QWidget* Editor)
 {
   if (const QLineEdit* Line = qobject_cast<const QLineEdit*>(Editor))
   {
     const QByteArray Bytes = Line->text().toUtf8();
-    Text.assign(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
-    return true;
+    return std::string(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
   }
   if (const TRichEditEx* Rich = qobject_cast<const TRichEditEx*>(Editor))
-  {
-    Text = Rich->GetText();
-    return true;
-  }
-  return false;
+    return Rich->GetText();
+  return std::nullopt;
 }
 
 void SetEditorText(QWidget* Editor, const std::string& Text)

@@ -1,6 +1,7 @@
 #ifndef VORLAIN_TOOL_WIDGETTEXT_H
 #define VORLAIN_TOOL_WIDGETTEXT_H
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -18,9 +19,9 @@ class QWidget;
 QString ToQString(const std::string& Text);
 
 // The whole text of a one-line or a multi-line editor as the project stores it; a multi-line
-// editor gives its line breaks as CR LF and keeps its no-break spaces. False for any other
+// editor gives its line breaks as CR LF and keeps its no-break spaces. None for any other
 // control.
-bool ReadEditorText(const QWidget* Editor, std::string& Text);
+std::optional<std::string> ReadEditorText(const QWidget* Editor);
 
 // Shows Text in a one-line or multi-line editor without its change handler storing it (the
 // caller has raised the window's updating flag).

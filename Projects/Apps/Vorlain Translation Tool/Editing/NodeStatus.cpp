@@ -88,16 +88,21 @@ bool operator==(const TNodeStyle& Left, const TNodeStyle& Right)
          Left.Green == Right.Green && Left.Blue == Right.Blue;
 }
 
-TNodeStyle StyleOf(bool InNeedsTranslation, bool InNeedsReview, bool InSearchResult)
+TNodeStyle StyleOf(TNodeStatus Status, bool InSearchResult)
 {
   TNodeStyle Style;
-  if (InNeedsTranslation)
-    Style.Bold = true;
-  else if (InNeedsReview)
+  switch (Status)
   {
+  case NEEDS_TRANSLATION:
+    Style.Bold = true;
+    break;
+  case NEEDS_REVIEW:
     Style.Bold = true;
     Style.HasColour = true;
     Style.Blue = 255;
+    break;
+  case TRANSLATION_OK:
+    break;
   }
   if (InSearchResult)
   {

@@ -36,6 +36,9 @@ bool MessageNeedsTranslation(Translation::TConstMessagePointer Message, const st
 bool MessageNeedsReview(Translation::TConstMessagePointer Message, const std::string& Language);
 
 // The status that a node in the given status sets shows, with its index in the status boxes.
+// The one rule of precedence: the status boxes, the tree's drawing, search, the select-all
+// commands and the statistics all ask StatusOf. A node that can be in no set (the project,
+// "Statistics", the lists) is translation OK.
 enum TNodeStatus
 {
   NEEDS_TRANSLATION = 0,
@@ -62,6 +65,6 @@ struct TNodeStyle
 
 bool operator==(const TNodeStyle& Left, const TNodeStyle& Right);
 
-TNodeStyle StyleOf(bool InNeedsTranslation, bool InNeedsReview, bool InSearchResult);
+TNodeStyle StyleOf(TNodeStatus Status, bool InSearchResult);
 
 #endif
