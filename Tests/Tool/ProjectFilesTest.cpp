@@ -752,7 +752,9 @@ TEST(SaveSweep, EveryFailingStepLeavesTheOldOrTheNewFile)
       // the new file in place; either file is whole.
       const std::string Caption = SavedCaption(User);
       if (Saved || Testing::ReadWholeFile(User) != Edited.OldBytes)
+      {
         EXPECT_EQ(Caption, "Haupt");
+      }
       if (Failures == 0)
       {
         EXPECT_TRUE(Saved);

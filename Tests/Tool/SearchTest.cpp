@@ -198,7 +198,8 @@ namespace
       int IDRef = 1;
       for (const char* Text : UnicodeTexts)
       {
-        List += "<Text IDRef=\"" + std::to_string(++IDRef) + "\" ID=\"T" + std::to_string(IDRef) + "\"><Txt>" + Text +
+        ++IDRef;
+        List += "<Text IDRef=\"" + std::to_string(IDRef) + "\" ID=\"T" + std::to_string(IDRef) + "\"><Txt>" + Text +
                 "</Txt></Text>";
         Utils::TMappedNode& Mapped = NodeMap.AddMappedNode(TEXT_NODE);
         Mapped.SetIntProperty("IDREF", IDRef);

@@ -283,12 +283,20 @@ TEST_F(ImagesTest, ADataIDWithoutBlockLosesOnlyItsPicture)
     if (!Message.empty())
       continue;
     for (const int ID : {1, 2})
+    {
       if (Images->Contains(ID))
+      {
         EXPECT_TRUE(Images->HasImageData(ID)) << Case.Images;
+      }
+    }
     if (Images->Contains(3))
+    {
       EXPECT_EQ(Case.ThreeHasData, Images->HasImageData(3)) << Case.Images;
+    }
     if (Images->Contains(4))
+    {
       EXPECT_EQ(Case.FourHasData, Images->HasImageData(4)) << Case.Images;
+    }
   }
   // An image without data has no bytes to hand out; asking is a broken precondition.
   const std::unique_ptr<TImages> Images = Read("<Images><Image ID=\"3\" DataID=\"" + Missing + "\"/></Images>");
