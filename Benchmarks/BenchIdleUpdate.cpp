@@ -57,10 +57,17 @@ namespace
     Desktop::TScopedUiRecorder Ui;
     TMainForm Form;
     if (!OpenProject(Form, Project().Path))
+    {
       State.SkipWithError("the project did not open");
+      return;
+    }
     SelectAllNeedsTranslationActionExecute(Form);
     if (Form.MSearchResultList.size() != std::size_t(TEXTS))
+    {
       State.SkipWithError("the texts are not all hits");
+      CloseProject(Form);
+      return;
+    }
     QTreeWidgetItem* List = Form.MSearchResultList.front().Node->parent();
     Form.ProjectView->setCurrentItem(List->child(State.range(0) == 0 ? 0 : List->childCount() - 1));
     for (auto _ : State)

@@ -21,11 +21,6 @@ namespace Desktop
     MExceptionHandler = Handler;
   }
 
-  const std::string& TApplication::GetTitle() const
-  {
-    return MTitle;
-  }
-
   void TApplication::SetTitle(const std::string& Title)
   {
     MTitle = Title;

@@ -33,16 +33,15 @@ namespace Desktop
     // An empty handler brings back the error box.
     void SetExceptionHandler(const TExceptionHandler& Handler);
 
-    const std::string& GetTitle() const;
     void SetTitle(const std::string& Title);
 
     bool notify(QObject* Receiver, QEvent* Event) noexcept override;
 
+  private:
     // The box shown for an exception while no handler is set: the exception's message (empty
     // when it has none) under the application's title, with an error icon.
     void ShowExceptionBox(const std::exception_ptr& E) const;
 
-  private:
     TExceptionHandler MExceptionHandler;
     std::string MTitle;
   };

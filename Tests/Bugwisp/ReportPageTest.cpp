@@ -1,5 +1,5 @@
 #include <filesystem>
-#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,8 +196,7 @@ TEST(ReportPageFile, ReplacesTheOldPageInTheApplicationDataFolder)
   ASSERT_EQ(0, chmod(Page.c_str(), 0444));
   EXPECT_EQ(Page.GetFullPath(), Bugwisp::WriteReportPage(SampleParams(), Text).GetFullPath());
   EXPECT_EQ(Bugwisp::MakeReportPage(SampleParams(), Text), Testing::ReadWholeFile(Page.GetFullPath()));
-  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(Folder.PathOf("data/Vorlain/Bugwisp")),
-                             std::filesystem::directory_iterator()));
+  EXPECT_EQ(std::set<std::string>{"Bugwisp.html"}, Testing::FilesIn(Folder.PathOf("data/Vorlain/Bugwisp")));
 }
 
 // The page holds the trace and the system details of the error-parameter file; whatever the
@@ -253,6 +252,6 @@ TEST(ReportPageFile, AFullDiskLeavesNoPartOfThePage)
   const std::string Path = Disk.PathOf("Bugwisp.html");
   EXPECT_THROW(Bugwisp::WriteReportPage(FileUtils::TFileName(Path), Params, Text), Bugwisp::EReportPageError);
   EXPECT_FALSE(std::filesystem::exists(Path));
-  for (const auto& Entry : std::filesystem::directory_iterator(Disk.PathOf("")))
-    EXPECT_NE(0u, Entry.path().filename().string().rfind("Bugwisp.html", 0)) << Entry.path();
+  for (const std::string& Name : Testing::FilesIn(Disk.PathOf("")))
+    EXPECT_NE(0u, Name.rfind("Bugwisp.html", 0)) << Name;
 }

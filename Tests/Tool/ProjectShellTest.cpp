@@ -422,6 +422,7 @@ TEST_F(ProjectShellTest, SavingWhereTheUserMayNotWriteKeepsTheWork)
     const std::string FirstLine = std::string(Road == SAVE_AS ? "Was not able to create the file '"
                                                               : "Was not able to overwrite the file '") +
                                   Target + "'.\n";
+    ASSERT_FALSE(RoadUi->GetBoxes().empty());
     const Desktop::TUiRecorder::TBox& Box = RoadUi->GetBoxes().back();
     EXPECT_EQ(Box.Text.substr(0, FirstLine.size()), FirstLine) << Box.Text;
     EXPECT_NE(Box.Text.find("Permission denied"), std::string::npos) << Box.Text;

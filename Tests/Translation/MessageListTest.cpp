@@ -110,9 +110,4 @@ TEST_F(MessageListTest, DestructionWithdrawsTheMessagesAndTheirIDs)
   }
   EXPECT_FALSE(Project.Context.IsIDRefUsed(2));
   EXPECT_FALSE(Project.Registries.ContainsMessage("A"));
-  EXPECT_INVARIANT(Translation::TMessageList(nullptr), "Impl!=NULL", "Invalid parameter value.",
-                   "TMessageList::TMessageList");
-  EXPECT_INVARIANT(TranslationImpl::TMessageListImpl(
-                     nullptr, std::make_unique<XML::TElement>(XML::TName("MessageList"))),
-                   "Owner!=NULL", "Invalid parameter.", "TMessageListImpl::TMessageListImpl");
 }

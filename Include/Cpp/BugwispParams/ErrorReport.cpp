@@ -42,7 +42,14 @@ namespace Bugwisp
       const std::string Message = "The program must end because of an error. No error report could be written: " +
                                   Reason + "\n\nThe error was:\n" + Text;
       WriteToStandardError(Message + "\n");
-      ShowErrorMessage(Message, "Fatal error");
+      // Nothing may leave the report; a box that fails leaves the text on standard error.
+      try
+      {
+        ShowErrorMessage(Message, "Fatal error");
+      }
+      catch (...)
+      {
+      }
     }
 
     void WriteReport(const std::string& Text, const TProgramInfo& ProgramInfo)

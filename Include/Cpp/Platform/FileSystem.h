@@ -78,7 +78,7 @@ namespace Platform
   // The user's documents folder, as the freedesktop user-dirs convention finds it: the first
   // of $XDG_DOCUMENTS_DIR, the XDG_DOCUMENTS_DIR of user-dirs.dirs in $XDG_CONFIG_HOME (else
   // ~/.config), ~/Documents when it exists, and the home folder that can be used. The first
-  // two are created with their missing parents when absent; one that is not a folder and
+  // two, and the home folder, are created with their missing parents when absent; one that is not a folder and
   // cannot be made gives way to the next. False only when none can be used. No trailing
   // separator.
   bool GetDocumentsFolder(std::string& Folder);

@@ -267,7 +267,7 @@ void ShowNotEnoughDiskSpace()
 
 std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& Name)
 {
-  Tracker::TTracker Tracker("CanOpenTranslatorsFile", __FILE__, __LINE__);
+  Tracker::TTracker Tracker("LockTranslatorsFile", __FILE__, __LINE__);
   const std::string F = Name.GetFullPath();
   const std::string Corrupt = "The translator's file '" + F + "' has been corrupted and cannot be used.";
   const std::string Missing = "Cannot find the file '" + F + "'.";
