@@ -311,48 +311,41 @@ namespace Bugwisp
       }
       return Result;
     }
+  }
 
-    // Replaces the file the way a careful editor saves one:
-    // 1. the new content goes into a new temporary file beside it, through the file layer;
-    // 2. that file reaches the disk and is closed, each step checked;
-    // 3. only then does it take the file's name, in one step that replaces the old file;
-    // 4. the folder's entry reaches the disk.
-    // A failure before step 3 leaves the old file as it was and removes the temporary file (a
-    // crash there leaves a stray one beside the old file); from step 3 on the file is the
-    // complete new one. False on any failure.
-    bool ReplaceFile(const FileUtils::TFileName& FileName, const std::string& Content)
+  // A crash before step 3 leaves a stray temporary file beside the old file.
+  bool ReplaceFile(const FileUtils::TFileName& FileName, const std::string& Content)
+  {
+    const std::string Path = FileName.GetFullPath();
+    std::string Temporary;
+    if (!Platform::CreateUniqueFile(Path + ".", Temporary))
+      return false;
+    bool Replaced = false;
+    try
     {
-      const std::string Path = FileName.GetFullPath();
-      std::string Temporary;
-      if (!Platform::CreateUniqueFile(Path + ".", Temporary))
-        return false;
-      bool Replaced = false;
-      try
+      FileUtils::TFile File(FileUtils::TFileName(Temporary), FileUtils::TFile::WRITE, FileUtils::TFile::SHARE_NONE);
+      if (File.Write(0, Content))
       {
-        FileUtils::TFile File(FileUtils::TFileName(Temporary), FileUtils::TFile::WRITE, FileUtils::TFile::SHARE_NONE);
-        if (File.Write(0, Content))
-        {
-          File.Sync();
-          File.Close();
-          Replaced = Platform::RenameFile(Temporary, Path);
-        }
+        File.Sync();
+        File.Close();
+        Replaced = Platform::RenameFile(Temporary, Path);
       }
-      catch (const Exceptions::EException&)
-      {
-        // A file error ends the attempt like a refused write: the result says it, and the
-        // fatal-error path that called reports it.
-      }
-      if (!Replaced)
-      {
-        // The caller tells why the file could not be written; the clean-up must not change it.
-        const int Error = Platform::GetLastError();
-        Platform::DeleteFile(Temporary);
-        Platform::SetLastError(Error);
-        return false;
-      }
-      const std::string Folder = FileName.GetDirectory();
-      return Platform::SyncFolder(Folder.empty() ? "." : Folder);
     }
+    catch (const Exceptions::EException&)
+    {
+      // A file error ends the attempt like a refused write: the result says it, and the
+      // fatal-error path that called reports it.
+    }
+    if (!Replaced)
+    {
+      // The caller tells why the file could not be written; the clean-up must not change it.
+      const int Error = Platform::GetLastError();
+      Platform::DeleteFile(Temporary);
+      Platform::SetLastError(Error);
+      return false;
+    }
+    const std::string Folder = FileName.GetDirectory();
+    return Platform::SyncFolder(Folder.empty() ? "." : Folder);
   }
 
   void SetSysInfo(TParams& Params)

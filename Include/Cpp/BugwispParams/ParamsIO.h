@@ -17,6 +17,17 @@ namespace XML
 // tool, written once per error and read by the reporter after it starts.
 namespace Bugwisp
 {
+  // Replaces the file the way a careful editor saves one:
+  // 1. the new content goes into a new temporary file beside it (mode 0600), through the file
+  //    layer;
+  // 2. that file reaches the disk and is closed, each step checked;
+  // 3. only then does it take the file's name, in one step that replaces the old file;
+  // 4. the folder's entry reaches the disk.
+  // A failure before step 3 leaves the old file as it was and removes the temporary file; from
+  // step 3 on the file is the complete new one. False on any failure, with the platform's last
+  // error telling why.
+  [[nodiscard]] bool ReplaceFile(const FileUtils::TFileName& FileName, const std::string& Content);
+
   // The format version written into every file.
   extern const char* const PARAMS_VERSION;
   // The file's name and extension: "Bugwisp.msg".

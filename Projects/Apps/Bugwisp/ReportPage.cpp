@@ -2,9 +2,7 @@
 
 #include <cctype>
 
-#include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
-#include "Platform/FileSystem.h"
 #include "Utils/Tracker.h"
 
 namespace Bugwisp
@@ -168,33 +166,8 @@ namespace Bugwisp
     // The page carries the same trace and system details as the error-parameter file, so like
     // that file it is the user's alone: it is made under another name with mode 0600 and only
     // takes the page's name once it is complete.
-    std::string Temporary;
-    if (!Platform::CreateUniqueFile(Page.GetFullPath() + ".", Temporary))
+    if (!ReplaceFile(Page, Content))
       InvalidOp("The report page \"" + Page.GetFullPath() + "\" could not be written: " + GetLastErrorText());
-    bool Written = false;
-    std::string Failure;
-    try
-    {
-      FileUtils::TFile File(FileUtils::TFileName(Temporary), FileUtils::TFile::WRITE, FileUtils::TFile::SHARE_NONE);
-      Written = File.Write(0, Content);
-      if (Written)
-      {
-        File.Close();
-        Written = Platform::RenameFile(Temporary, Page.GetFullPath());
-      }
-      if (!Written)
-        Failure = GetLastErrorText();
-    }
-    catch (const Exceptions::EException& E)
-    {
-      Written = false;
-      Failure = E.what();
-    }
-    if (!Written)
-    {
-      Platform::DeleteFile(Temporary);
-      InvalidOp("The report page \"" + Page.GetFullPath() + "\" could not be written: " + Failure);
-    }
     FileUtils::SetHiddenAttribute(Page);
     return Page;
   }

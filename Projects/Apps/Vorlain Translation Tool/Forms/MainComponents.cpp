@@ -28,6 +28,7 @@
 #include "Components/SplitterAligner.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "NodeStatus.h"
 
 namespace
 {
@@ -121,7 +122,9 @@ namespace
   QComboBox* AddStatusBox(QVBoxLayout* Layout, QWidget* Parent, const char* Name)
   {
     QComboBox* Box = Named(new TStatusBox(Parent), Name);
-    Box->addItems({"Needs Translation", "Needs Review", "Translation OK"});
+    // The entries in the order of the statuses, so that an entry's index is its status.
+    for (const TNodeStatus Status : {NEEDS_TRANSLATION, NEEDS_REVIEW, TRANSLATION_OK})
+      Box->addItem(StatusText(Status));
     Layout->addWidget(Box);
     Layout->addSpacing(ROW_GAP);
     return Box;

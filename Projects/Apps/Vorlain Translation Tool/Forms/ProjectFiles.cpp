@@ -353,7 +353,7 @@ std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& So
 
 TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
 {
-  Tracker::TTracker Tracker("OpenTranslationProject " + Name.GetFullPath(), __FILE__, __LINE__);
+  Tracker::TTracker Tracker("OpenLockedTranslationProject " + Name.GetFullPath(), __FILE__, __LINE__);
   std::unique_ptr<TUserFileLock> Lock = LockTranslatorsFile(Name);
   if (!Lock)
     return TOpenedProject();
