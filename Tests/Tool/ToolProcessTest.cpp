@@ -308,12 +308,15 @@ namespace
         for (int Wait = 0; Wait < 1200; ++Wait)
         {
           bool Waiting = false;
+          // An instance that ended tells nothing more; waitForFinished answers true only once.
           for (int i = 0; i < Instances; ++i)
-            Waiting = Waiting || (!FileExists(Outputs[i] + Suffix) && !Processes[i]->waitForFinished(0));
+            Waiting = Waiting || (!FileExists(Outputs[i] + Suffix) && Processes[i]->state() != QProcess::NotRunning &&
+                                  !Processes[i]->waitForFinished(0));
           if (!Waiting)
             return;
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        ADD_FAILURE() << "the instances did not all tell " << Suffix;
       };
       WaitFor(".ready");
       Testing::WriteWholeFile(Go, "");
