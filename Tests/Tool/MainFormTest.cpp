@@ -35,8 +35,10 @@
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
 #include "ProgramIdentity.h"
-#include "RecordingParts.h"
+#include "RecordingFrame.h"
+#include "SearchProject.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Support/TestHooks.h"
 #include "ToolMain.h"
@@ -55,9 +57,8 @@ namespace
     MainFormTest()
     {
       SetCommandLineArguments({});
-      auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
-      Parts = Recording.get();
-      Form = std::make_unique<TMainForm>(std::move(Recording));
+      Form = std::make_unique<TMainForm>(Frame.StandIns());
+      Frame.RecordCommands(*Form);
     }
 
     // A project of one form with a component, a text list with a text and a message list with
@@ -92,7 +93,7 @@ namespace
     Testing::TScratchFolder Folder;
     // The questions and closes of the window's parts; it outlives every window of the test.
     std::vector<std::string> Calls;
-    Testing::TRecordingParts* Parts;
+    Testing::TRecordingFrame Frame{Calls};
     std::unique_ptr<TMainForm> Form;
   };
 
@@ -263,8 +264,9 @@ namespace
       EXPECT_EQ(Always, Form->GetAction(Description.Action)->isEnabled()) << Description.Name;
     }
 
-    OpenProject();
-    Parts->TestFileNamed = true;
+    // A project that names its test file, below an application-data folder of the test.
+    Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Folder.PathOf("data").c_str());
+    Form->MTranslationProject.SetPointer(Testing::OpenSearchProject(Folder).release());
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
     QTreeWidgetItem* Statistics = AddNode(Root, STATISTICS_NODE);
     Form->ProjectView->setCurrentItem(Root);
@@ -284,7 +286,45 @@ namespace
     // Commands of the other units reach them; the window's state follows at once.
     Form->GetAction(TMainAction::SEARCH)->trigger();
     Form->GetAction(TMainAction::SAVE)->trigger();
-    EXPECT_EQ(std::vector<TMainAction>{TMainAction::SEARCH}, Parts->Executed);
+    EXPECT_EQ(std::vector<TMainAction>{TMainAction::SEARCH}, Frame.Executed);
+  }
+
+  // The actions show what the command table decides, and executing an action asks the same
+  // table: a disabled command runs nothing, whether its action is triggered or called directly.
+  TEST_F(MainFormTest, ACommandRunsExactlyWhenItsActionShowsEnabled)
+  {
+    std::vector<TMainAction> Ran;
+    for (const TActionDescription& Description : GetMainActions())
+    {
+      const TMainAction Action = Description.Action;
+      Form->GetCommands().Register(Action, [&Ran, Action] { Ran.push_back(Action); });
+    }
+    const auto ExpectAgreement = [&](const char* State) {
+      Form->UpdateActions();
+      for (const TActionDescription& Description : GetMainActions())
+      {
+        const bool Enabled = Form->GetAction(Description.Action)->isEnabled();
+        Ran.clear();
+        Form->ExecuteAction(Description.Action);
+        EXPECT_EQ(Enabled, !Ran.empty()) << State << ": " << Description.Name;
+        Ran.clear();
+        Form->GetAction(Description.Action)->trigger();
+        EXPECT_EQ(Enabled, !Ran.empty()) << State << ": " << Description.Name;
+      }
+    };
+    ExpectAgreement("no project");
+    OpenProject();
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    AddNode(Root, STATISTICS_NODE);
+    Form->ProjectView->setCurrentItem(Root);
+    ExpectAgreement("project open");
+
+    // An action enabled by hand does not overrule the table.
+    Form->GetAction(TMainAction::SAVE)->setEnabled(true);
+    Ran.clear();
+    Form->GetAction(TMainAction::SAVE)->trigger();
+    EXPECT_TRUE(Ran.empty());
+    EXPECT_FALSE(Form->GetAction(TMainAction::SAVE)->isEnabled());
   }
 
   TEST_F(MainFormTest, CaptionNamesTheOpenProject)
@@ -299,7 +339,7 @@ namespace
     EXPECT_EQ("Vorlain Translation Tool v1.04 - [Demo]", Text(Form->windowTitle()));
     EXPECT_EQ(Text(QGuiApplication::applicationDisplayName()), Text(QCoreApplication::applicationName()));
 
-    Parts->Unsaved = true;
+    Frame.Unsaved = true;
     Form->UpdateCaption();
     EXPECT_EQ("Vorlain Translation Tool v1.04 - [New Project]", Text(Form->windowTitle()));
   }
@@ -311,7 +351,7 @@ namespace
     SetCommandLineArguments({Folder.PathOf("B.vtrf"), "/NS", Folder.PathOf("a.vtrf")});
     Form->Initialize();
     SetCommandLineArguments({});
-    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("a.vtrf")}, Parts->Opened);
+    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("a.vtrf")}, Frame.Opened);
     EXPECT_FALSE(IsMainFormInitializing());
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ("Vorlain Translation Tool v1.04", Text(Form->windowTitle()));
@@ -334,21 +374,21 @@ namespace
     const QUrl Web("https://example.org/Remote.vtrf");
 
     EXPECT_TRUE(Drop(Form.get(), {Web, First, Second, Second}));
-    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("First.vtrf")}, Parts->Opened);
+    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("First.vtrf")}, Frame.Opened);
 
     // A text field does not take the file's name as text: the window opens it.
-    Parts->Opened.clear();
+    Frame.Opened.clear();
     Drop(Form->TransLangFormCaptionEdit, {Second});
     Drop(Form->TransLangMessageMessageEdit->viewport(), {First});
-    EXPECT_EQ((std::vector<std::string>{Folder.PathOf("Second.vtrf"), Folder.PathOf("First.vtrf")}), Parts->Opened);
+    EXPECT_EQ((std::vector<std::string>{Folder.PathOf("Second.vtrf"), Folder.PathOf("First.vtrf")}), Frame.Opened);
     EXPECT_TRUE(Form->TransLangFormCaptionEdit->text().isEmpty());
     EXPECT_TRUE(Form->TransLangMessageMessageEdit->toPlainText().isEmpty());
 
     // A drop without local files opens nothing.
-    Parts->Opened.clear();
+    Frame.Opened.clear();
     EXPECT_FALSE(Drop(Form.get(), {Web}));
     Form->OpenDroppedFiles({});
-    EXPECT_TRUE(Parts->Opened.empty());
+    EXPECT_TRUE(Frame.Opened.empty());
     EXPECT_TRUE(Ui->GetBoxes().empty());
   }
 
@@ -359,7 +399,7 @@ namespace
     const std::vector<std::string> Names = {"What?.vtrf", "Demo<1>.vtrf", "a*b|c.vtrf", "Say \"hi\" #1 %20.vtrf"};
     for (const std::string& Name : Names)
     {
-      Parts->Opened.clear();
+      Frame.Opened.clear();
       QMimeData Data;
       Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Folder.PathOf(Name)))});
       QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
@@ -367,7 +407,7 @@ namespace
       EXPECT_TRUE(Enter.isAccepted()) << Name;
       QDropEvent Dropped(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
       QCoreApplication::sendEvent(Form.get(), &Dropped);
-      EXPECT_EQ(std::vector<std::string>{Folder.PathOf(Name)}, Parts->Opened) << Name;
+      EXPECT_EQ(std::vector<std::string>{Folder.PathOf(Name)}, Frame.Opened) << Name;
     }
     EXPECT_TRUE(Ui->GetBoxes().empty());
   }
@@ -378,7 +418,7 @@ namespace
   {
     const std::string TooLong = Folder.PathOf(std::string(300, 'x') + ".vtrf");
     Form->OpenDroppedFiles({TooLong, Folder.PathOf("Second.vtrf")});
-    EXPECT_TRUE(Parts->Opened.empty());
+    EXPECT_TRUE(Frame.Opened.empty());
     ASSERT_EQ(1u, Ui->GetBoxes().size());
     EXPECT_EQ("The file '" + TooLong + "' cannot be opened: File name exceeds maximum length.", Ui->GetBoxes()[0].Text);
     EXPECT_EQ("Open Translator's File", Ui->GetBoxes()[0].Caption);
@@ -388,7 +428,7 @@ namespace
     SetCommandLineArguments({Folder.PathOf("missing.vtrf"), "/NS", Folder.PathOf("a.vtrf")});
     EXPECT_TRUE(Form->OpenProjectFromParameters());
     SetCommandLineArguments({});
-    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("a.vtrf")}, Parts->Opened);
+    EXPECT_EQ(std::vector<std::string>{Folder.PathOf("a.vtrf")}, Frame.Opened);
     ASSERT_EQ(2u, Ui->GetBoxes().size());
     EXPECT_EQ("Cannot find the file '" + Folder.PathOf("missing.vtrf") + "'.", Ui->GetBoxes()[1].Text);
     EXPECT_EQ("Open Translator's File", Ui->GetBoxes()[1].Caption);
@@ -396,7 +436,7 @@ namespace
 
   TEST_F(MainFormTest, ClosingAsksTheProjectFirstAndCancelKeepsTheWindow)
   {
-    Parts->SaveChangesAnswer = false;
+    Frame.SaveChangesAnswer = false;
     OpenProject();
     Form->show();
     EXPECT_FALSE(Form->close());
@@ -407,15 +447,23 @@ namespace
     // Destroying the window closes the project without asking again.
     Form.reset();
     EXPECT_EQ((std::vector<std::string>{"SaveChanges", "SaveChanges", "CloseProject"}), Calls);
-    Parts = nullptr;
   }
 
   TEST_F(MainFormTest, AReopenListChangeReloadsOnlyWhenAnotherInstanceMadeIt)
   {
+    // Another instance's change, in the settings alone.
+    Settings.GetStore().WriteText("Software\\Your Company\\Your Application\\File History", "H0",
+                                  Folder.PathOf("Other.vtrf"));
     Form->ReopenListChanged(QCoreApplication::applicationPid());
+    EXPECT_TRUE(Form->ReopenMItem->actions().isEmpty());
     Form->ReopenListChanged(QCoreApplication::applicationPid() + 1);
-    // The first update is the constructor's.
-    EXPECT_EQ((std::vector<bool>{false, false, true}), Parts->ReopenUpdates);
+    ASSERT_EQ(1, Form->ReopenMItem->actions().size());
+    EXPECT_EQ("&0 " + Folder.PathOf("Other.vtrf"), Text(Form->ReopenMItem->actions()[0]->text()));
+
+    // The constructor builds the menu from the settings.
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Frame.StandIns());
+    EXPECT_EQ(1, Form->ReopenMItem->actions().size());
   }
 
   TEST_F(MainFormTest, TheSelectedNodesKindChoosesTitleAndPage)
@@ -446,22 +494,22 @@ namespace
       QTreeWidgetItem* Node = Case.Kind == PROJECT_NODE ? Root : AddNode(Root, Case.Kind, 9);
       Form->ProjectView->setCurrentItem(nullptr);
       Form->HTMLView->setHtml("<p>before</p>");
-      Parts->Pages.clear();
+      Frame.Pages.clear();
       Form->ProjectView->setCurrentItem(Node);
       EXPECT_EQ(Case.Title, Text(Form->TitleLabel->text()));
       EXPECT_EQ(Case.Page, Form->EditPages->currentWidget()) << Case.Title;
-      EXPECT_EQ(std::vector<TNodeKind>{Case.Kind}, Parts->Pages) << Case.Title;
+      EXPECT_EQ(std::vector<TNodeKind>{Case.Kind}, Frame.Pages) << Case.Title;
       EXPECT_EQ(Case.Cleared, Form->HTMLView->toPlainText().isEmpty()) << Case.Title;
     }
 
     // Nothing selected, or a node without data: the empty state.
     QTreeWidgetItem* Bare = new QTreeWidgetItem(Root);
-    Parts->Pages.clear();
+    Frame.Pages.clear();
     Form->ProjectView->setCurrentItem(Bare);
     EXPECT_EQ("", Text(Form->TitleLabel->text()));
     EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
     EXPECT_TRUE(Form->HTMLView->toPlainText().isEmpty());
-    EXPECT_TRUE(Parts->Pages.empty());
+    EXPECT_TRUE(Frame.Pages.empty());
 
     // The user cannot change the page.
     Form->ProjectView->setCurrentItem(Root->child(0));
@@ -485,7 +533,7 @@ namespace
     Store.WriteText(Key, "EditPages", "FormTab");
     Store.WriteText(Key + "\\" + ScreenSizeKey("Splitter"), "ControlWidth", "333");
     Store.WriteText(Key + "\\" + ScreenSizeKey("MainForm"), "Width", "780");
-    Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
+    Form = std::make_unique<TMainForm>(Frame.StandIns());
     Form->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
@@ -512,7 +560,7 @@ namespace
     Store.WriteText(Geometry, "Top", "-100000");
     Store.WriteText(Geometry, "Width", "1000000000");
     Store.WriteText(Geometry, "Height", "1000000000");
-    Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
+    Form = std::make_unique<TMainForm>(Frame.StandIns());
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     // The offscreen screen's work area: 800x800 at 0,0.

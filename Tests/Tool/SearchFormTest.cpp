@@ -23,7 +23,7 @@
 #include "Components/FormStateSaver.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
-#include "RecordingParts.h"
+#include "RecordingFrame.h"
 #include "ReopenMenu.h"
 #include "SearchCommands.h"
 #include "SearchGUI.h"
@@ -192,9 +192,7 @@ namespace
     SearchCommandsTest()
     {
       SetCommandLineArguments({});
-      auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
-      Parts = Recording.get();
-      Form = std::make_unique<TMainForm>(std::move(Recording));
+      Form = std::make_unique<TMainForm>(Frame.StandIns());
       Form->MTranslationProject.SetPointer(Testing::OpenSearchProject(Folder).release());
 
       QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE, 0);
@@ -255,7 +253,7 @@ namespace
 
     Testing::TScratchFolder Folder;
     std::vector<std::string> Calls;
-    Testing::TRecordingParts* Parts;
+    Testing::TRecordingFrame Frame{Calls};
     std::unique_ptr<TMainForm> Form;
     std::vector<QTreeWidgetItem*> Nodes;
   };
@@ -444,9 +442,7 @@ TEST_F(SearchCommandsTest, TheReopenMenuShowsTheListAndItsClicksOpenOrForget)
   const std::string Gone = Folder.PathOf("Tom & Jerry.vtrf");
   Form->MReopenList->Add(Existing);
   Form->MReopenList->Add(Gone);
-  // Each change reached this window itself, which rebuilds its menu without reloading.
-  EXPECT_EQ(Parts->ReopenUpdates, (std::vector<bool>{false, false, false}));
-  BuildReopenMenu(*Form);
+  // Each change reached this window itself, which rebuilt its menu.
   const QList<QAction*> Items = Form->ReopenMItem->actions();
   ASSERT_EQ(Items.size(), 2);
   EXPECT_EQ(Items[0]->text().toStdString(), "&0 " + Folder.PathOf("Tom && Jerry.vtrf"));
@@ -456,7 +452,7 @@ TEST_F(SearchCommandsTest, TheReopenMenuShowsTheListAndItsClicksOpenOrForget)
   EXPECT_TRUE(Form->ReopenMItem->menuAction()->isEnabled());
 
   Items[1]->trigger();
-  EXPECT_EQ(Parts->Opened, std::vector<std::string>{Existing});
+  EXPECT_EQ(Frame.Opened, std::vector<std::string>{Existing});
   EXPECT_TRUE(Ui->GetBoxes().empty());
 
   Items[0]->trigger();

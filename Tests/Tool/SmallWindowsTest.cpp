@@ -12,7 +12,7 @@
 #include "MainGUI.h"
 #include "ProgramIdentity.h"
 #include "ProgressGUI.h"
-#include "RecordingParts.h"
+#include "RecordingFrame.h"
 #include "SplashGUI.h"
 
 namespace
@@ -63,7 +63,7 @@ namespace
     SplashFormTest()
     {
       RestartMainFormInitializing();
-      Form = std::make_unique<TMainForm>(std::make_unique<Testing::TRecordingParts>(Calls));
+      Form = std::make_unique<TMainForm>(Frame.StandIns());
       MainForm = Form.get();
       Form->setEnabled(false);
       Splash.show();
@@ -76,6 +76,7 @@ namespace
     }
 
     std::vector<std::string> Calls;
+    Testing::TRecordingFrame Frame{Calls};
     std::unique_ptr<TMainForm> Form;
     TSplashForm Splash;
   };

@@ -21,7 +21,7 @@
 #include "ProgramIdentity.h"
 #include "ProgressGUI.h"
 #include "ProjectShell.h"
-#include "RecordingParts.h"
+#include "RecordingFrame.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
@@ -116,19 +116,23 @@ namespace
 
   // Counts the paints of the main window and its children, and notes how many there were and
   // the window's caption when a project began to open.
-  class TPaintsAtOpen : public QObject, public Testing::TRecordingParts
+  class TPaintsAtOpen : public QObject, public Testing::TRecordingFrame
   {
   public:
-    explicit TPaintsAtOpen(std::vector<std::string>& Log) : TRecordingParts(Log)
+    explicit TPaintsAtOpen(std::vector<std::string>& Log) : TRecordingFrame(Log)
     {
       qApp->installEventFilter(this);
     }
 
-    bool OpenProject(TMainForm& Form, const FileUtils::TFileName& FileName) override
+    TMainFormStandIns StandIns()
     {
-      PaintsAtOpen = Paints;
-      CaptionAtOpen = Form.windowTitle().toStdString();
-      return TRecordingParts::OpenProject(Form, FileName);
+      TMainFormStandIns Result = TRecordingFrame::StandIns();
+      Result.OpenProject = [this, Open = Result.OpenProject](TMainForm& Form, const FileUtils::TFileName& FileName) {
+        PaintsAtOpen = Paints;
+        CaptionAtOpen = Form.windowTitle().toStdString();
+        return Open(Form, FileName);
+      };
+      return Result;
     }
 
     int Paints = 0;
@@ -207,10 +211,9 @@ TEST_F(WorkingWindowTest, OpeningALargeProjectShowsTheClipRunning)
 TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNorUpdatesItsCommands)
 {
   std::vector<std::string> Calls;
-  auto Recording = std::make_unique<Testing::TRecordingParts>(Calls);
-  Testing::TRecordingParts* Parts = Recording.get();
-  Parts->SaveChangesAnswer = false;
-  TMainForm Form(std::move(Recording));
+  Testing::TRecordingFrame Frame(Calls);
+  Frame.SaveChangesAnswer = false;
+  TMainForm Form(Frame.StandIns());
   QAction* Open = Form.GetAction(TMainAction::OPEN);
   Open->setEnabled(false);
 
@@ -220,7 +223,7 @@ TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNor
   Form.OpenDroppedFiles({Folder.PathOf("Other.vtrf")});
   Form.UpdateActions();
   EXPECT_TRUE(Calls.empty());
-  EXPECT_TRUE(Parts->Opened.empty());
+  EXPECT_TRUE(Frame.Opened.empty());
   EXPECT_FALSE(Open->isEnabled());
   Form.MProgressForm->EndWork();
 
@@ -229,7 +232,7 @@ TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNor
   Form.OpenDroppedFiles({Folder.PathOf("Other.vtrf")});
   Form.UpdateActions();
   EXPECT_EQ(Calls, std::vector<std::string>{"SaveChanges"});
-  EXPECT_EQ(Parts->Opened, std::vector<std::string>{Folder.PathOf("Other.vtrf")});
+  EXPECT_EQ(Frame.Opened, std::vector<std::string>{Folder.PathOf("Other.vtrf")});
   EXPECT_TRUE(Open->isEnabled());
 }
 
@@ -238,16 +241,15 @@ TEST_F(WorkingWindowTest, TheMainWindowIsPaintedBeforeTheFileOfTheCommandLineOpe
   Testing::WriteWholeFile(Folder.PathOf("a.vtrf"), "a");
   SetCommandLineArguments({Folder.PathOf("a.vtrf")});
   std::vector<std::string> Calls;
-  auto Recording = std::make_unique<TPaintsAtOpen>(Calls);
-  TPaintsAtOpen* Parts = Recording.get();
-  TMainForm Form(std::move(Recording));
+  TPaintsAtOpen Frame(Calls);
+  TMainForm Form(Frame.StandIns());
   MainForm = &Form;
   Form.Initialize();
   MainForm = nullptr;
   SetCommandLineArguments({});
   RestartMainFormInitializing();
-  EXPECT_EQ(Parts->Opened, std::vector<std::string>{Folder.PathOf("a.vtrf")});
-  EXPECT_GT(Parts->PaintsAtOpen, 0);
+  EXPECT_EQ(Frame.Opened, std::vector<std::string>{Folder.PathOf("a.vtrf")});
+  EXPECT_GT(Frame.PaintsAtOpen, 0);
   // The painted window already names the tool, not the executable.
-  EXPECT_EQ(GetProgramTitle(), Parts->CaptionAtOpen);
+  EXPECT_EQ(GetProgramTitle(), Frame.CaptionAtOpen);
 }

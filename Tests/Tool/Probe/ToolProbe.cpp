@@ -15,6 +15,7 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/FileName.h"
 #include "MainGUI.h"
+#include "ProjectShell.h"
 #include "SearchGUI.h"
 #include "ToolMain.h"
 #include "Translation/Form.h"
@@ -85,7 +86,7 @@ namespace
       QTimer::singleShot(1, &OpenOnceGiven);
       return;
     }
-    MainForm->GetParts().OpenProject(*MainForm, FileUtils::TFileName(Setting("VORLAIN_PROBE_FILE")));
+    MainForm->OpenProject(FileUtils::TFileName(Setting("VORLAIN_PROBE_FILE")));
     HoldProjectUntilReleased(false);
   }
 
@@ -166,7 +167,7 @@ namespace
         MainForm->UpdateActions();
         MainForm->GetAction(TMainAction::SAVE)->trigger();
         State = MainForm->MTranslationProject->IsModified() ? "modified" : "saved";
-        MainForm->GetParts().CloseProject(*MainForm);
+        CloseProject(*MainForm);
       }
       std::ofstream(Setting("VORLAIN_PROBE_OUT")) << State;
       MainForm->close();

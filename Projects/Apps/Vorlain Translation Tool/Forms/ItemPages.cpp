@@ -233,3 +233,34 @@ void ShowMessage(TMainForm& Form)
   SetEditorText(Form.MessageNoteEdit, Item->GetNote(Language));
   UpdateMessageStatus(Form);
 }
+
+void ShowNodePage(TMainForm& Form, TNodeKind Kind)
+{
+  switch (Kind)
+  {
+  case PROJECT_NODE:
+    ShowProjectInformation(Form);
+    break;
+  case STATISTICS_NODE:
+    ShowStatistics(Form);
+    break;
+  case FORM_NODE:
+    ShowForm(Form);
+    break;
+  case TEXT_LIST_NODE:
+    ShowTextListInformation(Form);
+    break;
+  case MESSAGE_LIST_NODE:
+    ShowMessageListInformation(Form);
+    break;
+  case COMPONENT_NODE:
+    ShowComponent(Form);
+    break;
+  case TEXT_NODE:
+    ShowText(Form);
+    break;
+  case MESSAGE_NODE:
+    ShowMessage(Form);
+    break;
+  }
+}

@@ -1,10 +1,15 @@
 #ifndef VORLAIN_TOOL_ITEMPAGES_H
 #define VORLAIN_TOOL_ITEMPAGES_H
 
+#include "TreeNodes.h"
+
 class TMainForm;
 
 // The pages of the selected node. Each reads the selection itself; the page dispatch calls
 // only the one of the selected node's kind, after it has set the title and the page.
+
+// Fills the page of a selected node of Kind.
+void ShowNodePage(TMainForm& Form, TNodeKind Kind);
 
 // The HTML pages of the project, the statistics, a text list and a message list.
 void ShowProjectInformation(TMainForm& Form);

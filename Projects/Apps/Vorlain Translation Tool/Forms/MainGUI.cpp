@@ -26,11 +26,16 @@
 #include "CommandLine.h"
 #include "Components/Desktop/Application.h"
 #include "Components/Desktop/Ui.h"
+#include "EditHandlers.h"
 #include "Errors/CaughtException.h"
 #include "FatalErrors.h"
+#include "ItemPages.h"
 #include "ProgramIdentity.h"
 #include "ProjectFiles.h"
+#include "ProjectShell.h"
 #include "ReopenMenu.h"
+#include "Screenshots.h"
+#include "SearchCommands.h"
 #include "Utils/Tracker.h"
 
 TMainForm* MainForm = nullptr;
@@ -95,9 +100,9 @@ void RestartMainFormInitializing()
   MainFormInitializing = true;
 }
 
-TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
+TMainForm::TMainForm(TMainFormStandIns StandIns)
   : QMainWindow(nullptr), MEarlierSearchResult(false), MLaterSearchResult(false), MUpdating(false), ActionImages("ActionImages"),
-    NodeImages("NodeImages"), MParts(Parts ? std::move(Parts) : MakeMainFormParts())
+    NodeImages("NodeImages"), MStandIns(std::move(StandIns))
 {
   if (const QScreen* Screen = QGuiApplication::primaryScreen())
     move(Screen->availableGeometry().center() - QPoint(777 / 2, 750 / 2));
@@ -125,9 +130,14 @@ TMainForm::TMainForm(std::unique_ptr<AMainFormParts> Parts)
 
   MInstanceBus = MakeInstanceBus(*this);
   MReopenList = MakeReopenList(*MInstanceBus);
-  MParts->ConnectControls(*this);
+  ConnectEditHandlers(*this);
+  ConnectPaintHandlers(*this);
+  RegisterOwnCommands();
+  RegisterProjectShellCommands(*this, MCommands);
+  RegisterSearchCommands(*this, MCommands);
+  RegisterTestFileCommands(*this, MCommands);
 
-  MParts->UpdateReopenList(*this, false);
+  BuildReopenMenu(*this);
   MProgressForm = std::make_unique<TProgressForm>();
   ShowSelectedNode();
 
@@ -141,7 +151,7 @@ TMainForm::~TMainForm()
   Tracker::TTracker Tracker("TMainForm::~TMainForm", __FILE__, __LINE__);
   FormStateSaver->SaveOnce();
   MIdleUpdate.stop();
-  MParts->CloseProject(*this);
+  CloseOpenProject();
   MProgressForm.reset();
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler(nullptr);
@@ -167,7 +177,7 @@ void TMainForm::UpdateCaption()
   std::string Caption = GetProgramTitle();
   if (!MTranslationProject.IsNull())
   {
-    if (MParts->IsUnsaved(*this))
+    if (IsProjectUnsaved())
       Caption += " - [New Project]";
     else
       Caption += " - [" + MTranslationProject->GetFileName().GetName() + "]";
@@ -186,7 +196,7 @@ bool TMainForm::OpenProjectFromParameters()
     Desktop::Ui().MessageBox(Message, OPEN_CAPTION, Desktop::TIcon::Error, Desktop::TButtons::Ok);
   if (Files.empty())
     return false;
-  return MParts->OpenProject(*this, *Files.begin());
+  return OpenProject(*Files.begin());
 }
 
 void TMainForm::OpenDroppedFiles(const std::vector<std::string>& FileNames)
@@ -207,17 +217,46 @@ void TMainForm::OpenDroppedFiles(const std::vector<std::string>& FileNames)
                              Desktop::TIcon::Error, Desktop::TButtons::Ok);
     return;
   }
-  MParts->OpenProject(*this, FileName);
+  OpenProject(FileName);
 }
 
 bool TMainForm::OpenProject(const FileUtils::TFileName& FileName)
 {
-  return MParts->OpenProject(*this, FileName);
+  return MStandIns.OpenProject ? MStandIns.OpenProject(*this, FileName) : ::OpenProject(*this, FileName);
+}
+
+bool TMainForm::AskSaveChanges()
+{
+  return MStandIns.SaveChanges ? MStandIns.SaveChanges(*this) : ::SaveChanges(*this);
+}
+
+void TMainForm::CloseOpenProject()
+{
+  if (MStandIns.CloseProject)
+    MStandIns.CloseProject(*this);
+  else
+    ::CloseProject(*this);
+}
+
+bool TMainForm::IsProjectUnsaved()
+{
+  return MStandIns.IsUnsaved ? MStandIns.IsUnsaved(*this) : ::IsUnsaved(*this);
+}
+
+void TMainForm::ShowPageOf(TNodeKind Kind)
+{
+  if (MStandIns.ShowPage)
+    MStandIns.ShowPage(*this, Kind);
+  else
+    ShowNodePage(*this, Kind);
 }
 
 void TMainForm::ReopenListChanged(long long SenderProcessId)
 {
-  MParts->UpdateReopenList(*this, SenderProcessId != QCoreApplication::applicationPid());
+  // This instance's own changes are in its list already.
+  if (SenderProcessId != QCoreApplication::applicationPid())
+    MReopenList->Load();
+  BuildReopenMenu(*this);
 }
 
 QAction* TMainForm::GetAction(TMainAction Action) const
@@ -225,9 +264,9 @@ QAction* TMainForm::GetAction(TMainAction Action) const
   return MActions[static_cast<std::size_t>(Action)];
 }
 
-AMainFormParts& TMainForm::GetParts()
+TCommandTable& TMainForm::GetCommands()
 {
-  return *MParts;
+  return MCommands;
 }
 
 bool TMainForm::IsWorking() const
@@ -251,7 +290,7 @@ void TMainForm::UpdateActions()
   Facts.ProjectModified = Facts.ProjectOpen && MTranslationProject->IsModified();
   if (Facts.ProjectOpen)
   {
-    const TTestFileState TestFile = MParts->GetTestFileState(*this);
+    const TTestFileState TestFile = GetTestFileState(*this);
     Facts.TestFileNamed = TestFile.Named;
     Facts.TestFileExists = TestFile.Exists;
   }
@@ -265,8 +304,9 @@ void TMainForm::UpdateActions()
     Facts.HasEarlierSearchResult = MEarlierSearchResult;
   }
   GatherEditFacts(Facts);
+  MCommands.Update(Facts);
   for (const TActionDescription& Description : GetMainActions())
-    GetAction(Description.Action)->setEnabled(IsActionEnabled(Description.Action, Facts));
+    GetAction(Description.Action)->setEnabled(MCommands.IsEnabled(Description.Action));
 }
 
 void TMainForm::UpdateSearchResultPlace()
@@ -286,25 +326,17 @@ void TMainForm::UpdateSearchResultPlace()
 
 void TMainForm::ExecuteAction(TMainAction Action)
 {
-  switch (Action)
-  {
-  case TMainAction::EXIT:
-    ExitActionExecute();
-    break;
-  case TMainAction::ABOUT:
-    AboutActionExecute();
-    break;
-  case TMainAction::EDIT_CUT:
-  case TMainAction::EDIT_COPY:
-  case TMainAction::EDIT_PASTE:
-  case TMainAction::EDIT_SELECT_ALL:
-    ExecuteEditAction(Action);
-    break;
-  default:
-    MParts->Execute(*this, Action);
-    break;
-  }
+  MCommands.Execute(Action);
   UpdateActions();
+}
+
+void TMainForm::RegisterOwnCommands()
+{
+  MCommands.Register(TMainAction::EXIT, [this] { ExitActionExecute(); });
+  MCommands.Register(TMainAction::ABOUT, [this] { AboutActionExecute(); });
+  for (TMainAction Action :
+       {TMainAction::EDIT_CUT, TMainAction::EDIT_COPY, TMainAction::EDIT_PASTE, TMainAction::EDIT_SELECT_ALL})
+    MCommands.Register(Action, [this, Action] { ExecuteEditAction(Action); });
 }
 
 QWidget* TMainForm::EditTarget() const
@@ -414,7 +446,7 @@ void TMainForm::closeEvent(QCloseEvent* Event)
   Event->ignore();
   if (IsWorking())
     return;
-  if (MParts->SaveChanges(*this))
+  if (AskSaveChanges())
     QCoreApplication::quit();
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,16 +13,17 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "CommandTable.h"
 #include "Components/Desktop/InstanceBus.h"
 #include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "MainActions.h"
-#include "MainFormParts.h"
 #include "NodeStatus.h"
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
 #include "ProjectFiles.h"
 #include "Statistics.h"
+#include "TestFileCommands.h"
 #include "ToolResources.h"
 #include "Translation/ItemPointers.h"
 #include "Translation/TranslationProject.h"
@@ -52,18 +54,32 @@ class TSplitter;
 class TSplitterAligner;
 class TVerticalEqualSizer;
 
+class TMainForm;
+
+// Stand-ins for what the window asks the units that open, save, close and show its project,
+// for tests of the window's frame without translator's files. The program leaves every one
+// empty, and the window calls those units (ProjectShell.h, ItemPages.h).
+struct TMainFormStandIns
+{
+  std::function<bool(TMainForm&, const FileUtils::TFileName&)> OpenProject;
+  // Asks "Save changes?"; false when the window must stay open.
+  std::function<bool(TMainForm&)> SaveChanges;
+  std::function<void(TMainForm&)> CloseProject;
+  std::function<bool(TMainForm&)> IsUnsaved;
+  std::function<void(TMainForm&, TNodeKind)> ShowPage;
+};
+
 // The translation tool's document window: the project tree on the left, the pages of the
 // selected node on the right, the main menu, the tool bar and the commands. It owns the open
 // project and everything that describes it (the node map, the status sets, the search
 // results) and the progress window. Opening, saving, the tree, the pages and search are done
-// by the units behind AMainFormParts.
+// by their units, which register their commands in the window's command table.
 class TMainForm : public QMainWindow
 {
   Q_OBJECT
 
 public:
-  // Without Parts, the window gets those of the program (MakeMainFormParts).
-  explicit TMainForm(std::unique_ptr<AMainFormParts> Parts = nullptr);
+  explicit TMainForm(TMainFormStandIns StandIns = {});
   ~TMainForm() override;
 
   // Called once by the program start after construction: ends the start-up, shows the window,
@@ -82,9 +98,14 @@ public:
   // The reopen list changed in the instance with SenderProcessId.
   void ReopenListChanged(long long SenderProcessId);
 
-  // Recomputes the enabled state of every command; runs when the program is idle and after
-  // each command.
+  // Has the command table decide the enabled state of every command and sets the actions from
+  // it; runs when the program is idle and after each command.
   void UpdateActions();
+  // Runs the command of Action through the command table, which runs nothing while Action is
+  // disabled, and updates the commands after it. Every action of the window triggers this.
+  void ExecuteAction(TMainAction Action);
+  // The window's commands; a test may register its own handler for an action.
+  TCommandTable& GetCommands();
   // True while an operation holds the program and its progress window shows.
   bool IsWorking() const;
   QAction* GetAction(TMainAction Action) const;
@@ -115,10 +136,6 @@ public:
   // Command handlers of this window's own commands.
   void ExitActionExecute();
   void AboutActionExecute();
-
-  // The units behind the window, through which one unit reaches another (opening and saving
-  // put the file into the reopen list).
-  AMainFormParts& GetParts();
 
   // One search hit: the node and its place in the tree's full order.
   struct TSearchResListItem
@@ -155,6 +172,8 @@ public:
   bool MUpdating;
   // The counters of the statistics page, as the page was last shown.
   TStatistics MStatistics;
+  // The open project that was last warned of its test file.
+  TTestFileWarning MTestFileWarning;
 
   // The window's components, named as its design names them.
   QMenuBar* MainMenu;
@@ -300,7 +319,7 @@ private:
   void CreateHTMLViewTab();
   void CreateMessageTab();
 
-  void ExecuteAction(TMainAction Action);
+  void RegisterOwnCommands();
   void ExecuteEditAction(TMainAction Action);
   void GatherEditFacts(TActionFacts& Facts) const;
   QWidget* EditTarget() const;
@@ -309,7 +328,15 @@ private:
   Translation::TTranslationProject& SelectionProject(const char* Function);
   int SelectedIDRef(const char* Function, bool OfParent);
 
-  std::unique_ptr<AMainFormParts> MParts;
+  // What the window asks of the units that hold its project, by the stand-ins where a test
+  // gave them.
+  bool AskSaveChanges();
+  void CloseOpenProject();
+  bool IsProjectUnsaved();
+  void ShowPageOf(TNodeKind Kind);
+
+  TMainFormStandIns MStandIns;
+  TCommandTable MCommands;
   std::array<QAction*, 21> MActions;
   QTimer MIdleUpdate;
   // The text field that the edit commands act on: the focused one, kept while a menu is open.

@@ -80,7 +80,7 @@ void TMainForm::ShowSelectedNode()
       HTMLView->clear();
     QWidget* Shown = EditPages->findChild<QWidget*>(Page.Page);
     EditPages->setCurrentWidget(Shown);
-    MParts->ShowPage(*this, Page.Kind);
+    ShowPageOf(Page.Kind);
     if (!TreeHasFocus && Shown != HTMLViewTab)
       FocusPageEditor(*this, Shown);
   }

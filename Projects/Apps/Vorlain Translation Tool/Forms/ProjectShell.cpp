@@ -193,114 +193,6 @@ namespace
     if (dynamic_cast<TProjectViewDelegate*>(Form.ProjectView->itemDelegate()) == nullptr)
       Form.ProjectView->setItemDelegate(new TProjectViewDelegate(Form));
   }
-
-  bool IsEnabled(TMainForm& Form, TMainAction Action)
-  {
-    return Form.GetAction(Action)->isEnabled();
-  }
-
-  class TProjectShellParts : public AMainFormParts
-  {
-  public:
-    explicit TProjectShellParts(std::unique_ptr<AMainFormParts> Rest) : MRest(std::move(Rest))
-    {
-    }
-
-    bool OpenProject(TMainForm& Form, const FileUtils::TFileName& FileName) override
-    {
-      return ::OpenProject(Form, FileName);
-    }
-
-    bool SaveChanges(TMainForm& Form) override
-    {
-      return ::SaveChanges(Form);
-    }
-
-    void CloseProject(TMainForm& Form) override
-    {
-      ::CloseProject(Form);
-    }
-
-    bool IsUnsaved(TMainForm& Form) override
-    {
-      return ::IsUnsaved(Form);
-    }
-
-    void ShowPage(TMainForm& Form, TNodeKind Kind) override
-    {
-      MRest->ShowPage(Form, Kind);
-    }
-
-    void Execute(TMainForm& Form, TMainAction Action) override
-    {
-      if (!IsShellAction(Action))
-      {
-        MRest->Execute(Form, Action);
-        return;
-      }
-      if (!IsEnabled(Form, Action))
-        return;
-      switch (Action)
-      {
-      case TMainAction::OPEN:
-        OpenActionExecute(Form);
-        break;
-      case TMainAction::SAVE:
-        SaveProject(Form);
-        break;
-      case TMainAction::SAVE_AS:
-        SaveProjectAs(Form);
-        break;
-      case TMainAction::EXPAND_ALL_NODES:
-        ExpandAllNodes(Form);
-        break;
-      case TMainAction::COLLAPSE_ALL_NODES:
-        CollapseAllNodes(Form);
-        break;
-      case TMainAction::GO_TO_NEXT_NODE:
-        GoToNextNode(Form);
-        break;
-      default:
-        GoToPreviousNode(Form);
-        break;
-      }
-    }
-
-    TTestFileState GetTestFileState(TMainForm& Form) override
-    {
-      return MRest->GetTestFileState(Form);
-    }
-
-    void UpdateReopenList(TMainForm& Form, bool Reload) override
-    {
-      MRest->UpdateReopenList(Form, Reload);
-    }
-
-    void AddToReopenList(TMainForm& Form, const FileUtils::TFileName& FileName) override
-    {
-      MRest->AddToReopenList(Form, FileName);
-    }
-
-  private:
-    static bool IsShellAction(TMainAction Action)
-    {
-      switch (Action)
-      {
-      case TMainAction::OPEN:
-      case TMainAction::SAVE:
-      case TMainAction::SAVE_AS:
-      case TMainAction::EXPAND_ALL_NODES:
-      case TMainAction::COLLAPSE_ALL_NODES:
-      case TMainAction::GO_TO_NEXT_NODE:
-      case TMainAction::GO_TO_PREVIOUS_NODE:
-        return true;
-      default:
-        return false;
-      }
-    }
-
-    std::unique_ptr<AMainFormParts> MRest;
-  };
 }
 
 TNodeStyle NodeStyleOf(TMainForm& Form, QTreeWidgetItem* Node)
@@ -331,7 +223,7 @@ bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
       BuildProjectView(Form);
       if (Form.ProjectView->isEnabled() && Form.ProjectView->isVisible())
         Form.ProjectView->setFocus();
-      Form.GetParts().AddToReopenList(Form, Target);
+      Form.MReopenList->Add(Target.GetFullPath());
       Opened = true;
     }
   }
@@ -463,7 +355,7 @@ bool SaveProjectAs(TMainForm& Form)
     }
     if (!Saved)
       continue;
-    Form.GetParts().AddToReopenList(Form, Target);
+    Form.MReopenList->Add(Target.GetFullPath());
     Form.UpdateCaption();
     return true;
   }
@@ -557,7 +449,13 @@ void GoToPreviousNode(TMainForm& Form)
       SelectNode(Form, Previous);
 }
 
-std::unique_ptr<AMainFormParts> MakeProjectShellParts(std::unique_ptr<AMainFormParts> Rest)
+void RegisterProjectShellCommands(TMainForm& Form, TCommandTable& Table)
 {
-  return std::make_unique<TProjectShellParts>(std::move(Rest));
+  Table.Register(TMainAction::OPEN, [&Form] { OpenActionExecute(Form); });
+  Table.Register(TMainAction::SAVE, [&Form] { SaveProject(Form); });
+  Table.Register(TMainAction::SAVE_AS, [&Form] { SaveProjectAs(Form); });
+  Table.Register(TMainAction::EXPAND_ALL_NODES, [&Form] { ExpandAllNodes(Form); });
+  Table.Register(TMainAction::COLLAPSE_ALL_NODES, [&Form] { CollapseAllNodes(Form); });
+  Table.Register(TMainAction::GO_TO_NEXT_NODE, [&Form] { GoToNextNode(Form); });
+  Table.Register(TMainAction::GO_TO_PREVIOUS_NODE, [&Form] { GoToPreviousNode(Form); });
 }

@@ -1,11 +1,8 @@
 #ifndef VORLAIN_TOOL_PROJECTSHELL_H
 #define VORLAIN_TOOL_PROJECTSHELL_H
 
-#include <memory>
-
+#include "CommandTable.h"
 #include "FileUtils/FileName.h"
-#include "MainFormParts.h"
-
 #include "NodeStatus.h"
 
 class QTreeWidgetItem;
@@ -48,8 +45,8 @@ void GoToPreviousNode(TMainForm& Form);
 // Makes Node the selected node: its ancestors open and it scrolls into view.
 void SelectNode(TMainForm& Form, QTreeWidgetItem* Node);
 
-// The units of this road in front of Rest, which answers for everything else (the pages,
-// search, the test file and the reopen list).
-std::unique_ptr<AMainFormParts> MakeProjectShellParts(std::unique_ptr<AMainFormParts> Rest);
+// Registers Open, Save, Save As, expanding and collapsing the tree and the next and previous
+// node, acting on Form.
+void RegisterProjectShellCommands(TMainForm& Form, TCommandTable& Table);
 
 #endif

@@ -1,6 +1,7 @@
 #include "SearchCommands.h"
 
-#include <QAction>
+#include <memory>
+
 #include <QTreeWidget>
 
 #include "BugwispParams/MessageBoxes.h"
@@ -50,11 +51,6 @@ namespace
       Select(Form, Form.MSearchResultList.front().Node);
   }
 
-  bool IsEnabled(const TMainForm& Form, TMainAction Action)
-  {
-    return Form.GetAction(Action)->isEnabled();
-  }
-
   std::vector<int> ResultIndices(const TMainForm& Form)
   {
     std::vector<int> Indices;
@@ -97,8 +93,6 @@ std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree)
 
 void SearchActionExecute(TMainForm& Form, TSearchForm& Dialog)
 {
-  if (!IsEnabled(Form, TMainAction::SEARCH))
-    return;
   if (Dialog.exec() != QDialog::Accepted)
     return;
   SearchProject(Form, Dialog.GetSearchParams());
@@ -119,8 +113,6 @@ void SearchProject(TMainForm& Form, const TSearchParams& Params)
 
 void ClearSearchResultActionExecute(TMainForm& Form)
 {
-  if (!IsEnabled(Form, TMainAction::CLEAR_SEARCH_RESULT))
-    return;
   ClearResult(Form);
   Form.ProjectView->viewport()->update();
 }
@@ -128,7 +120,7 @@ void ClearSearchResultActionExecute(TMainForm& Form)
 void GoToNextSearchResultActionExecute(TMainForm& Form)
 {
   QTreeWidgetItem* Selected = Form.ProjectView->currentItem();
-  if (!IsEnabled(Form, TMainAction::GO_TO_NEXT_SEARCH_RESULT) || Selected == nullptr)
+  if (Selected == nullptr)
     return;
   const int Next = FindNextResult(ResultIndices(Form), AbsoluteIndex(Selected));
   if (Next >= 0)
@@ -138,7 +130,7 @@ void GoToNextSearchResultActionExecute(TMainForm& Form)
 void GoToPreviousSearchResultActionExecute(TMainForm& Form)
 {
   QTreeWidgetItem* Selected = Form.ProjectView->currentItem();
-  if (!IsEnabled(Form, TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT) || Selected == nullptr)
+  if (Selected == nullptr)
     return;
   const int Previous = FindPreviousResult(ResultIndices(Form), AbsoluteIndex(Selected));
   if (Previous >= 0)
@@ -153,4 +145,22 @@ void SelectAllNeedsTranslationActionExecute(TMainForm& Form)
 void SelectAllNeedsReviewActionExecute(TMainForm& Form)
 {
   SelectAllOfStatus(Form, NEEDS_REVIEW);
+}
+
+void RegisterSearchCommands(TMainForm& Form, TCommandTable& Table)
+{
+  // The program's search dialog (SearchForm), or the commands' own where the program's start
+  // made none (a window made by tests).
+  auto OwnDialog = std::make_shared<std::unique_ptr<TSearchForm>>();
+  Table.Register(TMainAction::SEARCH, [&Form, OwnDialog] {
+    if (SearchForm == nullptr && !*OwnDialog)
+      *OwnDialog = std::make_unique<TSearchForm>();
+    SearchActionExecute(Form, SearchForm != nullptr ? *SearchForm : **OwnDialog);
+  });
+  Table.Register(TMainAction::CLEAR_SEARCH_RESULT, [&Form] { ClearSearchResultActionExecute(Form); });
+  Table.Register(TMainAction::GO_TO_NEXT_SEARCH_RESULT, [&Form] { GoToNextSearchResultActionExecute(Form); });
+  Table.Register(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT, [&Form] { GoToPreviousSearchResultActionExecute(Form); });
+  Table.Register(TMainAction::SELECT_ALL_NEEDS_TRANSLATION,
+                 [&Form] { SelectAllNeedsTranslationActionExecute(Form); });
+  Table.Register(TMainAction::SELECT_ALL_NEEDS_REVIEW, [&Form] { SelectAllNeedsReviewActionExecute(Form); });
 }

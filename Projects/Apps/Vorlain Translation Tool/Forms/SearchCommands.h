@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "CommandTable.h"
 #include "Search.h"
 
 class QTreeWidget;
@@ -13,7 +14,7 @@ class TSearchForm;
 // The main window's commands on the search result: search, clear, the next and previous
 // result, and the two select-all commands. The result is the window's MSearchResultNodes and
 // MSearchResultList, emptied and filled together; the hits are drawn by the tree's styles.
-// Each command does nothing while its action is disabled.
+// The command table runs each command only while its action is enabled.
 
 // Every node of the tree in its full order (depth first, expanded or not).
 std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree);
@@ -30,5 +31,8 @@ void GoToPreviousSearchResultActionExecute(TMainForm& Form);
 // not translation; the first is selected, and no box is shown.
 void SelectAllNeedsTranslationActionExecute(TMainForm& Form);
 void SelectAllNeedsReviewActionExecute(TMainForm& Form);
+
+// Registers the search commands above, acting on Form.
+void RegisterSearchCommands(TMainForm& Form, TCommandTable& Table);
 
 #endif
