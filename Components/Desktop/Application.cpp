@@ -1,6 +1,7 @@
 #include "Components/Desktop/Application.h"
 
 #include "BugwispParams/MessageBoxes.h"
+#include "Components/Desktop/QtServices.h"
 #include "Components/Desktop/Ui.h"
 #include "Errors/CaughtException.h"
 
@@ -8,6 +9,7 @@ namespace Desktop
 {
   TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
   {
+    InstallQtServices();
     SetMessageBoxHandler(&ShowLibraryMessageBox);
   }
 

@@ -20,8 +20,9 @@ namespace Desktop
   // The application's title names the program in its own boxes. It is not Qt's display name,
   // which the desktop would append to the title of every window.
   //
-  // The application also routes the library's message boxes (BugwispParams/MessageBoxes.h)
-  // to the desktop service (Desktop/Ui.h) while it exists.
+  // The application installs Qt's desktop services (Desktop/QtServices.h) and routes the
+  // library's message boxes (BugwispParams/MessageBoxes.h) to the desktop service
+  // (Desktop/Ui.h) while it exists.
   class TApplication : public QApplication
   {
   public:

@@ -1,6 +1,9 @@
 #include "Components/Desktop/IniSettingsStore.h"
 
+#include <cstdlib>
+
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -201,5 +204,14 @@ namespace Desktop
   bool TIniSettingsStore::IsDamaged() const
   {
     return MDamaged;
+  }
+
+  std::string GetSettingsFileName()
+  {
+    const char* Override = std::getenv("VORLAIN_SETTINGS");
+    if (Override != nullptr && Override[0] != '\0')
+      return Override;
+    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return Folder.toStdString() + "/Vorlain/Translation Tool.ini";
   }
 }

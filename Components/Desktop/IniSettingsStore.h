@@ -48,6 +48,11 @@ namespace Desktop
     std::set<std::string> MCreatedKeys;
     bool MDamaged;
   };
+
+  // The settings file of the user: the file that $VORLAIN_SETTINGS names when it is set and
+  // not empty, else "Vorlain/Translation Tool.ini" in the user's configuration folder
+  // ($XDG_CONFIG_HOME, else ~/.config).
+  std::string GetSettingsFileName();
 }
 
 #endif

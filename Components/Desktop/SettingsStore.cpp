@@ -1,12 +1,8 @@
 #include "Components/Desktop/SettingsStore.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include <QStandardPaths>
-#include <QString>
-
-#include "Components/Desktop/IniSettingsStore.h"
+#include "Errors/Hooks.h"
 
 namespace Desktop
 {
@@ -92,15 +88,6 @@ namespace Desktop
     return First;
   }
 
-  std::string GetSettingsFileName()
-  {
-    const char* Override = std::getenv("VORLAIN_SETTINGS");
-    if (Override != nullptr && Override[0] != '\0')
-      return Override;
-    const QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return Folder.toStdString() + "/Vorlain/Translation Tool.ini";
-  }
-
   namespace
   {
     std::unique_ptr<TSettingsStore>& ProcessStore()
@@ -108,14 +95,29 @@ namespace Desktop
       static std::unique_ptr<TSettingsStore> Store;
       return Store;
     }
+
+    TSettingsStoreMaker& SettingsFileMaker()
+    {
+      static TSettingsStoreMaker Maker = nullptr;
+      return Maker;
+    }
   }
 
   TSettingsStore& Settings()
   {
     std::unique_ptr<TSettingsStore>& Store = ProcessStore();
     if (!Store)
-      Store = std::make_unique<TIniSettingsStore>(GetSettingsFileName());
+    {
+      const TSettingsStoreMaker Maker = SettingsFileMaker();
+      VORLAIN_INVARIANT(Maker!=nullptr, "The program has no settings file to keep its settings in.", "Desktop::Settings");
+      Store = Maker();
+    }
     return *Store;
+  }
+
+  void SetSettingsFileMaker(TSettingsStoreMaker Maker)
+  {
+    SettingsFileMaker() = Maker;
   }
 
   std::unique_ptr<TSettingsStore> ReplaceSettings(std::unique_ptr<TSettingsStore> Store)

@@ -82,14 +82,14 @@ namespace Desktop
     std::vector<TValue> MValues;
   };
 
-  // The settings file of the user: the file that $VORLAIN_SETTINGS names when it is set and
-  // not empty, else "Vorlain/Translation Tool.ini" in the user's configuration folder
-  // ($XDG_CONFIG_HOME, else ~/.config).
-  std::string GetSettingsFileName();
-
-  // The store of this process: the settings file of the user, opened at the first call, unless
-  // a store was put in its place.
+  // The store of this process: the settings file of the user, opened at the first call by the
+  // maker set below, unless a store was put in its place. A program without either has
+  // nowhere to keep settings, which is a fault of the program.
   TSettingsStore& Settings();
+  // The settings file is read by the toolkit's library (Components/Desktop/QtServices.h),
+  // which sets its maker when a program's application object is made.
+  typedef std::unique_ptr<TSettingsStore> (*TSettingsStoreMaker)();
+  void SetSettingsFileMaker(TSettingsStoreMaker Maker);
   // Puts Store in the place of the process's store and gives back the one it replaces (none
   // when the settings file was not opened yet). A null Store brings back the settings file.
   std::unique_ptr<TSettingsStore> ReplaceSettings(std::unique_ptr<TSettingsStore> Store);

@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
-
 #include "BugwispParams/MessageBoxes.h"
-#include "Components/Desktop/QtUi.h"
 #include "Components/Desktop/UiRecorder.h"
+#include "Errors/Hooks.h"
+#include "Platform/FileSystem.h"
 #include "StringUtils/Unicode.h"
 
 namespace Desktop
@@ -17,16 +14,27 @@ namespace Desktop
 
   namespace
   {
+    // A name without a folder part is in the current folder already. The move is a
+    // convenience for the next dialog, so a folder that cannot be entered is left alone.
     void EnterFolderOf(const std::optional<std::string>& FileName)
     {
-      if (FileName)
-        QDir::setCurrent(QFileInfo(QString::fromStdString(*FileName)).absolutePath());
+      if (!FileName)
+        return;
+      const std::string::size_type Slash = FileName->rfind('/');
+      if (Slash != std::string::npos)
+        Platform::SetCurrentFolder(Slash == 0 ? "/" : FileName->substr(0, Slash));
     }
 
     std::unique_ptr<TUi>& ProcessUi()
     {
       static std::unique_ptr<TUi> Service;
       return Service;
+    }
+
+    TUiMaker& DesktopUiMaker()
+    {
+      static TUiMaker Maker = nullptr;
+      return Maker;
     }
 
     // The Windows message box's flags and results, as far as the library uses them.
@@ -66,9 +74,18 @@ namespace Desktop
       if (Log != nullptr && Log[0] != '\0')
         Service = std::make_unique<TUiRecorder>(Log);
       else
-        Service = std::make_unique<TQtUi>();
+      {
+        const TUiMaker Maker = DesktopUiMaker();
+        VORLAIN_INVARIANT(Maker!=nullptr, "The program has no desktop to show its boxes on.", "Desktop::Ui");
+        Service = Maker();
+      }
     }
     return *Service;
+  }
+
+  void SetDesktopUiMaker(TUiMaker Maker)
+  {
+    DesktopUiMaker() = Maker;
   }
 
   std::unique_ptr<TUi> ReplaceUi(std::unique_ptr<TUi> Service)

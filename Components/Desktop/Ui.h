@@ -85,8 +85,13 @@ namespace Desktop
   extern const char* const UI_LOG_VARIABLE;
 
   // The desktop service of this process: a recorder that writes every request into the file
-  // that UI_LOG_VARIABLE names, else the real desktop.
+  // that UI_LOG_VARIABLE names, else the real desktop that the maker set below makes. A
+  // program without a maker and without a log has no desktop, which is a fault of the program.
   TUi& Ui();
+  // The real desktop lives in the toolkit's library (Components/Desktop/QtServices.h), which
+  // sets its maker when a program's application object is made; this part stays free of it.
+  typedef std::unique_ptr<TUi> (*TUiMaker)();
+  void SetDesktopUiMaker(TUiMaker Maker);
   // Puts Service in the place of the process's service and gives back the one it replaces
   // (none when the default was not made yet). A null Service brings back the default.
   std::unique_ptr<TUi> ReplaceUi(std::unique_ptr<TUi> Service);

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "Components/Desktop/IniSettingsStore.h"
+#include "Components/Desktop/QtServices.h"
 #include "Components/Desktop/SettingsStore.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
 
 namespace
 {
@@ -222,4 +224,14 @@ TEST(ProcessSettings, AScopedStoreStandsInForTheFileAndGivesItBackAfterwards)
   EXPECT_EQ(Scratch.PathOf("process.ini"), dynamic_cast<Desktop::TIniSettingsStore&>(File).GetFileName());
   EXPECT_FALSE(File.ValueExists(ROOT, "Scoped"));
   Desktop::ReplaceSettings(nullptr);
+}
+
+TEST(ProcessSettings, WithoutAStoreOrASettingsFileTheProgramIsAtFault)
+{
+  std::unique_ptr<Desktop::TSettingsStore> Old = Desktop::ReplaceSettings(nullptr);
+  Desktop::SetSettingsFileMaker(nullptr);
+  EXPECT_INVARIANT(Desktop::Settings(), "Maker!=nullptr", "The program has no settings file to keep its settings in.",
+                   "Desktop::Settings");
+  Desktop::InstallQtServices();
+  Desktop::ReplaceSettings(std::move(Old));
 }

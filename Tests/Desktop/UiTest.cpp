@@ -12,11 +12,13 @@
 
 #include "BugwispParams/MessageBoxes.h"
 #include "Components/Desktop/FileDialogFilter.h"
+#include "Components/Desktop/QtServices.h"
 #include "Components/Desktop/QtUi.h"
 #include "Components/Desktop/Ui.h"
 #include "Components/Desktop/UiRecorder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/TestHooks.h"
 
 TEST(NameFiltersOf, TurnsDescriptionAndPatternPairsIntoQtFilters)
 {
@@ -124,6 +126,19 @@ TEST(UiRecorder, TheEnvironmentTurnsTheProcessServiceIntoALoggingRecorder)
             "cursor\trestore\n"
             "url\tfile:///tmp/Bugwisp.html\n",
             Testing::ReadWholeFile(Log));
+}
+
+TEST(ProcessUi, TheApplicationMakesQtsDesktopTheDefaultAndAProgramWithoutADesktopIsAtFault)
+{
+  Testing::TScopedEnvironment NoLog("VORLAIN_TEST_UI_LOG", nullptr);
+  std::unique_ptr<Desktop::TUi> Old = Desktop::ReplaceUi(nullptr);
+  const bool Qt = dynamic_cast<Desktop::TQtUi*>(&Desktop::Ui()) != nullptr;
+  Desktop::ReplaceUi(nullptr);
+  Desktop::SetDesktopUiMaker(nullptr);
+  EXPECT_INVARIANT(Desktop::Ui(), "Maker!=nullptr", "The program has no desktop to show its boxes on.", "Desktop::Ui");
+  Desktop::InstallQtServices();
+  Desktop::ReplaceUi(std::move(Old));
+  EXPECT_TRUE(Qt);
 }
 
 TEST(LibraryMessageBoxes, ReachTheDesktopServiceWithTheirIconAndAnswer)

@@ -420,3 +420,23 @@ TEST_F(FileSystemTest, CurrentFolderFollowsChangesOfDirectory)
   ASSERT_TRUE(Found);
   EXPECT_EQ(std::filesystem::canonical(Root).string(), Folder);
 }
+
+TEST_F(FileSystemTest, SettingTheCurrentFolderMovesIntoAFolderAndRefusesAMissingOne)
+{
+  std::string Before;
+  ASSERT_TRUE(Platform::GetCurrentFolder(Before));
+  const bool Moved = Platform::SetCurrentFolder(Root);
+  std::string Folder;
+  const bool Found = Platform::GetCurrentFolder(Folder);
+  const bool MovedToMissing = Platform::SetCurrentFolder(Root + "/missing");
+  const int Error = Platform::GetLastError();
+  std::string After;
+  Platform::GetCurrentFolder(After);
+  ASSERT_EQ(0, chdir(Before.c_str()));
+  ASSERT_TRUE(Moved);
+  ASSERT_TRUE(Found);
+  EXPECT_EQ(std::filesystem::canonical(Root).string(), Folder);
+  EXPECT_FALSE(MovedToMissing);
+  EXPECT_EQ(ENOENT, Error);
+  EXPECT_EQ(Folder, After);
+}

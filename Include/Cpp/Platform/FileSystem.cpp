@@ -385,4 +385,12 @@ namespace Platform
     Folder = Buffer.data();
     return true;
   }
+
+  bool SetCurrentFolder(const std::string& Folder)
+  {
+    if (chdir(Folder.c_str()) == 0)
+      return true;
+    CaptureLastError();
+    return false;
+  }
 }

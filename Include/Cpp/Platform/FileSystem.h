@@ -90,6 +90,8 @@ namespace Platform
 
   // The process's current folder.
   bool GetCurrentFolder(std::string& Folder);
+  // Makes Folder the process's current folder.
+  bool SetCurrentFolder(const std::string& Folder);
 }
 
 #endif

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "BugwispParams/MessageBoxes.h"
+#include "Components/Desktop/QtServices.h"
 #include "Components/Desktop/Ui.h"
 #include "Main.h"
 
@@ -34,6 +35,7 @@ namespace Bugwisp
 
   TBugwispApplication::TBugwispApplication(int& Argc, char** Argv) : QApplication(Argc, Argv)
   {
+    Desktop::InstallQtServices();
   }
 
   bool TBugwispApplication::notify(QObject* Receiver, QEvent* Event)

@@ -1,23 +1,13 @@
 #ifndef VORLAIN_TOOL_TREENODES_H
 #define VORLAIN_TOOL_TREENODES_H
 
+#include "NodeKind.h"
+
 class QTreeWidgetItem;
 
 // The project tree's nodes as the window's units see them. Each node carries, as its data,
 // the ID of its entry in the window's node map (0 for none), and the nodes have one full
 // order: depth first, a parent before its children, whether a node is expanded or not.
-
-enum TNodeKind
-{
-  PROJECT_NODE = 0,
-  STATISTICS_NODE = 1,
-  FORM_NODE = 2,
-  TEXT_LIST_NODE = 3,
-  MESSAGE_LIST_NODE = 4,
-  COMPONENT_NODE = 5,
-  TEXT_NODE = 6,
-  MESSAGE_NODE = 7
-};
 
 int GetNodeData(const QTreeWidgetItem* Node);
 void SetNodeData(QTreeWidgetItem* Node, int MappedNodeID);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "NodeKind.h"
 #include "NodeStatus.h"
 #include "Translation/TranslationProject.h"
-#include "TreeNodes.h"
 #include "Utils/NodeMap.h"
 
 // What a search looks at and what it finds, free of any window: the dialog fills the

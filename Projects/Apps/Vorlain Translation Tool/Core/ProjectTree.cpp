@@ -1,8 +1,8 @@
 #include "ProjectTree.h"
 
+#include "NodeKind.h"
 #include "NodeStatus.h"
 #include "StringUtils/StringUtils.h"
-#include "TreeNodes.h"
 #include "Utils/Tracker.h"
 
 AProjectTreeSink::~AProjectTreeSink() = default;

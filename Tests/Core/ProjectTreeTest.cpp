@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "NodeKind.h"
 #include "ProjectTree.h"
 #include "ToolProjects.h"
-#include "TreeNodes.h"
 
 using Testing::TToolProject;
 
