@@ -62,17 +62,18 @@ namespace
       return;
     }
     SelectAllNeedsTranslationActionExecute(Form);
-    if (Form.MSearchResultList.size() != std::size_t(TEXTS))
+    const std::vector<TProjectDocument::TSearchResListItem>& Hits = Form.GetDocument().GetSearchResultList();
+    if (Hits.size() != std::size_t(TEXTS))
     {
       State.SkipWithError("the texts are not all hits");
       CloseProject(Form);
       return;
     }
-    QTreeWidgetItem* List = Form.MSearchResultList.front().Node->parent();
+    QTreeWidgetItem* List = ProjectViewNodeOf(Form, Hits.front().NodeID)->parent();
     Form.ProjectView->setCurrentItem(List->child(State.range(0) == 0 ? 0 : List->childCount() - 1));
     for (auto _ : State)
       Form.UpdateActions();
-    State.counters["hits"] = double(Form.MSearchResultList.size());
+    State.counters["hits"] = double(Hits.size());
     CloseProject(Form);
   }
 }

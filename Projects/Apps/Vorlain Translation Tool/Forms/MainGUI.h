@@ -20,14 +20,10 @@
 #include "NodeStatus.h"
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
-#include "ProjectFiles.h"
-#include "Statistics.h"
+#include "ProjectDocument.h"
 #include "ToolResources.h"
 #include "Translation/ItemPointers.h"
-#include "Translation/TranslationProject.h"
 #include "TreeNodes.h"
-#include "Utils/NodeMap.h"
-#include "Utils/SafePointer.h"
 
 class QAction;
 class QComboBox;
@@ -53,9 +49,9 @@ class TSplitterAligner;
 class TVerticalEqualSizer;
 
 // The translation tool's document window: the project tree on the left, the pages of the
-// selected node on the right, the main menu, the tool bar and the commands. It owns the open
-// project and everything that describes it (the node map, the status sets, the search
-// results) and the progress window. Opening, saving, the tree, the pages and search are done
+// selected node on the right, the main menu, the tool bar and the commands. It is a view of
+// its document (TProjectDocument), which owns the open project and everything that describes
+// it, and owns the progress window. Opening, saving, the tree, the pages and search are done
 // by the units behind AMainFormParts.
 class TMainForm : public QMainWindow
 {
@@ -120,25 +116,12 @@ public:
   // put the file into the reopen list).
   AMainFormParts& GetParts();
 
-  // One search hit: the node and its place in the tree's full order.
-  struct TSearchResListItem
-  {
-    int AbsoluteIndex;
-    QTreeWidgetItem* Node;
-  };
-
-  // The open project; empty while none is open.
-  Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
-  // The user's file, held open without sharing while its project is open, with what it was
-  // when it was opened or last saved.
-  std::unique_ptr<TUserFileLock> MFileLock;
-  Utils::TNodeMap MNodeMap;
-  std::set<QTreeWidgetItem*> MNeedsTranslationNodes;
-  std::set<QTreeWidgetItem*> MNeedsReviewNodes;
-  std::set<QTreeWidgetItem*> MSearchResultNodes;
-  // The status that Node shows by the two status sets.
-  TNodeStatus GetNodeStatus(QTreeWidgetItem* Node) const;
-  std::vector<TSearchResListItem> MSearchResultList;
+  // The open project and everything that describes it.
+  TProjectDocument& GetDocument();
+  const TProjectDocument& GetDocument() const;
+  // The project tree's node of each node ID of the document, by ID (null where there is
+  // none), so that a node the document announces is found without walking the tree.
+  std::vector<QTreeWidgetItem*> MProjectViewNodes;
   // Whether a search hit lies before, or after, the selected node in the tree's full order.
   // Worked out when the selection or the result changes, so that the idle update walks no
   // tree: whoever changes the result calls UpdateSearchResultPlace.
@@ -153,8 +136,6 @@ public:
   std::unique_ptr<TReopenList> MReopenList;
   // Raised while the window fills its own editors and status boxes.
   bool MUpdating;
-  // The counters of the statistics page, as the page was last shown.
-  TStatistics MStatistics;
 
   // The window's components, named as its design names them.
   QMenuBar* MainMenu;
@@ -309,6 +290,7 @@ private:
   Translation::TTranslationProject& SelectionProject(const char* Function);
   int SelectedIDRef(const char* Function, bool OfParent);
 
+  TProjectDocument MDocument;
   std::unique_ptr<AMainFormParts> MParts;
   std::array<QAction*, 21> MActions;
   QTimer MIdleUpdate;

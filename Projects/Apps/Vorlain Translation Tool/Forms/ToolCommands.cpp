@@ -68,15 +68,15 @@ bool TToolCommands::Execute(TMainForm& Form, TMainAction Action)
     SelectAllNeedsReviewActionExecute(Form);
     return true;
   case TMainAction::CREATE_TEST_FILE:
-    if (Form.GetAction(Action)->isEnabled() && !Form.MTranslationProject.IsNull())
+    if (Form.GetAction(Action)->isEnabled() && Form.GetDocument().IsOpen())
     {
       TProgressWindow Progress(*Form.MProgressForm);
-      CreateTestFile(*Form.MTranslationProject, Progress);
+      CreateTestFile(Form.GetDocument().GetProject(), Progress);
     }
     return true;
   case TMainAction::DELETE_TEST_FILE:
-    if (Form.GetAction(Action)->isEnabled() && !Form.MTranslationProject.IsNull())
-      DeleteTestFile(*Form.MTranslationProject);
+    if (Form.GetAction(Action)->isEnabled() && Form.GetDocument().IsOpen())
+      DeleteTestFile(Form.GetDocument().GetProject());
     return true;
   default:
     return false;
@@ -85,9 +85,9 @@ bool TToolCommands::Execute(TMainForm& Form, TMainAction Action)
 
 TTestFileState TToolCommands::GetTestFileState(TMainForm& Form)
 {
-  if (Form.MTranslationProject.IsNull())
+  if (!Form.GetDocument().IsOpen())
     return TTestFileState();
-  const Translation::TTranslationProject& Project = *Form.MTranslationProject;
+  const Translation::TTranslationProject& Project = Form.GetDocument().GetProject();
   const TTestFileState State = ::GetTestFileState(Project);
   if (!State.Refused)
     return State;
