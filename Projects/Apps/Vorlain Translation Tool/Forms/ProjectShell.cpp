@@ -296,6 +296,10 @@ void ConnectProjectView(TMainForm& Form)
 {
   Form.ProjectView->setItemDelegate(new TProjectViewDelegate(Form.ProjectView));
   Form.GetDocument().SetNodeChanged([&Form](int NodeID) {
+    // Whoever suspends the tree's redrawing (a search filling its result) repaints the whole
+    // tree after; a node by node repaint would cost the search its speed.
+    if (!Form.ProjectView->updatesEnabled())
+      return;
     if (QTreeWidgetItem* Node = ProjectViewNodeOf(Form, NodeID))
       static_cast<TProjectViewItem*>(Node)->emitDataChanged();
   });

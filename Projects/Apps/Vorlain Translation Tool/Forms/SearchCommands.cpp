@@ -125,7 +125,10 @@ void ClearSearchResultActionExecute(TMainForm& Form)
 {
   if (!IsEnabled(Form, TMainAction::CLEAR_SEARCH_RESULT))
     return;
+  Form.ProjectView->setUpdatesEnabled(false);
   ClearResult(Form);
+  Form.ProjectView->setUpdatesEnabled(true);
+  Form.ProjectView->viewport()->update();
 }
 
 void GoToNextSearchResultActionExecute(TMainForm& Form)
