@@ -51,8 +51,8 @@ class TVerticalEqualSizer;
 // The translation tool's document window: the project tree on the left, the pages of the
 // selected node on the right, the main menu, the tool bar and the commands. It is a view of
 // its document (TProjectDocument), which owns the open project and everything that describes
-// it, and owns the progress window. Opening, saving, the tree, the pages and search are done
-// by the units behind AMainFormParts.
+// it; the window owns the progress window. Opening, saving, the tree, the pages and search are
+// done by the units behind AMainFormParts.
 class TMainForm : public QMainWindow
 {
   Q_OBJECT

@@ -26,13 +26,14 @@
 //
 // The way of an edit, from the editor to the file and the tree's colour: the editor's change
 // signal reaches an edit handler (EditHandlers.cpp, e.g. TransLangTextTextEditChange), which
-// calls SetTranslation with the selected node's ID. That calls the item's setter
-// (Translation::TText::SetText), which marks the project modified, tests the item again by the
-// status rule (TextNeedsTranslation) and updates the status sets; when the node's status
-// changed, the listener set by SetNodeChanged is called once with its ID, and the window
-// repaints that tree node, whose font and colour come from GetNodeStyle. Save (SaveProject in
-// ProjectShell.cpp, then Save here) writes the working copy and copies it over the user's file
-// (SaveTranslationProject, ProjectFiles.h).
+// calls SetTranslation with the selected node's ID. SetTranslation calls the item's setter
+// (Translation::TText::SetText, whose change notice marks the project modified), tests the
+// item again by the status rule (TextNeedsTranslation) and updates the status sets; when the
+// node's status changed, the listener set by SetNodeChanged is called once with its ID, and
+// the window (ConnectProjectView, ProjectShell.cpp) repaints that tree node, whose font and
+// colour come from GetNodeStyle. The edit handler then sets the page's status box. Save
+// (SaveProject in ProjectShell.cpp, then Save here) writes the working copy and copies it over
+// the user's file (SaveTranslationProject, ProjectFiles.h).
 class TProjectDocument
 {
 public:
