@@ -1,6 +1,7 @@
 // What an idle main window costs: the update of its commands, which runs ten times a second,
 // with one text of a list of 20,000 selected while every text is a search hit. The first and
-// the last text must cost the same: nothing in the update may grow with the node's place.
+// the last text must cost the same: nothing in the update may grow with the node's place. And
+// what making all of them the search result, and clearing it, costs the tree.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,21 +63,43 @@ namespace
       return;
     }
     SelectAllNeedsTranslationActionExecute(Form);
-    if (Form.MSearchResultList.size() != std::size_t(TEXTS))
+    const std::vector<TProjectDocument::TSearchResListItem>& Hits = Form.GetDocument().GetSearchResultList();
+    if (Hits.size() != std::size_t(TEXTS))
     {
       State.SkipWithError("the texts are not all hits");
       CloseProject(Form);
       return;
     }
-    QTreeWidgetItem* List = Form.MSearchResultList.front().Node->parent();
+    QTreeWidgetItem* List = ProjectViewNodeOf(Form, Hits.front().NodeID)->parent();
     Form.ProjectView->setCurrentItem(List->child(State.range(0) == 0 ? 0 : List->childCount() - 1));
     for (auto _ : State)
       Form.UpdateActions();
-    State.counters["hits"] = double(Form.MSearchResultList.size());
+    State.counters["hits"] = double(Hits.size());
+    CloseProject(Form);
+  }
+
+  // Selecting every one of the 20,000 texts that need translation and clearing the result
+  // again: the tree repaints once for each, not node by node.
+  void BM_SelectAllAndClear(benchmark::State& State)
+  {
+    Desktop::TScopedSettings Settings;
+    Desktop::TScopedUiRecorder Ui;
+    TMainForm Form;
+    if (!OpenProject(Form, Project().Path))
+    {
+      State.SkipWithError("the project did not open");
+      return;
+    }
+    for (auto _ : State)
+    {
+      SelectAllNeedsTranslationActionExecute(Form);
+      ClearSearchResultActionExecute(Form);
+    }
     CloseProject(Form);
   }
 }
 
+BENCHMARK(BM_SelectAllAndClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleUpdate)->ArgName("last")->Arg(0)->Arg(1);
 
 int main(int argc, char** argv)

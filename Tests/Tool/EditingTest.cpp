@@ -115,14 +115,14 @@ namespace
       for (const Desktop::TUiRecorder::TBox& Box : Ui->GetBoxes())
         ADD_FAILURE() << Box.Caption << ": " << Box.Text;
       ASSERT_TRUE(Opened);
-      ASSERT_FALSE(Form->MTranslationProject.IsNull());
+      ASSERT_TRUE(Form->GetDocument().IsOpen());
     }
 
     QTreeWidgetItem* NodeOf(int Kind, int IDRef = 0)
     {
       for (QTreeWidgetItem* Node = Form->ProjectView->topLevelItem(0); Node != nullptr; Node = NextNode(Node))
       {
-        Utils::TMappedNode& Entry = Form->MNodeMap.GetMappedNode(GetNodeData(Node));
+        Utils::TMappedNode& Entry = Form->GetDocument().GetNodeMap().GetMappedNode(GetNodeData(Node));
         if (Entry.GetType() == Kind && (IDRef == 0 || Entry.GetIntProperty("IDREF") == IDRef))
           return Node;
       }
@@ -140,7 +140,7 @@ namespace
 
     Translation::TTranslationProject& Project()
     {
-      return *Form->MTranslationProject.operator->();
+      return Form->GetDocument().GetProject();
     }
 
     std::string Page()
@@ -150,12 +150,12 @@ namespace
 
     bool InNeedsTranslation(QTreeWidgetItem* Node)
     {
-      return Form->MNeedsTranslationNodes.count(Node) > 0;
+      return Form->GetDocument().GetNeedsTranslationNodes().count(GetNodeData(Node)) > 0;
     }
 
     bool InNeedsReview(QTreeWidgetItem* Node)
     {
-      return Form->MNeedsReviewNodes.count(Node) > 0;
+      return Form->GetDocument().GetNeedsReviewNodes().count(GetNodeData(Node)) > 0;
     }
 
     // The user picks entry Index of Box.
@@ -311,7 +311,7 @@ TEST_F(EditingTest, ClearingAShownCaptionMakesTheNodeNeedTranslationAndTypingTak
   Form->SLTransLangCompCaptionEdit->clear();
   EXPECT_TRUE(InNeedsTranslation(Node));
   EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
-  EXPECT_TRUE(NodeStyleOf(*Form, Node).Bold);
+  EXPECT_TRUE(Form->GetDocument().GetNodeStyle(GetNodeData(Node)).Bold);
   Translation::TComponentPointer Item = Project().GetComponentFromIDRef(5);
   EXPECT_EQ("", std::string(Item->GetCaption("de")));
   EXPECT_TRUE(Project().IsModified());
@@ -492,16 +492,16 @@ TEST_F(EditingTest, StatisticsFollowAStatusChosenSinceTheyWereLastShown)
   EXPECT_EQ("Statistics", Form->TitleLabel->text().toStdString());
   const std::string Before = Page();
   // The one node that needs review is the component "Flat": one field, "one two".
-  EXPECT_EQ(1, Form->MStatistics.MNeedsReviewSourceItems);
-  EXPECT_EQ(2, Form->MStatistics.MNeedsReviewSourceWords);
-  const int OKItems = Form->MStatistics.MTranslationOKSourceItems;
+  EXPECT_EQ(1, Form->GetDocument().GetStatistics().MNeedsReviewSourceItems);
+  EXPECT_EQ(2, Form->GetDocument().GetStatistics().MNeedsReviewSourceWords);
+  const int OKItems = Form->GetDocument().GetStatistics().MTranslationOKSourceItems;
 
   Select(COMPONENT_NODE, 5);
   Form->SLTransLangCompCaptionEdit->setText("eins");
   Choose(Form->ComponentStatusCB, TRANSLATION_OK);
   Select(STATISTICS_NODE);
-  EXPECT_EQ(0, Form->MStatistics.MNeedsReviewSourceItems);
-  EXPECT_EQ(OKItems + 1, Form->MStatistics.MTranslationOKSourceItems);
+  EXPECT_EQ(0, Form->GetDocument().GetStatistics().MNeedsReviewSourceItems);
+  EXPECT_EQ(OKItems + 1, Form->GetDocument().GetStatistics().MTranslationOKSourceItems);
   EXPECT_NE(Before, Page());
 }
 
@@ -520,7 +520,7 @@ TEST_F(EditingTest, ATranslationAndAReviewMarkSurviveSavingAndReopening)
   EXPECT_TRUE(InNeedsReview(Memo));
   ASSERT_TRUE(SaveProject(*Form));
   CloseProject(*Form);
-  ASSERT_TRUE(Form->MTranslationProject.IsNull());
+  ASSERT_FALSE(Form->GetDocument().IsOpen());
 
   Open();
   QTreeWidgetItem* Node = Select(TEXT_NODE, 21);

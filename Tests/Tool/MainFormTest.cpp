@@ -34,6 +34,7 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "ProjectShell.h"
 #include "ProgramIdentity.h"
 #include "RecordingFrame.h"
 #include "SearchProject.h"
@@ -72,19 +73,22 @@ namespace
         .AddMessageList("<MessageList IDRef=\"5\"><Message ID=\"M\" IDRef=\"6\"/></MessageList>")
         .Build()
         .Write(Folder.PathOf("Temp#1.~TRPRJ"));
-      Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Folder.PathOf("Temp#1.~TRPRJ")));
-      Form->MTranslationProject->SetFileName(Folder.PathOf("Demo.vtrf"));
+      Form->GetDocument().Adopt(std::make_unique<Translation::TTranslationProject>(Folder.PathOf("Temp#1.~TRPRJ")));
+      Form->GetDocument().GetProject().SetFileName(Folder.PathOf("Demo.vtrf"));
     }
 
     // A tree node of Kind under Parent (a top-level node without one), tied to a node-map
     // entry that holds IDRef when it is not 0.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* Parent, int Kind, int IDRef = 0)
     {
-      QTreeWidgetItem* Node = Parent != nullptr ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(Form->ProjectView);
-      Utils::TMappedNode& Entry = Form->MNodeMap.AddMappedNode(Kind);
+      Utils::TMappedNode& Entry = Form->GetDocument().GetNodeMap().AddMappedNode(Kind);
       if (IDRef != 0)
         Entry.SetIntProperty("IDREF", IDRef);
-      SetNodeData(Node, Entry.GetID());
+      QTreeWidgetItem* Node = NewProjectViewNode(*Form, Entry.GetID());
+      if (Parent != nullptr)
+        Parent->addChild(Node);
+      else
+        Form->ProjectView->addTopLevelItem(Node);
       return Node;
     }
 
@@ -266,12 +270,11 @@ namespace
 
     // A project that names its test file, below an application-data folder of the test.
     Testing::TScopedEnvironment DataHome("XDG_DATA_HOME", Folder.PathOf("data").c_str());
-    Form->MTranslationProject.SetPointer(Testing::OpenSearchProject(Folder).release());
+    Form->GetDocument().Adopt(Testing::OpenSearchProject(Folder));
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
     QTreeWidgetItem* Statistics = AddNode(Root, STATISTICS_NODE);
     Form->ProjectView->setCurrentItem(Root);
-    Form->MSearchResultNodes.insert(Statistics);
-    Form->MSearchResultList.push_back({1, Statistics});
+    Form->GetDocument().SetSearchResult({{1, GetNodeData(Statistics)}});
     Form->UpdateSearchResultPlace();
     Form->UpdateActions();
     for (TMainAction Action : {TMainAction::SAVE_AS, TMainAction::CREATE_TEST_FILE, TMainAction::SEARCH,
@@ -442,7 +445,7 @@ namespace
     EXPECT_FALSE(Form->close());
     Form->GetAction(TMainAction::EXIT)->trigger();
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_FALSE(Form->MTranslationProject.IsNull());
+    EXPECT_TRUE(Form->GetDocument().IsOpen());
 
     // Destroying the window closes the project without asking again.
     Form.reset();
@@ -611,13 +614,12 @@ namespace
     };
     for (const TCase& Case : Cases)
     {
-      if (!Form->MTranslationProject.IsNull())
-        Form->MTranslationProject.DeletePointer();
+      Form->GetDocument().Close();
       Testing::TProjectFileBuilder()
         .SetProjectInfo(Testing::ProjectInfoElement(Case.Source, Case.Languages))
         .Build()
         .Write(Folder.PathOf("Languages.vtrf"));
-      Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Folder.PathOf("Languages.vtrf")));
+      Form->GetDocument().Adopt(std::make_unique<Translation::TTranslationProject>(Folder.PathOf("Languages.vtrf")));
       Form->UpdateLanguageLabels();
       EXPECT_EQ(Expected(Case.SourceName, Case.TranslationName), Labels()) << Case.Source;
     }

@@ -1,10 +1,16 @@
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -110,9 +116,37 @@ namespace
       return nullptr;
     }
 
+    // The style the tree draws Node in, as its item answers the tree; the document's style of
+    // the node.
+    TNodeStyle Style(QTreeWidgetItem* Node)
+    {
+      TNodeStyle Drawn;
+      Drawn.Bold = Node->data(0, Qt::FontRole).value<QFont>().bold();
+      const QVariant Colour = Node->data(0, Qt::ForegroundRole);
+      if (Colour.isValid())
+      {
+        const QColor Value = Colour.value<QBrush>().color();
+        Drawn.HasColour = true;
+        Drawn.Red = Value.red();
+        Drawn.Green = Value.green();
+        Drawn.Blue = Value.blue();
+      }
+      EXPECT_EQ(Drawn, Form->GetDocument().GetNodeStyle(GetNodeData(Node))) << Text(Node);
+      return Drawn;
+    }
+
+    // Makes the nodes Names the search result.
+    void SetSearchResult(std::initializer_list<const char*> Names)
+    {
+      std::vector<TProjectDocument::TSearchResListItem> Hits;
+      for (const char* Name : Names)
+        Hits.push_back({AbsoluteIndex(Node(Name)), GetNodeData(Node(Name))});
+      Form->GetDocument().SetSearchResult(Hits);
+    }
+
     void Edit()
     {
-      Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+      Form->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
     }
 
     bool UserFileLocked()
@@ -155,7 +189,7 @@ TEST_F(ProjectShellTest, OpeningBuildsTheTreeLocksTheFileAndNamesIt)
   EXPECT_FALSE(Node("Main window")->isExpanded());
   EXPECT_TRUE(UserFileLocked());
   EXPECT_NE(Form->windowTitle().toStdString().find("[Demo]"), std::string::npos);
-  EXPECT_EQ(Form->MTranslationProject->GetOpenFileName().GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  EXPECT_EQ(Form->GetDocument().GetProject().GetOpenFileName().GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
   EXPECT_EQ(Form->TransLangFormCaptionLabel->text().toStdString(), "Caption in German:");
 
   // The status sets, and how the nodes are drawn.
@@ -164,14 +198,14 @@ TEST_F(ProjectShellTest, OpeningBuildsTheTreeLocksTheFileAndNamesIt)
   TNodeStyle BoldBlue = Bold;
   BoldBlue.HasColour = true;
   BoldBlue.Blue = 255;
-  EXPECT_EQ(NodeStyleOf(*Form, Node("Main window")), Bold);
-  EXPECT_EQ(NodeStyleOf(*Form, Node("C2")), Bold);
-  EXPECT_EQ(NodeStyleOf(*Form, Node("C1")), TNodeStyle());
-  EXPECT_EQ(NodeStyleOf(*Form, Node("Second")), BoldBlue);
-  EXPECT_EQ(NodeStyleOf(*Form, Node("C3")), BoldBlue);
-  Form->MSearchResultNodes.insert(Node("C3"));
-  EXPECT_TRUE(NodeStyleOf(*Form, Node("C3")).Bold);
-  EXPECT_EQ(NodeStyleOf(*Form, Node("C3")).Green, 128);
+  EXPECT_EQ(Style(Node("Main window")), Bold);
+  EXPECT_EQ(Style(Node("C2")), Bold);
+  EXPECT_EQ(Style(Node("C1")), TNodeStyle());
+  EXPECT_EQ(Style(Node("Second")), BoldBlue);
+  EXPECT_EQ(Style(Node("C3")), BoldBlue);
+  SetSearchResult({"C3"});
+  EXPECT_TRUE(Style(Node("C3")).Bold);
+  EXPECT_EQ(Style(Node("C3")).Green, 128);
 
   // A second instance cannot open it, and the file that is open opens again as nothing.
   EXPECT_FALSE(CanOpenTranslatorsFile(User));
@@ -179,7 +213,7 @@ TEST_F(ProjectShellTest, OpeningBuildsTheTreeLocksTheFileAndNamesIt)
   const std::size_t Boxes = Ui->GetBoxes().size();
   EXPECT_TRUE(OpenProject(*Form, User));
   EXPECT_EQ(Ui->GetBoxes().size(), Boxes);
-  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+  EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
 }
 
 TEST_F(ProjectShellTest, TheFileThatIsOpenInAnotherSpellingIsTheSameFile)
@@ -188,7 +222,7 @@ TEST_F(ProjectShellTest, TheFileThatIsOpenInAnotherSpellingIsTheSameFile)
   Edit();
   EXPECT_TRUE(OpenProject(*Form, Folder.PathOf("DEMO.vtrf")));
   EXPECT_TRUE(Ui->GetBoxes().empty());
-  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+  EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
 }
 
 TEST_F(ProjectShellTest, ACorruptFileLeavesTheOpenProjectAsItWas)
@@ -199,7 +233,7 @@ TEST_F(ProjectShellTest, ACorruptFileLeavesTheOpenProjectAsItWas)
   EXPECT_FALSE(OpenProject(*Form, Corrupt));
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Caption, "Corrupt file");
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
   EXPECT_EQ(Text(Root()), "Demo project");
   EXPECT_TRUE(UserFileLocked());
   EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#1.~TRPRJ"});
@@ -216,7 +250,7 @@ TEST_F(ProjectShellTest, TheOpenDialogComesBackWhileOpeningFails)
   EXPECT_EQ(Ui->GetDialogs()[0].Request.Filter, "Vorlain Translator's File (*.vtrf)|*.vtrf");
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Text, "Cannot find the file '" + Missing + "'.");
-  EXPECT_FALSE(Form->MTranslationProject.IsNull());
+  EXPECT_TRUE(Form->GetDocument().IsOpen());
 }
 
 TEST_F(ProjectShellTest, NextAndPreviousFollowTheFullOrderWithoutWrapping)
@@ -275,7 +309,7 @@ TEST_F(ProjectShellTest, SaveChangesIsAskedOnlyForAModifiedProject)
   Ui->AnswerNextBox(TAnswer::No);
   EXPECT_TRUE(SaveChanges(*Form));
   CloseProject(*Form);
-  EXPECT_TRUE(Form->MTranslationProject.IsNull());
+  EXPECT_FALSE(Form->GetDocument().IsOpen());
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
   EXPECT_FALSE(UserFileLocked());
   EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
@@ -292,7 +326,7 @@ TEST_F(ProjectShellTest, YesSavesAndSaveIsDisabledUntilTheNextChange)
   EXPECT_FALSE(Enabled(TMainAction::SAVE));
   EXPECT_TRUE(UserFileLocked());
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
-  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt 2"));
+  Form->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt 2"));
   EXPECT_TRUE(Enabled(TMainAction::SAVE));
   Run(TMainAction::SAVE);
   CloseProject(*Form);
@@ -312,7 +346,7 @@ TEST_F(ProjectShellTest, SaveAsMovesTheLockAndTheName)
   ASSERT_EQ(Ui->GetDialogs().size(), 1u);
   EXPECT_EQ(Ui->GetDialogs()[0].Request.Title, "Save Translator's File");
   EXPECT_EQ(Ui->GetDialogs()[0].Request.FileName, User);
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Copy);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Copy);
   EXPECT_NE(Form->windowTitle().toStdString().find("[Copy]"), std::string::npos);
   EXPECT_FALSE(UserFileLocked());
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(Copy));
@@ -322,7 +356,7 @@ TEST_F(ProjectShellTest, SaveAsMovesTheLockAndTheName)
   Ui->ChooseNextFile(Copy);
   Run(TMainAction::SAVE_AS);
   EXPECT_TRUE(Ui->GetBoxes().empty());
-  EXPECT_FALSE(Form->MTranslationProject->IsModified());
+  EXPECT_FALSE(Form->GetDocument().GetProject().IsModified());
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(Copy));
 }
 
@@ -335,7 +369,7 @@ TEST_F(ProjectShellTest, AFailedSaveAsShowsTheDialogAgain)
   EXPECT_EQ(Ui->GetDialogs().size(), 2u);
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Text, "The path '" + Folder.PathOf("missing/") + "' does not exist.");
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
   EXPECT_TRUE(UserFileLocked());
 }
 
@@ -349,7 +383,7 @@ TEST_F(ProjectShellTest, ClosingWithAFullDiskStillDeletesTheWorkingCopy)
     Full.FailFromNth(Platform::FAULT_WRITE, 1);
     CloseProject(*Form);
   }
-  EXPECT_TRUE(Form->MTranslationProject.IsNull());
+  EXPECT_FALSE(Form->GetDocument().IsOpen());
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
   EXPECT_FALSE(UserFileLocked());
 }
@@ -372,8 +406,8 @@ TEST_F(ProjectShellTest, AUserFileThatCannotBeLockedAgainIsToldNotFatal)
   EXPECT_EQ(Ui->GetBoxes()[1].Text, "The file '" + User +
                                       "' could not be locked, so another program may change it while it is open here.");
   EXPECT_EQ(Ui->GetBoxes()[1].Icon, Desktop::TIcon::Warning);
-  EXPECT_TRUE(Form->MFileLock == nullptr);
-  EXPECT_TRUE(Form->MTranslationProject->IsModified());
+  EXPECT_TRUE(Form->GetDocument().GetFileLock() == nullptr);
+  EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
 }
 
 // Saving into a folder where the user may not write, by each road of a save: a box names the
@@ -434,9 +468,9 @@ TEST_F(ProjectShellTest, SavingWhereTheUserMayNotWriteKeepsTheWork)
     EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
     EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
     EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#1.~TRPRJ"});
-    ASSERT_FALSE(Form->MTranslationProject.IsNull());
-    EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
-    EXPECT_TRUE(Form->MTranslationProject->IsModified());
+    ASSERT_TRUE(Form->GetDocument().IsOpen());
+    EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
+    EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
     EXPECT_TRUE(UserFileLocked());
     EXPECT_TRUE(Enabled(TMainAction::SAVE));
     EXPECT_TRUE(Enabled(TMainAction::SAVE_AS));
@@ -444,7 +478,7 @@ TEST_F(ProjectShellTest, SavingWhereTheUserMayNotWriteKeepsTheWork)
     // Another place takes the work.
     RoadUi->ChooseNextFile(Copy);
     ASSERT_TRUE(SaveProjectAs(*Form));
-    EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Copy);
+    EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Copy);
     Form.reset();
     std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Copy);
     ASSERT_NE(Reopened, nullptr);
@@ -471,7 +505,7 @@ TEST_F(ProjectShellTest, AMissingTemporaryFolderLeavesTheOpenProject)
   EXPECT_EQ(Ui->GetBoxes()[1].Text.find("A working copy of the file '" + Other + "' cannot be made in the folder '" +
                                         Work.PathOf("missing/folder/") + "'.\n"),
             0u);
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
   EXPECT_TRUE(UserFileLocked());
   EXPECT_FALSE(Translation::IsTranslationProjectOpen(Other));
   EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#1.~TRPRJ"});
@@ -512,8 +546,8 @@ TEST_F(ProjectShellTest, AFileReplacedBehindTheToolIsOverwrittenOnlyWhenTheUserS
   EXPECT_EQ(Ui->GetBoxes().back().Text, Question);
 
   EXPECT_EQ(Testing::ReadWholeFile(User), TheirBytes);
-  EXPECT_TRUE(Form->MTranslationProject->IsModified());
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
   EXPECT_TRUE(Enabled(TMainAction::SAVE));
 
   // Yes overwrites; the saved file is then the one the next save expects.
@@ -523,13 +557,13 @@ TEST_F(ProjectShellTest, AFileReplacedBehindTheToolIsOverwrittenOnlyWhenTheUserS
   EXPECT_EQ(Ui->GetBoxes().size(), Boxes + 1);
   EXPECT_NE(Testing::ReadWholeFile(User), TheirBytes);
   EXPECT_TRUE(UserFileLocked());
-  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt 2"));
+  Form->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt 2"));
   EXPECT_TRUE(SaveProject(*Form));
   EXPECT_EQ(Ui->GetBoxes().size(), Boxes + 1);
 
   // Changed in place since that save: asked again.
   Testing::WriteWholeFile(User, Testing::ReadWholeFile(User) + "x");
-  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt 3"));
+  Form->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt 3"));
   Ui->AnswerNextBox(TAnswer::No);
   EXPECT_FALSE(SaveProject(*Form));
   EXPECT_EQ(Ui->GetBoxes().back().Text, Question);
@@ -592,8 +626,8 @@ TEST_F(ProjectShellTest, SaveSweepThroughTheWindow)
           EXPECT_FALSE(Saved);
         if (!Raised)
         {
-          EXPECT_TRUE(Form->MFileLock != nullptr);
-          EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Saved ? Target : User);
+          EXPECT_TRUE(Form->GetDocument().GetFileLock() != nullptr);
+          EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Saved ? Target : User);
         }
         Form.reset();
         if (After != Before)
@@ -625,16 +659,16 @@ TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
     Top += (i > 0 ? ", " : "") + Text(Root()->child(i));
   EXPECT_EQ(Text(Root()), "Vorlain Notepad");
   EXPECT_EQ(Top, "Statistics, Main window, Options, About, Menu hints, Error messages");
-  EXPECT_EQ(Form->MTranslationProject->GetTranslationLanguage(), "de");
-  EXPECT_GE(Form->MNeedsTranslationNodes.size(), 5u);
-  EXPECT_GE(Form->MNeedsReviewNodes.size(), 4u);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetTranslationLanguage(), "de");
+  EXPECT_GE(Form->GetDocument().GetNeedsTranslationNodes().size(), 5u);
+  EXPECT_GE(Form->GetDocument().GetNeedsReviewNodes().size(), 4u);
   // Linked, disabled and caption-less components have no node.
   EXPECT_EQ(Node("Splitter"), nullptr);
   EXPECT_EQ(Node("OpenMenuItem"), nullptr);
   EXPECT_EQ(Node("CopyrightLabel"), nullptr);
   EXPECT_EQ(Node("SaveChangesAgain"), nullptr);
-  EXPECT_EQ(NodeStyleOf(*Form, Node("Save button")).Blue, 255);
-  EXPECT_TRUE(NodeStyleOf(*Form, Node("Edit menu")).Bold);
+  EXPECT_EQ(Style(Node("Save button")).Blue, 255);
+  EXPECT_TRUE(Style(Node("Edit menu")).Bold);
   // The screenshots are pictures of the tests' encoder: the main window's shows with its blue
   // title bar.
   Form->ProjectView->setCurrentItem(Node("Main window"));
@@ -681,7 +715,7 @@ TEST_F(ProjectShellTest, CommandLineDropsAndClosingTakeTheRoad)
 {
   SetCommandLineArguments({User});
   EXPECT_TRUE(Form->OpenProjectFromParameters());
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
 
   const std::string Other = Folder.PathOf("Other.vtrf");
   WriteDemo(Other);
@@ -689,20 +723,20 @@ TEST_F(ProjectShellTest, CommandLineDropsAndClosingTakeTheRoad)
   // Dropping another file asks about the changes first; Cancel keeps the project.
   Ui->AnswerNextBox(TAnswer::Cancel);
   Form->OpenDroppedFiles({Other});
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), User);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), User);
   Ui->AnswerNextBox(TAnswer::No);
   Form->OpenDroppedFiles({Other});
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Other);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Other);
   EXPECT_FALSE(UserFileLocked());
   EXPECT_EQ(FilesIn(Work.GetPath()), std::set<std::string>{"Temp#2.~TRPRJ"});
 
   // Closing the window asks too; Cancel keeps it open.
   Form->show();
-  Form->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Neu"));
+  Form->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Neu"));
   Ui->AnswerNextBox(TAnswer::Cancel);
   EXPECT_FALSE(Form->close());
   EXPECT_EQ(Ui->GetBoxes().back().Caption, "Save changes?");
-  EXPECT_FALSE(Form->MTranslationProject.IsNull());
+  EXPECT_TRUE(Form->GetDocument().IsOpen());
 }
 
 // Names that Linux allows, though Windows refuses them, open and save on every road.
@@ -712,11 +746,11 @@ TEST_F(ProjectShellTest, NamesWindowsRefusesOpenAndSaveOnEveryRoad)
   const std::string Angles = Folder.PathOf("Demo<1>.vtrf");
   const std::string Others = Folder.PathOf("a*b|c \"x\".vtrf");
   WriteDemo(Question);
-  auto OpenName = [this] { return Form->MTranslationProject->GetFileName().GetFullPath(); };
+  auto OpenName = [this] { return Form->GetDocument().GetProject().GetFileName().GetFullPath(); };
 
   Ui->ChooseNextFile(Question);
   Run(TMainAction::OPEN);
-  ASSERT_FALSE(Form->MTranslationProject.IsNull());
+  ASSERT_TRUE(Form->GetDocument().IsOpen());
   EXPECT_EQ(OpenName(), Question);
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(Question));
 
@@ -744,7 +778,7 @@ TEST_F(ProjectShellTest, AProjectWithoutAUsersNameIsSavedAs)
 {
   const std::string Bare = Work.PathOf("Bare.~TRPRJ");
   WriteDemo(Bare);
-  Form->MTranslationProject.SetPointer(new Translation::TTranslationProject(Bare));
+  Form->GetDocument().Adopt(std::make_unique<Translation::TTranslationProject>(Bare));
   EXPECT_TRUE(IsUnsaved(*Form));
   Edit();
   const std::string Target = Folder.PathOf("Named.vtrf");
@@ -754,7 +788,7 @@ TEST_F(ProjectShellTest, AProjectWithoutAUsersNameIsSavedAs)
   EXPECT_EQ(Ui->GetBoxes()[0].Text, "Do you want to save the translator's file?");
   ASSERT_EQ(Ui->GetDialogs().size(), 1u);
   EXPECT_EQ(Ui->GetDialogs()[0].Request.InitialDir, FileUtils::GetMyDocumentsFolder().GetDirectory());
-  EXPECT_EQ(Form->MTranslationProject->GetFileName().GetFullPath(), Target);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Target);
   EXPECT_FALSE(IsUnsaved(*Form));
 }
 
@@ -780,10 +814,33 @@ TEST_F(ProjectShellTest, NodesAreDrawnInTheirStatusColours)
   EXPECT_GT(Count("C3", Blue), 0);
   EXPECT_EQ(Count("C2", Blue), 0);
   EXPECT_EQ(Count("C1", Blue), 0);
-  Form->MSearchResultNodes.insert(Node("C3"));
-  Form->MSearchResultNodes.insert(Node("C1"));
-  Form->ProjectView->viewport()->update();
+  SetSearchResult({"C3", "C1"});
   EXPECT_GT(Count("C3", Green), 0);
   EXPECT_EQ(Count("C3", Blue), 0);
   EXPECT_GT(Count("C1", Green), 0);
+}
+
+// A node whose status or search membership changes is repainted alone, in its new style.
+TEST_F(ProjectShellTest, TheTreeRepaintsExactlyTheNodeTheDocumentAnnounces)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  std::vector<std::string> Repainted;
+  QObject::connect(Form->ProjectView->model(), &QAbstractItemModel::dataChanged, Form.get(),
+                   [&Repainted](const QModelIndex& From, const QModelIndex& To) {
+                     EXPECT_EQ(From, To);
+                     Repainted.push_back(From.data().toString().toStdString());
+                   });
+  Form->GetDocument().SetTranslation(GetNodeData(Node("C2")), TProjectDocument::CAPTION_FIELD, "Abbrechen");
+  EXPECT_EQ(Repainted, std::vector<std::string>{"C2"});
+  EXPECT_EQ(Style(Node("C2")), TNodeStyle());
+  EXPECT_TRUE(Style(Node("Main window")).Bold);
+
+  Repainted.clear();
+  SetSearchResult({"C1"});
+  EXPECT_EQ(Repainted, std::vector<std::string>{"C1"});
+  EXPECT_EQ(Style(Node("C1")).Green, 128);
+  Repainted.clear();
+  Form->GetDocument().ClearSearchResult();
+  EXPECT_EQ(Repainted, std::vector<std::string>{"C1"});
+  EXPECT_EQ(Style(Node("C1")), TNodeStyle());
 }

@@ -23,6 +23,7 @@
 #include "Components/FormStateSaver.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "ProjectShell.h"
 #include "RecordingFrame.h"
 #include "ReopenMenu.h"
 #include "SearchCommands.h"
@@ -193,7 +194,7 @@ namespace
     {
       SetCommandLineArguments({});
       Form = std::make_unique<TMainForm>(Frame.StandIns());
-      Form->MTranslationProject.SetPointer(Testing::OpenSearchProject(Folder).release());
+      Form->GetDocument().Adopt(Testing::OpenSearchProject(Folder));
 
       QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE, 0);
       AddNode(Root, STATISTICS_NODE, 0);
@@ -202,19 +203,24 @@ namespace
       AddNode(AddNode(Main, TEXT_LIST_NODE, 3), TEXT_NODE, 4);
       AddNode(AddNode(Main, MESSAGE_LIST_NODE, 5), MESSAGE_NODE, 6);
       AddNode(Root, FORM_NODE, 7);
-      Form->MNeedsTranslationNodes = {Nodes[3], Nodes[5], Nodes[8]};
-      Form->MNeedsReviewNodes = {Nodes[2], Nodes[3]};
+      for (std::size_t i : {3, 5, 8})
+        Form->GetDocument().SetNeedsTranslation(GetNodeData(Nodes[i]), true);
+      for (std::size_t i : {2, 3})
+        Form->GetDocument().SetNeedsReview(GetNodeData(Nodes[i]), true);
       Form->ProjectView->setCurrentItem(Nodes[0]);
       Form->UpdateActions();
     }
 
     QTreeWidgetItem* AddNode(QTreeWidgetItem* Parent, TNodeKind Kind, int IDRef)
     {
-      QTreeWidgetItem* Node = Parent != nullptr ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(Form->ProjectView);
-      Utils::TMappedNode& Entry = Form->MNodeMap.AddMappedNode(Kind);
+      Utils::TMappedNode& Entry = Form->GetDocument().GetNodeMap().AddMappedNode(Kind);
       if (IDRef != 0)
         Entry.SetIntProperty("IDREF", IDRef);
-      SetNodeData(Node, Entry.GetID());
+      QTreeWidgetItem* Node = NewProjectViewNode(*Form, Entry.GetID());
+      if (Parent != nullptr)
+        Parent->addChild(Node);
+      else
+        Form->ProjectView->addTopLevelItem(Node);
       Nodes.push_back(Node);
       return Node;
     }
@@ -223,13 +229,13 @@ namespace
     std::vector<int> Result()
     {
       std::vector<int> Positions;
-      for (const TMainForm::TSearchResListItem& Item : Form->MSearchResultList)
+      for (const TProjectDocument::TSearchResListItem& Item : Form->GetDocument().GetSearchResultList())
       {
-        EXPECT_EQ(Nodes[static_cast<std::size_t>(Item.AbsoluteIndex)], Item.Node);
-        EXPECT_EQ(Form->MSearchResultNodes.count(Item.Node), 1u);
+        EXPECT_EQ(GetNodeData(Nodes[static_cast<std::size_t>(Item.AbsoluteIndex)]), Item.NodeID);
+        EXPECT_EQ(Form->GetDocument().GetSearchResultNodes().count(Item.NodeID), 1u);
         Positions.push_back(Item.AbsoluteIndex);
       }
-      EXPECT_EQ(Form->MSearchResultNodes.size(), Positions.size());
+      EXPECT_EQ(Form->GetDocument().GetSearchResultNodes().size(), Positions.size());
       return Positions;
     }
 

@@ -316,7 +316,7 @@ TEST_F(TestFileTest, TheWindowsCommandsFollowTheFileAndWarnOnceOfAPathOutside)
   TMainForm Form;
   QAction* Create = Form.GetAction(TMainAction::CREATE_TEST_FILE);
   QAction* Delete = Form.GetAction(TMainAction::DELETE_TEST_FILE);
-  Form.MTranslationProject.SetPointer(Open("Vendor\\App\\test.vldb").release());
+  Form.GetDocument().Adopt(Open("Vendor\\App\\test.vldb"));
   Form.UpdateActions();
   EXPECT_TRUE(Create->isEnabled());
   EXPECT_FALSE(Delete->isEnabled());
@@ -331,8 +331,7 @@ TEST_F(TestFileTest, TheWindowsCommandsFollowTheFileAndWarnOnceOfAPathOutside)
   EXPECT_FALSE(Delete->isEnabled());
   EXPECT_EQ(Ui->GetBoxes().size(), 1u);
 
-  Form.MTranslationProject.DeletePointer();
-  Form.MTranslationProject.SetPointer(Open("..\\victim.vldb", "outside.vtrf").release());
+  Form.GetDocument().Adopt(Open("..\\victim.vldb", "outside.vtrf"));
   Form.UpdateActions();
   Form.UpdateActions();
   EXPECT_FALSE(Create->isEnabled());

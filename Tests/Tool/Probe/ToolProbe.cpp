@@ -61,7 +61,7 @@ namespace
   void HoldProjectUntilReleased(bool Reported)
   {
     if (!Reported)
-      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << (MainForm->MTranslationProject.IsNull() ? "none" : "open");
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << (!MainForm->GetDocument().IsOpen() ? "none" : "open");
     if (!std::ifstream(Setting("VORLAIN_PROBE_RELEASE")))
     {
       QTimer::singleShot(20, []() { HoldProjectUntilReleased(true); });
@@ -161,12 +161,12 @@ namespace
       // One edit and Save; $VORLAIN_PROBE_OUT tells whether the project is still open and
       // modified afterwards, and the project is closed without a question.
       std::string State = "none";
-      if (!MainForm->MTranslationProject.IsNull())
+      if (MainForm->GetDocument().IsOpen())
       {
-        MainForm->MTranslationProject->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+        MainForm->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
         MainForm->UpdateActions();
         MainForm->GetAction(TMainAction::SAVE)->trigger();
-        State = MainForm->MTranslationProject->IsModified() ? "modified" : "saved";
+        State = MainForm->GetDocument().GetProject().IsModified() ? "modified" : "saved";
         CloseProject(*MainForm);
       }
       std::ofstream(Setting("VORLAIN_PROBE_OUT")) << State;

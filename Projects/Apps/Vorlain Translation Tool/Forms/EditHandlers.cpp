@@ -16,14 +16,11 @@
 
 namespace
 {
-  QTreeWidgetItem* SelectedNode(TMainForm& Form)
+  // The document's node of the selected tree node; 0 for none.
+  int SelectedNodeID(TMainForm& Form)
   {
-    return Form.ProjectView->currentItem();
-  }
-
-  std::string TranslationLanguage(TMainForm& Form)
-  {
-    return Form.MTranslationProject->GetTranslationLanguage();
+    const QTreeWidgetItem* Node = Form.ProjectView->currentItem();
+    return Node != nullptr ? GetNodeData(Node) : 0;
   }
 
   // The editor's whole text; the two handlers that read their sender accept only editors.
@@ -43,50 +40,32 @@ namespace
     return ReadEditorText(Editor).value_or(std::string());
   }
 
-  // After a value changed: the selected node needs translation or not, and its box and its
-  // look in the tree follow.
-  void Retest(TMainForm& Form, bool NeedsTranslation, void (*UpdateStatus)(TMainForm&))
+  // Stores a translation of the selected node's item; its status box follows, and the
+  // document announces the node to the tree when its status changed.
+  void Translate(TMainForm& Form, TProjectDocument::TTranslatedField Field, const std::string& Text,
+                 void (*UpdateStatus)(TMainForm&))
   {
-    QTreeWidgetItem* Node = SelectedNode(Form);
-    if (NeedsTranslation)
-      Form.MNeedsTranslationNodes.insert(Node);
-    else
-      Form.MNeedsTranslationNodes.erase(Node);
+    Form.GetDocument().SetTranslation(SelectedNodeID(Form), Field, Text);
     UpdateStatus(Form);
-    Form.ProjectView->viewport()->update();
   }
 
   void UpdateStatus(TMainForm& Form, QComboBox* Box)
   {
     TUpdating Updating(Form);
-    QTreeWidgetItem* Node = SelectedNode(Form);
-    Box->setCurrentIndex(Form.GetNodeStatus(Node));
+    Box->setCurrentIndex(Form.GetDocument().GetNodeStatus(SelectedNodeID(Form)));
   }
 
-  // The choice of Box for the item that GetItem gives.
-  template <typename TGetItem>
-  void StatusChosen(TMainForm& Form, QComboBox* Box, void (*Update)(TMainForm&), TGetItem GetItem)
+  // The user's choice in Box. A choice that the values refuse (the item needs translation, or
+  // "Needs Translation" was chosen) sets the box back to the item's status.
+  void StatusChosen(TMainForm& Form, QComboBox* Box, void (*Update)(TMainForm&))
   {
     if (!Form.CanEdit())
       return;
-    QTreeWidgetItem* Node = SelectedNode(Form);
-    if (Form.MNeedsTranslationNodes.count(Node) > 0 || Box->currentIndex() == NEEDS_TRANSLATION)
-    {
+    const int NodeID = SelectedNodeID(Form);
+    const TNodeStatus Chosen = static_cast<TNodeStatus>(Box->currentIndex());
+    Form.GetDocument().ChooseStatus(NodeID, Chosen);
+    if (Chosen == NEEDS_TRANSLATION || Form.GetDocument().GetNodeStatus(NodeID) == NEEDS_TRANSLATION)
       Update(Form);
-      return;
-    }
-    auto Item = GetItem();
-    if (Box->currentIndex() == NEEDS_REVIEW)
-    {
-      Item->SetVersion(TranslationLanguage(Form), 0);
-      Form.MNeedsReviewNodes.insert(Node);
-    }
-    else
-    {
-      Item->SetVersion(TranslationLanguage(Form), Item->GetVersion(""));
-      Form.MNeedsReviewNodes.erase(Node);
-    }
-    Form.ProjectView->viewport()->update();
   }
 
   void OnLineChange(TMainForm& Form, QLineEdit* Edit, void (*Handler)(TMainForm&))
@@ -132,17 +111,14 @@ void TransLangFormCaptionEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translation::TFormPointer Item = Form.GetSelectedForm();
-  const std::string Language = TranslationLanguage(Form);
-  Item->SetCaption(Language, EditorText(Form.TransLangFormCaptionEdit));
-  Retest(Form, FormNeedsTranslation(Item, Language), UpdateFormStatus);
+  Translate(Form, TProjectDocument::CAPTION_FIELD, EditorText(Form.TransLangFormCaptionEdit), UpdateFormStatus);
 }
 
 void FormNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetSelectedForm()->SetNote(TranslationLanguage(Form), EditorText(Form.FormNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.FormNoteEdit));
 }
 
 void TransLangCompCaptionEditChange(TMainForm& Form, QObject* Sender)
@@ -150,27 +126,21 @@ void TransLangCompCaptionEditChange(TMainForm& Form, QObject* Sender)
   if (!Form.CanEdit())
     return;
   const std::string Text = SenderText(Sender, "TMainForm::TransLangCompCaptionEditChange");
-  Translation::TComponentPointer Item = Form.GetSelectedComponent();
-  const std::string Language = TranslationLanguage(Form);
-  Item->SetCaption(Language, Text);
-  Retest(Form, ComponentNeedsTranslation(Item, Language), UpdateComponentStatus);
+  Translate(Form, TProjectDocument::CAPTION_FIELD, Text, UpdateComponentStatus);
 }
 
 void TransLangCompHintEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translation::TComponentPointer Item = Form.GetSelectedComponent();
-  const std::string Language = TranslationLanguage(Form);
-  Item->SetHint(Language, EditorText(Form.TransLangCompHintEdit));
-  Retest(Form, ComponentNeedsTranslation(Item, Language), UpdateComponentStatus);
+  Translate(Form, TProjectDocument::HINT_FIELD, EditorText(Form.TransLangCompHintEdit), UpdateComponentStatus);
 }
 
 void CompNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetSelectedComponent()->SetNote(TranslationLanguage(Form), EditorText(Form.CompNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.CompNoteEdit));
 }
 
 void TransLangTextTextEditChange(TMainForm& Form, QObject* Sender)
@@ -178,44 +148,36 @@ void TransLangTextTextEditChange(TMainForm& Form, QObject* Sender)
   if (!Form.CanEdit())
     return;
   const std::string Text = SenderText(Sender, "TMainForm::TransLangTextTextEditChange");
-  Translation::TTextPointer Item = Form.GetSelectedText();
-  const std::string Language = TranslationLanguage(Form);
-  Item->SetText(Language, Text);
-  Retest(Form, TextNeedsTranslation(Item, Language), UpdateTextStatus);
+  Translate(Form, TProjectDocument::TEXT_FIELD, Text, UpdateTextStatus);
 }
 
 void TextNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetSelectedText()->SetNote(TranslationLanguage(Form), EditorText(Form.TextNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.TextNoteEdit));
 }
 
 void TransLangMessageTitleEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translation::TMessagePointer Item = Form.GetSelectedMessage();
-  const std::string Language = TranslationLanguage(Form);
-  Item->SetTitle(Language, EditorText(Form.TransLangMessageTitleEdit));
-  Retest(Form, MessageNeedsTranslation(Item, Language), UpdateMessageStatus);
+  Translate(Form, TProjectDocument::TITLE_FIELD, EditorText(Form.TransLangMessageTitleEdit), UpdateMessageStatus);
 }
 
 void TransLangMessageMessageEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translation::TMessagePointer Item = Form.GetSelectedMessage();
-  const std::string Language = TranslationLanguage(Form);
-  Item->SetMessage(Language, EditorText(Form.TransLangMessageMessageEdit));
-  Retest(Form, MessageNeedsTranslation(Item, Language), UpdateMessageStatus);
+  Translate(Form, TProjectDocument::MESSAGE_FIELD, EditorText(Form.TransLangMessageMessageEdit),
+            UpdateMessageStatus);
 }
 
 void MessageNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetSelectedMessage()->SetNote(TranslationLanguage(Form), EditorText(Form.MessageNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.MessageNoteEdit));
 }
 
 void UpdateFormStatus(TMainForm& Form)
@@ -240,20 +202,20 @@ void UpdateMessageStatus(TMainForm& Form)
 
 void FormStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.FormStatusCB, UpdateFormStatus, [&Form] { return Form.GetSelectedForm(); });
+  StatusChosen(Form, Form.FormStatusCB, UpdateFormStatus);
 }
 
 void ComponentStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.ComponentStatusCB, UpdateComponentStatus, [&Form] { return Form.GetSelectedComponent(); });
+  StatusChosen(Form, Form.ComponentStatusCB, UpdateComponentStatus);
 }
 
 void TextStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.TextStatusCB, UpdateTextStatus, [&Form] { return Form.GetSelectedText(); });
+  StatusChosen(Form, Form.TextStatusCB, UpdateTextStatus);
 }
 
 void MessageStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.MessageStatusCB, UpdateMessageStatus, [&Form] { return Form.GetSelectedMessage(); });
+  StatusChosen(Form, Form.MessageStatusCB, UpdateMessageStatus);
 }

@@ -23,7 +23,7 @@ namespace
 {
   std::string TranslationLanguage(TMainForm& Form)
   {
-    return Form.MTranslationProject->GetTranslationLanguage();
+    return Form.GetDocument().GetProject().GetTranslationLanguage();
   }
 
   bool IsBlank(const std::string& Text)
@@ -44,29 +44,11 @@ namespace
     Hidden->hide();
     Shown->show();
   }
-
-  TFieldCount CountNode(TMainForm& Form, int Kind, int IDRef)
-  {
-    Translation::TTranslationProject& Project = *Form.MTranslationProject.operator->();
-    switch (Kind)
-    {
-    case FORM_NODE:
-      return CountFormFields(*Project.GetFormFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
-    case COMPONENT_NODE:
-      return CountComponentFields(*Project.GetComponentFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
-    case TEXT_NODE:
-      return CountTextFields(*Project.GetTextFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
-    case MESSAGE_NODE:
-      return CountMessageFields(*Project.GetMessageFromIDRef(IDRef).operator->(), TranslationLanguage(Form));
-    default:
-      return TFieldCount();
-    }
-  }
 }
 
 void ShowProjectInformation(TMainForm& Form)
 {
-  const Translation::TTranslationProject& Project = *Form.MTranslationProject.operator->();
+  const Translation::TTranslationProject& Project = Form.GetDocument().GetProject();
   LoadHTMLFromString(Form.HTMLView,
                      MakeProjectPage(GetProjectInformation(Project, GetLanguageName(Project.GetDefaultLanguage()),
                                                            GetLanguageName(Project.GetTranslationLanguage()))));
@@ -85,25 +67,18 @@ void ShowMessageListInformation(TMainForm& Form)
 void CalculateStatistics(TMainForm& Form)
 {
   Desktop::TWaitCursor Wait;
-  TStatistics Statistics;
+  std::vector<int> NodeIDs;
   for (QTreeWidgetItem* Node = Form.ProjectView->topLevelItemCount() > 0 ? Form.ProjectView->topLevelItem(0) : nullptr;
        Node != nullptr; Node = NextNode(Node))
-  {
-    if (GetNodeData(Node) == 0)
-      continue;
-    const Utils::TMappedNode& Entry = Form.MNodeMap.GetMappedNode(GetNodeData(Node));
-    const int Kind = Entry.GetType();
-    if (Kind != FORM_NODE && Kind != COMPONENT_NODE && Kind != TEXT_NODE && Kind != MESSAGE_NODE)
-      continue;
-    Statistics.Add(Form.GetNodeStatus(Node), CountNode(Form, Kind, Entry.GetIntProperty("IDREF")));
-  }
-  Form.MStatistics = Statistics;
+    if (GetNodeData(Node) != 0)
+      NodeIDs.push_back(GetNodeData(Node));
+  Form.GetDocument().CalculateStatistics(NodeIDs);
 }
 
 void ShowStatistics(TMainForm& Form)
 {
   CalculateStatistics(Form);
-  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Form.MStatistics));
+  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Form.GetDocument().GetStatistics()));
 }
 
 void ShowForm(TMainForm& Form)
@@ -208,7 +183,7 @@ void ShowMessage(TMainForm& Form)
   SetEditorText(Form.DefLangMessageTitleEdit, Item->GetTitle(""));
   if (Item->HasTitleLink())
   {
-    const Translation::TMessagePointer Linked = Form.MTranslationProject->GetMessageFromIDRef(Item->GetTitleLink());
+    const Translation::TMessagePointer Linked = Form.GetDocument().GetProject().GetMessageFromIDRef(Item->GetTitleLink());
     SetEditorText(Form.TransLangMessageTitleEdit, Linked->GetTitle(Language));
     SetEditorReadOnly(Form.TransLangMessageTitleEdit, true);
   }
@@ -220,7 +195,7 @@ void ShowMessage(TMainForm& Form)
   SetEditorText(Form.DefLangMessageMessageEdit, Item->GetMessage(""));
   if (Item->HasMessageLink())
   {
-    const Translation::TMessagePointer Linked = Form.MTranslationProject->GetMessageFromIDRef(Item->GetMessageLink());
+    const Translation::TMessagePointer Linked = Form.GetDocument().GetProject().GetMessageFromIDRef(Item->GetMessageLink());
     SetEditorText(Form.TransLangMessageMessageEdit, Linked->GetMessage(Language));
     SetEditorReadOnly(Form.TransLangMessageMessageEdit, true);
   }

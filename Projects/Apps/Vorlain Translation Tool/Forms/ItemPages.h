@@ -16,7 +16,7 @@ void ShowProjectInformation(TMainForm& Form);
 void ShowStatistics(TMainForm& Form);
 void ShowTextListInformation(TMainForm& Form);
 void ShowMessageListInformation(TMainForm& Form);
-// Sets the window's statistics from the tree, its status sets and the project.
+// Sets the document's statistics from the nodes of the tree, in the tree's order.
 void CalculateStatistics(TMainForm& Form);
 
 // The editor pages. They fill the controls with the window's updating flag raised, so nothing

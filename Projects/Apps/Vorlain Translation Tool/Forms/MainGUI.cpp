@@ -107,6 +107,7 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
   if (const QScreen* Screen = QGuiApplication::primaryScreen())
     move(Screen->availableGeometry().center() - QPoint(777 / 2, 750 / 2));
   CreateComponents();
+  ConnectProjectView(*this);
 
   Tracker::TTracker Tracker("TMainForm::TMainForm", __FILE__, __LINE__);
   // Files dropped on any part of the window open, also where a text field would take them.
@@ -175,12 +176,12 @@ void TMainForm::UpdateCaption()
 {
   Tracker::TTracker Tracker("TMainForm::UpdateCaption", __FILE__, __LINE__);
   std::string Caption = GetProgramTitle();
-  if (!MTranslationProject.IsNull())
+  if (MDocument.IsOpen())
   {
     if (IsProjectUnsaved())
       Caption += " - [New Project]";
     else
-      Caption += " - [" + MTranslationProject->GetFileName().GetName() + "]";
+      Caption += " - [" + MDocument.GetProject().GetFileName().GetName() + "]";
   }
   // The task bar names the tool by this title; the application has no display name, which the
   // desktop would append to the title of every dialog.
@@ -274,9 +275,14 @@ bool TMainForm::IsWorking() const
   return MProgressForm && MProgressForm->IsWorking();
 }
 
-TNodeStatus TMainForm::GetNodeStatus(QTreeWidgetItem* Node) const
+TProjectDocument& TMainForm::GetDocument()
 {
-  return StatusOf(MNeedsTranslationNodes.count(Node) > 0, MNeedsReviewNodes.count(Node) > 0);
+  return MDocument;
+}
+
+const TProjectDocument& TMainForm::GetDocument() const
+{
+  return MDocument;
 }
 
 void TMainForm::UpdateActions()
@@ -286,15 +292,15 @@ void TMainForm::UpdateActions()
   if (IsWorking())
     return;
   TActionFacts Facts;
-  Facts.ProjectOpen = !MTranslationProject.IsNull();
-  Facts.ProjectModified = Facts.ProjectOpen && MTranslationProject->IsModified();
+  Facts.ProjectOpen = MDocument.IsOpen();
+  Facts.ProjectModified = Facts.ProjectOpen && MDocument.GetProject().IsModified();
   if (Facts.ProjectOpen)
   {
     const TTestFileState TestFile = GetTestFileState(*this);
     Facts.TestFileNamed = TestFile.Named;
     Facts.TestFileExists = TestFile.Exists;
   }
-  Facts.HasSearchResults = !MSearchResultNodes.empty();
+  Facts.HasSearchResults = !MDocument.GetSearchResultNodes().empty();
   if (QTreeWidgetItem* Selected = ProjectView->currentItem())
   {
     Facts.NodeSelected = true;
@@ -314,10 +320,10 @@ void TMainForm::UpdateSearchResultPlace()
   MEarlierSearchResult = false;
   MLaterSearchResult = false;
   QTreeWidgetItem* Selected = ProjectView->currentItem();
-  if (Selected == nullptr || MSearchResultList.empty())
+  if (Selected == nullptr || MDocument.GetSearchResultList().empty())
     return;
   const int Here = AbsoluteIndex(Selected);
-  for (const TSearchResListItem& Result : MSearchResultList)
+  for (const TProjectDocument::TSearchResListItem& Result : MDocument.GetSearchResultList())
   {
     MLaterSearchResult = MLaterSearchResult || Result.AbsoluteIndex > Here;
     MEarlierSearchResult = MEarlierSearchResult || Result.AbsoluteIndex < Here;

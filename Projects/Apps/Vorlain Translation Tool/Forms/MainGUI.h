@@ -21,15 +21,11 @@
 #include "NodeStatus.h"
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
-#include "ProjectFiles.h"
-#include "Statistics.h"
+#include "ProjectDocument.h"
 #include "TestFileCommands.h"
 #include "ToolResources.h"
 #include "Translation/ItemPointers.h"
-#include "Translation/TranslationProject.h"
 #include "TreeNodes.h"
-#include "Utils/NodeMap.h"
-#include "Utils/SafePointer.h"
 
 class QAction;
 class QComboBox;
@@ -70,10 +66,10 @@ struct TMainFormStandIns
 };
 
 // The translation tool's document window: the project tree on the left, the pages of the
-// selected node on the right, the main menu, the tool bar and the commands. It owns the open
-// project and everything that describes it (the node map, the status sets, the search
-// results) and the progress window. Opening, saving, the tree, the pages and search are done
-// by their units, which register their commands in the window's command table.
+// selected node on the right, the main menu, the tool bar and the commands. It is a view of
+// its document (TProjectDocument), which owns the open project and everything that describes
+// it; the window owns the progress window. Opening, saving, the tree, the pages and search are
+// done by their units, which register their commands in the window's command table.
 class TMainForm : public QMainWindow
 {
   Q_OBJECT
@@ -137,25 +133,12 @@ public:
   void ExitActionExecute();
   void AboutActionExecute();
 
-  // One search hit: the node and its place in the tree's full order.
-  struct TSearchResListItem
-  {
-    int AbsoluteIndex;
-    QTreeWidgetItem* Node;
-  };
-
-  // The open project; empty while none is open.
-  Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
-  // The user's file, held open without sharing while its project is open, with what it was
-  // when it was opened or last saved.
-  std::unique_ptr<TUserFileLock> MFileLock;
-  Utils::TNodeMap MNodeMap;
-  std::set<QTreeWidgetItem*> MNeedsTranslationNodes;
-  std::set<QTreeWidgetItem*> MNeedsReviewNodes;
-  std::set<QTreeWidgetItem*> MSearchResultNodes;
-  // The status that Node shows by the two status sets.
-  TNodeStatus GetNodeStatus(QTreeWidgetItem* Node) const;
-  std::vector<TSearchResListItem> MSearchResultList;
+  // The open project and everything that describes it.
+  TProjectDocument& GetDocument();
+  const TProjectDocument& GetDocument() const;
+  // The project tree's node of each node ID of the document, by ID (null where there is
+  // none), so that a node the document announces is found without walking the tree.
+  std::vector<QTreeWidgetItem*> MProjectViewNodes;
   // Whether a search hit lies before, or after, the selected node in the tree's full order.
   // Worked out when the selection or the result changes, so that the idle update walks no
   // tree: whoever changes the result calls UpdateSearchResultPlace.
@@ -170,8 +153,6 @@ public:
   std::unique_ptr<TReopenList> MReopenList;
   // Raised while the window fills its own editors and status boxes.
   bool MUpdating;
-  // The counters of the statistics page, as the page was last shown.
-  TStatistics MStatistics;
   // The open project that was last warned of its test file.
   TTestFileWarning MTestFileWarning;
 
@@ -335,6 +316,7 @@ private:
   bool IsProjectUnsaved();
   void ShowPageOf(TNodeKind Kind);
 
+  TProjectDocument MDocument;
   TMainFormStandIns MStandIns;
   TCommandTable MCommands;
   std::array<QAction*, 21> MActions;

@@ -70,7 +70,7 @@ void TMainForm::ShowSelectedNode()
     TitleLabel->setText("");
     return;
   }
-  const int Kind = MNodeMap.GetMappedNode(GetNodeData(Selected)).GetType();
+  const int Kind = MDocument.GetNodeMap().GetMappedNode(GetNodeData(Selected)).GetType();
   for (const TNodePage& Page : NodePages)
   {
     if (Page.Kind != Kind)
@@ -100,8 +100,9 @@ void TMainForm::EditPagesChanging(bool& AllowChange)
 void TMainForm::UpdateLanguageLabels()
 {
   // Names go to the labels as UTF-8, so no character is lost on the way.
-  const std::string SourceName = GetLanguageName(MTranslationProject->GetDefaultLanguage());
-  const std::string TranslationName = GetLanguageName(MTranslationProject->GetTranslationLanguage());
+  const Translation::TTranslationProject& Project = MDocument.GetProject();
+  const std::string SourceName = GetLanguageName(Project.GetDefaultLanguage());
+  const std::string TranslationName = GetLanguageName(Project.GetTranslationLanguage());
   static const char* const Prefixes[] = {"Caption in ", "Caption in ", "Caption in ", "Caption in ",
                                          "Caption in ", "Caption in ", "Hint in ",    "Hint in ",
                                          "Text in ",    "Text in ",    "Text in ",    "Text in ",
@@ -117,7 +118,7 @@ void TMainForm::UpdateLanguageLabels()
 
 bool TMainForm::CanEdit() const
 {
-  if (MUpdating || IsMainFormInitializing() || MTranslationProject.IsNull())
+  if (MUpdating || IsMainFormInitializing() || !MDocument.IsOpen())
     return false;
   const QTreeWidgetItem* Selected = ProjectView->currentItem();
   return Selected != nullptr && GetNodeData(Selected) != 0;
@@ -125,7 +126,7 @@ bool TMainForm::CanEdit() const
 
 int TMainForm::SelectedIDRef(const char* Function, bool OfParent)
 {
-  if (MTranslationProject.IsNull())
+  if (!MDocument.IsOpen())
     InvariantTest("!MTranslationProject.IsNull()", "No translator's file loaded.", Function, __FILE__, __LINE__);
   QTreeWidgetItem* Node = ProjectView->currentItem();
   if (Node == nullptr)
@@ -140,53 +141,53 @@ int TMainForm::SelectedIDRef(const char* Function, bool OfParent)
     if (GetNodeData(Node) == 0)
       InvariantTest("ProjectView->Selected->Parent->Data!=NULL", "Invalid node.", Function, __FILE__, __LINE__);
   }
-  return MNodeMap.GetMappedNode(GetNodeData(Node)).GetIntProperty("IDREF");
+  return MDocument.GetNodeMap().GetMappedNode(GetNodeData(Node)).GetIntProperty("IDREF");
 }
 
 Translation::TFormPointer TMainForm::GetSelectedForm()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedForm", false);
-  return MTranslationProject->GetFormFromIDRef(IDRef);
+  return MDocument.GetProject().GetFormFromIDRef(IDRef);
 }
 
 Translation::TFormPointer TMainForm::GetSelectedComponentForm()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedComponentForm", true);
-  return MTranslationProject->GetFormFromIDRef(IDRef);
+  return MDocument.GetProject().GetFormFromIDRef(IDRef);
 }
 
 Translation::TTextListPointer TMainForm::GetSelectedTextList()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedTextList", false);
-  return MTranslationProject->GetTextListFromIDRef(IDRef);
+  return MDocument.GetProject().GetTextListFromIDRef(IDRef);
 }
 
 Translation::TTextListPointer TMainForm::GetSelectedTextTextList()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedTextTextList", true);
-  return MTranslationProject->GetTextListFromIDRef(IDRef);
+  return MDocument.GetProject().GetTextListFromIDRef(IDRef);
 }
 
 Translation::TMessageListPointer TMainForm::GetSelectedMessageList()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedMessageList", false);
-  return MTranslationProject->GetMessageListFromIDRef(IDRef);
+  return MDocument.GetProject().GetMessageListFromIDRef(IDRef);
 }
 
 Translation::TComponentPointer TMainForm::GetSelectedComponent()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedComponent", false);
-  return MTranslationProject->GetComponentFromIDRef(IDRef);
+  return MDocument.GetProject().GetComponentFromIDRef(IDRef);
 }
 
 Translation::TTextPointer TMainForm::GetSelectedText()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedText", false);
-  return MTranslationProject->GetTextFromIDRef(IDRef);
+  return MDocument.GetProject().GetTextFromIDRef(IDRef);
 }
 
 Translation::TMessagePointer TMainForm::GetSelectedMessage()
 {
   const int IDRef = SelectedIDRef("TMainForm::GetSelectedMessage", false);
-  return MTranslationProject->GetMessageFromIDRef(IDRef);
+  return MDocument.GetProject().GetMessageFromIDRef(IDRef);
 }

@@ -4,20 +4,20 @@
 #include <thread>
 #include <vector>
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "Components/Desktop/Ui.h"
 #include "Errors/Hooks.h"
-#include "FileUtils/File.h"
-#include "FileUtils/FileUtils.h"
 #include "MainGUI.h"
 #include "NodeStatus.h"
 #include "Platform/FileNameCase.h"
 #include "ProjectFiles.h"
 #include "ProjectTree.h"
-#include "Translation/ProjectFileErrors.h"
 #include "Utils/Progress.h"
 #include "Utils/Tracker.h"
 
@@ -30,7 +30,7 @@ namespace
 
   Translation::TTranslationProject& ProjectOf(TMainForm& Form)
   {
-    return *Form.MTranslationProject.operator->();
+    return Form.GetDocument().GetProject();
   }
 
   // The name as the user's file is spelt on disk, so that one file opened under two
@@ -57,16 +57,10 @@ namespace
   {
     for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
     {
-      try
-      {
-        Form.MFileLock = std::make_unique<TUserFileLock>(Name);
+      if (Form.GetDocument().Lock(Name))
         return;
-      }
-      catch (const FileUtils::EFileError&)
-      {
-        if (Attempt < LOCK_ATTEMPTS)
-          std::this_thread::sleep_for(LOCK_RETRY_DELAY);
-      }
+      if (Attempt < LOCK_ATTEMPTS)
+        std::this_thread::sleep_for(LOCK_RETRY_DELAY);
     }
     Desktop::Ui().MessageBox("The file '" + Name.GetFullPath() +
                                "' could not be locked, so another program may change it while it is open here.",
@@ -96,8 +90,42 @@ namespace
     TMainForm& MForm;
   };
 
-  // The tree control as the build's sink. The nodes are made apart from the control and the
-  // root joins it once the build is done, so a large project costs the control one insertion.
+  // A node of the project tree: its font and colour are the document's style of its node,
+  // asked each time the tree paints it.
+  class TProjectViewItem : public QTreeWidgetItem
+  {
+  public:
+    explicit TProjectViewItem(const TProjectDocument& Document) : MDocument(Document)
+    {
+    }
+
+    QVariant data(int Column, int Role) const override
+    {
+      if (Role != Qt::FontRole && Role != Qt::ForegroundRole)
+        return QTreeWidgetItem::data(Column, Role);
+      const TNodeStyle Style = MDocument.GetNodeStyle(GetNodeData(this));
+      if (Role == Qt::FontRole && Style.Bold)
+      {
+        // Only the weight is set: the rest comes from the tree's font.
+        QFont Font;
+        Font.setBold(true);
+        return Font;
+      }
+      if (Role == Qt::ForegroundRole && Style.HasColour)
+        return QBrush(QColor(Style.Red, Style.Green, Style.Blue));
+      return QTreeWidgetItem::data(Column, Role);
+    }
+
+    // The tree repaints the node.
+    using QTreeWidgetItem::emitDataChanged;
+
+  private:
+    const TProjectDocument& MDocument;
+  };
+
+  // The tree control as the view of the document's build. The nodes are made apart from the
+  // control and the root joins it once the build is done, so a large project costs the
+  // control one insertion. The document keeps the status marks.
   class TProjectViewSink : public AProjectTreeSink
   {
   public:
@@ -108,9 +136,8 @@ namespace
     TNode AddNode(TNode Parent, const std::string& Text, int Data, TNodeImage Image) override
     {
       Progress::Pulse();
-      QTreeWidgetItem* Node = new QTreeWidgetItem;
+      QTreeWidgetItem* Node = NewProjectViewNode(MForm, Data);
       Node->setText(0, QString::fromUtf8(Text.data(), static_cast<int>(Text.size())));
-      SetNodeData(Node, Data);
       Node->setIcon(0, MForm.NodeImages.Get(Image));
       if (Parent != nullptr)
         static_cast<QTreeWidgetItem*>(Parent)->addChild(Node);
@@ -120,8 +147,7 @@ namespace
     void DeleteNode(TNode Node) override
     {
       QTreeWidgetItem* Item = static_cast<QTreeWidgetItem*>(Node);
-      MForm.MNeedsTranslationNodes.erase(Item);
-      MForm.MNeedsReviewNodes.erase(Item);
+      MForm.MProjectViewNodes[static_cast<std::size_t>(GetNodeData(Item))] = nullptr;
       delete Item;
     }
 
@@ -130,81 +156,70 @@ namespace
       return static_cast<QTreeWidgetItem*>(Node)->childCount();
     }
 
-    void MarkNeedsTranslation(TNode Node) override
+    void MarkNeedsTranslation(TNode) override
     {
-      MForm.MNeedsTranslationNodes.insert(static_cast<QTreeWidgetItem*>(Node));
     }
 
-    void MarkNeedsReview(TNode Node) override
+    void MarkNeedsReview(TNode) override
     {
-      MForm.MNeedsReviewNodes.insert(static_cast<QTreeWidgetItem*>(Node));
     }
 
   private:
     TMainForm& MForm;
   };
 
-  // Draws each node of the tree by the status sets and the search hits at the moment it is
-  // painted; whoever changes a set repaints the tree.
+  // Hot tracking underlines the node under the mouse; its colour keeps telling its status.
   class TProjectViewDelegate : public QStyledItemDelegate
   {
   public:
-    explicit TProjectViewDelegate(TMainForm& Form) : QStyledItemDelegate(Form.ProjectView), MForm(Form)
-    {
-    }
+    using QStyledItemDelegate::QStyledItemDelegate;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
     {
       QStyledItemDelegate::initStyleOption(Option, Index);
-      QTreeWidgetItem* Node = ItemOf(Index);
-      if (Node == nullptr)
-        return;
-      const TNodeStyle Style = NodeStyleOf(MForm, Node);
-      if (Style.Bold)
-        Option->font.setBold(true);
-      if (Style.HasColour)
-        Option->palette.setColor(QPalette::Text, QColor(Style.Red, Style.Green, Style.Blue));
-      // Hot tracking underlines the node under the mouse; its colour keeps telling its status.
       if (Option->state.testFlag(QStyle::State_MouseOver))
         Option->font.setUnderline(true);
     }
-
-  private:
-    // The node of a model index through the control's public API: the rows from the top.
-    QTreeWidgetItem* ItemOf(const QModelIndex& Index) const
-    {
-      std::vector<int> Rows;
-      for (QModelIndex i = Index; i.isValid(); i = i.parent())
-        Rows.push_back(i.row());
-      if (Rows.empty())
-        return nullptr;
-      QTreeWidgetItem* Node = MForm.ProjectView->topLevelItem(Rows.back());
-      for (auto Row = Rows.rbegin() + 1; Row != Rows.rend() && Node != nullptr; ++Row)
-        Node = Node->child(*Row);
-      return Node;
-    }
-
-    TMainForm& MForm;
   };
 
-  void InstallProjectViewDelegate(TMainForm& Form)
-  {
-    if (dynamic_cast<TProjectViewDelegate*>(Form.ProjectView->itemDelegate()) == nullptr)
-      Form.ProjectView->setItemDelegate(new TProjectViewDelegate(Form));
-  }
 }
 
-TNodeStyle NodeStyleOf(TMainForm& Form, QTreeWidgetItem* Node)
+void ConnectProjectView(TMainForm& Form)
 {
-  return StyleOf(Form.GetNodeStatus(Node), Form.MSearchResultNodes.count(Node) > 0);
+  Form.ProjectView->setItemDelegate(new TProjectViewDelegate(Form.ProjectView));
+  Form.GetDocument().SetNodeChanged([&Form](int NodeID) {
+    // Whoever suspends the tree's redrawing (a search filling its result) repaints the whole
+    // tree after; a node by node repaint would cost the search its speed.
+    if (!Form.ProjectView->updatesEnabled())
+      return;
+    if (QTreeWidgetItem* Node = ProjectViewNodeOf(Form, NodeID))
+      static_cast<TProjectViewItem*>(Node)->emitDataChanged();
+  });
+}
+
+QTreeWidgetItem* NewProjectViewNode(TMainForm& Form, int NodeID)
+{
+  QTreeWidgetItem* Node = new TProjectViewItem(Form.GetDocument());
+  SetNodeData(Node, NodeID);
+  const std::size_t Index = static_cast<std::size_t>(NodeID);
+  if (Index >= Form.MProjectViewNodes.size())
+    Form.MProjectViewNodes.resize(Index + 1, nullptr);
+  Form.MProjectViewNodes[Index] = Node;
+  return Node;
+}
+
+QTreeWidgetItem* ProjectViewNodeOf(const TMainForm& Form, int NodeID)
+{
+  const std::size_t Index = static_cast<std::size_t>(NodeID);
+  return NodeID > 0 && Index < Form.MProjectViewNodes.size() ? Form.MProjectViewNodes[Index] : nullptr;
 }
 
 bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
 {
   const FileUtils::TFileName Target = SpeltOnDisk(Name);
   Tracker::TTracker Tracker("TMainForm::OpenProject " + Target.GetFullPath(), __FILE__, __LINE__);
-  if (!Form.MTranslationProject.IsNull() && ProjectOf(Form).GetFileName() == Target)
+  if (Form.GetDocument().IsOpen() && ProjectOf(Form).GetFileName() == Target)
     return true;
   if (!SaveChanges(Form))
     return true;
@@ -212,13 +227,8 @@ bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
   {
     Desktop::TWaitCursor Wait;
     TShowProgress Progress(Form);
-    TOpenedProject Open = OpenLockedTranslationProject(Target);
-    if (Open.Project)
+    if (Form.GetDocument().Open(Target))
     {
-      CloseProject(Form);
-      VORLAIN_INVARIANT(Form.MFileLock == nullptr, "Invalid variable state.", "TMainForm::OpenProject");
-      Form.MFileLock = std::move(Open.Lock);
-      Form.MTranslationProject.SetPointer(Open.Project.release());
       Form.UpdateLanguageLabels();
       BuildProjectView(Form);
       if (Form.ProjectView->isEnabled() && Form.ProjectView->isVisible())
@@ -264,14 +274,14 @@ void OpenActionExecute(TMainForm& Form)
 
 bool IsUnsaved(TMainForm& Form)
 {
-  VORLAIN_INVARIANT(!Form.MTranslationProject.IsNull(), "No translator's file loaded.", "TMainForm::IsUnsaved");
+  VORLAIN_INVARIANT(Form.GetDocument().IsOpen(), "No translator's file loaded.", "TMainForm::IsUnsaved");
   return ProjectOf(Form).GetOpenFileName() == ProjectOf(Form).GetFileName();
 }
 
 bool SaveChanges(TMainForm& Form)
 {
   Tracker::TTracker Tracker("TMainForm::SaveChanges", __FILE__, __LINE__);
-  if (Form.MTranslationProject.IsNull() || !ProjectOf(Form).IsModified())
+  if (!Form.GetDocument().IsOpen() || !ProjectOf(Form).IsModified())
     return true;
   const bool Unsaved = IsUnsaved(Form);
   const std::string Question = Unsaved ? "Do you want to save the translator's file?"
@@ -294,12 +304,12 @@ bool SaveProject(TMainForm& Form)
   if (IsUnsaved(Form))
     return SaveProjectAs(Form);
   const FileUtils::TFileName Target = ProjectOf(Form).GetFileName();
-  if (!MayOverwriteUserFile(Form.MFileLock.get(), Target))
+  if (!MayOverwriteUserFile(Form.GetDocument().GetFileLock(), Target))
     return false;
-  Form.MFileLock.reset();
+  Form.GetDocument().Unlock();
   Desktop::TWaitCursor Wait;
   TShowProgress Progress(Form);
-  const bool Saved = SaveTranslationProject(ProjectOf(Form), Target);
+  const bool Saved = Form.GetDocument().Save(Target);
   TakeFileLock(Form, Target, SAVE_CAPTION);
   return Saved;
 }
@@ -337,7 +347,7 @@ bool SaveProjectAs(TMainForm& Form)
     // Saving over the file that is open: its own lock would refuse the save, so it is let go
     // for the moment of the save, as Save does.
     const bool OverOpenFile = !Unsaved && Target == ProjectOf(Form).GetFileName();
-    if (OverOpenFile && !MayOverwriteUserFile(Form.MFileLock.get(), Target))
+    if (OverOpenFile && !MayOverwriteUserFile(Form.GetDocument().GetFileLock(), Target))
       continue;
     const FileUtils::TFileName OldName = ProjectOf(Form).GetFileName();
     bool Saved = false;
@@ -345,13 +355,10 @@ bool SaveProjectAs(TMainForm& Form)
       Desktop::TWaitCursor Wait;
       TShowProgress Progress(Form);
       if (OverOpenFile)
-        Form.MFileLock.reset();
-      Saved = SaveTranslationProject(ProjectOf(Form), Target);
+        Form.GetDocument().Unlock();
+      Saved = Form.GetDocument().Save(Target);
       if (Saved || OverOpenFile)
-      {
-        Form.MFileLock.reset();
         TakeFileLock(Form, Saved ? Target : OldName, SAVE_CAPTION);
-      }
     }
     if (!Saved)
       continue;
@@ -363,39 +370,20 @@ bool SaveProjectAs(TMainForm& Form)
 
 void CloseProject(TMainForm& Form)
 {
-  if (Form.MTranslationProject.IsNull())
-    return;
-  const FileUtils::TFileName WorkFile = ProjectOf(Form).GetOpenFileName();
-  try
-  {
-    ProjectOf(Form).Close();
-  }
-  catch (const Translation::EOutOfDiskSpace&)
-  {
-    // The changes were saved to the user's file already, or the user chose to drop them.
-  }
-  Form.MTranslationProject.DeletePointer();
-  FileUtils::DeleteFile(WorkFile);
-  Form.MFileLock.reset();
+  Form.GetDocument().Close();
 }
 
 void BuildProjectView(TMainForm& Form)
 {
   Tracker::TTracker Tracker("TMainForm::BuildProjectView", __FILE__, __LINE__);
-  InstallProjectViewDelegate(Form);
   QTreeWidget* Tree = Form.ProjectView;
   Tree->setCurrentItem(nullptr);
   Tree->setUpdatesEnabled(false);
   Tree->clear();
-  Form.MNodeMap.Clear();
-  Form.MNeedsTranslationNodes.clear();
-  Form.MNeedsReviewNodes.clear();
-  Form.MSearchResultNodes.clear();
-  Form.MSearchResultList.clear();
-  if (!Form.MTranslationProject.IsNull())
+  Form.MProjectViewNodes.clear();
+  TProjectViewSink Sink(Form);
+  if (QTreeWidgetItem* Root = static_cast<QTreeWidgetItem*>(Form.GetDocument().BuildTree(Sink)))
   {
-    TProjectViewSink Sink(Form);
-    QTreeWidgetItem* Root = static_cast<QTreeWidgetItem*>(BuildProjectTree(ProjectOf(Form), Form.MNodeMap, Sink));
     Tree->addTopLevelItem(Root);
     Tree->scrollToItem(Root, QAbstractItemView::PositionAtTop);
     Tree->setCurrentItem(Root);

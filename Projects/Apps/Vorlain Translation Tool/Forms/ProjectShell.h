@@ -3,7 +3,6 @@
 
 #include "CommandTable.h"
 #include "FileUtils/FileName.h"
-#include "NodeStatus.h"
 
 class QTreeWidgetItem;
 class TMainForm;
@@ -29,13 +28,19 @@ bool SaveProjectAs(TMainForm& Form);
 // they can, the working copy is deleted and the user's file is unlocked.
 void CloseProject(TMainForm& Form);
 
-// Rebuilds the tree, the node map and the status sets from the open project, and empties the
-// search result; selects the root and shows it expanded one level.
+// Rebuilds the tree, and the document's node map and status sets, from the open project, and
+// empties the search result; selects the root and shows it expanded one level.
 void BuildProjectView(TMainForm& Form);
 
-// How Node is drawn now, by the window's status sets and search hits. The tree reads this each
-// time it paints a node: whoever changes a set repaints the tree (ProjectView->viewport()->update()).
-TNodeStyle NodeStyleOf(TMainForm& Form, QTreeWidgetItem* Node);
+// Makes the tree a view of the window's document: each node answers its font and colour by the
+// document's style of its node, and a node the document announces is repainted. Once, when the
+// window is made.
+void ConnectProjectView(TMainForm& Form);
+// A new tree node of the document's node NodeID, not yet in the tree, found again by
+// ProjectViewNodeOf until the tree is rebuilt.
+QTreeWidgetItem* NewProjectViewNode(TMainForm& Form, int NodeID);
+// The tree node of NodeID; null when it has none.
+QTreeWidgetItem* ProjectViewNodeOf(const TMainForm& Form, int NodeID);
 
 void ExpandAllNodes(TMainForm& Form);
 // Collapses every node; a selection that this hides moves to the root.

@@ -36,12 +36,12 @@ namespace
   // The selected node, when it is of Kind and its page is the one shown.
   bool IsShownNode(TMainForm& Form, TNodeKind Kind, QWidget* Page)
   {
-    if (Form.MTranslationProject.IsNull())
+    if (!Form.GetDocument().IsOpen())
       return false;
     const QTreeWidgetItem* Node = Form.ProjectView->currentItem();
     if (Node == nullptr || GetNodeData(Node) == 0)
       return false;
-    return Form.MNodeMap.GetMappedNode(GetNodeData(Node)).GetType() == Kind &&
+    return Form.GetDocument().GetNodeMap().GetMappedNode(GetNodeData(Node)).GetType() == Kind &&
            Form.EditPages->currentWidget() == Page;
   }
 

@@ -7,6 +7,7 @@
 #include "BugwispParams/MessageBoxes.h"
 #include "Components/Desktop/Ui.h"
 #include "MainGUI.h"
+#include "ProjectShell.h"
 #include "SearchGUI.h"
 
 namespace
@@ -20,8 +21,7 @@ namespace
 
   void ClearResult(TMainForm& Form)
   {
-    Form.MSearchResultNodes.clear();
-    Form.MSearchResultList.clear();
+    Form.GetDocument().ClearSearchResult();
     Form.UpdateSearchResultPlace();
   }
 
@@ -32,41 +32,43 @@ namespace
       Ancestor->setExpanded(true);
   }
 
-  void AddResult(TMainForm& Form, int Index, QTreeWidgetItem* Node)
+  void Select(TMainForm& Form, int NodeID)
   {
-    Form.MSearchResultNodes.insert(Node);
-    Form.MSearchResultList.push_back({Index, Node});
-    MakeVisible(Node);
-  }
-
-  void Select(TMainForm& Form, QTreeWidgetItem* Node)
-  {
+    QTreeWidgetItem* Node = ProjectViewNodeOf(Form, NodeID);
     Form.ProjectView->setCurrentItem(Node);
     Form.ProjectView->scrollToItem(Node);
   }
 
   void SelectFirstResult(TMainForm& Form)
   {
-    if (!Form.MSearchResultList.empty())
-      Select(Form, Form.MSearchResultList.front().Node);
+    const std::vector<TProjectDocument::TSearchResListItem>& Result = Form.GetDocument().GetSearchResultList();
+    if (!Result.empty())
+      Select(Form, Result.front().NodeID);
   }
 
   std::vector<int> ResultIndices(const TMainForm& Form)
   {
     std::vector<int> Indices;
-    Indices.reserve(Form.MSearchResultList.size());
-    for (const TMainForm::TSearchResListItem& Item : Form.MSearchResultList)
+    Indices.reserve(Form.GetDocument().GetSearchResultList().size());
+    for (const TProjectDocument::TSearchResListItem& Item : Form.GetDocument().GetSearchResultList())
       Indices.push_back(Item.AbsoluteIndex);
     return Indices;
   }
 
-  // Walks the tree with its redrawing suspended under the hourglass, and repaints it once.
+  // Walks the tree with its redrawing suspended under the hourglass: Walk gives the places of
+  // the hits among the nodes, which become the result. The tree is repainted once.
   template <typename TWalk> void WalkTree(TMainForm& Form, const TWalk& Walk)
   {
     Desktop::TWaitCursor Wait;
     Form.ProjectView->setUpdatesEnabled(false);
     ClearResult(Form);
-    Walk(GetFlatNodes(Form.ProjectView));
+    const std::vector<QTreeWidgetItem*> Nodes = GetFlatNodes(Form.ProjectView);
+    std::vector<TProjectDocument::TSearchResListItem> Hits;
+    for (int Index : Walk(Nodes))
+      Hits.push_back({Index, GetNodeData(Nodes[static_cast<std::size_t>(Index)])});
+    Form.GetDocument().SetSearchResult(std::move(Hits));
+    for (const TProjectDocument::TSearchResListItem& Hit : Form.GetDocument().GetSearchResultList())
+      MakeVisible(Nodes[static_cast<std::size_t>(Hit.AbsoluteIndex)]);
     SelectFirstResult(Form);
     Form.UpdateSearchResultPlace();
     Form.ProjectView->setUpdatesEnabled(true);
@@ -76,9 +78,11 @@ namespace
   void SelectAllOfStatus(TMainForm& Form, TNodeStatus Status)
   {
     WalkTree(Form, [&](const std::vector<QTreeWidgetItem*>& Nodes) {
+      std::vector<int> Places;
       for (std::size_t i = 0; i < Nodes.size(); ++i)
-        if (GetNodeData(Nodes[i]) != 0 && Form.GetNodeStatus(Nodes[i]) == Status)
-          AddResult(Form, static_cast<int>(i), Nodes[i]);
+        if (GetNodeData(Nodes[i]) != 0 && Form.GetDocument().GetNodeStatus(GetNodeData(Nodes[i])) == Status)
+          Places.push_back(static_cast<int>(i));
+      return Places;
     });
   }
 }
@@ -100,20 +104,22 @@ void SearchActionExecute(TMainForm& Form, TSearchForm& Dialog)
 
 void SearchProject(TMainForm& Form, const TSearchParams& Params)
 {
+  const TProjectDocument& Document = Form.GetDocument();
   WalkTree(Form, [&](const std::vector<QTreeWidgetItem*>& Nodes) {
     std::vector<TSearchNode> SearchNodesList;
     SearchNodesList.reserve(Nodes.size());
     for (QTreeWidgetItem* Node : Nodes)
-      SearchNodesList.push_back({GetNodeData(Node), Form.GetNodeStatus(Node)});
-    for (int Index : SearchNodes(SearchNodesList, Form.MNodeMap, *Form.MTranslationProject, Params))
-      AddResult(Form, Index, Nodes[static_cast<std::size_t>(Index)]);
+      SearchNodesList.push_back({GetNodeData(Node), Document.GetNodeStatus(GetNodeData(Node))});
+    return SearchNodes(SearchNodesList, Document.GetNodeMap(), Document.GetProject(), Params);
   });
-  ShowInformationMessage(SearchResultText(Form.MSearchResultNodes.size()), "Search Result");
+  ShowInformationMessage(SearchResultText(Document.GetSearchResultNodes().size()), "Search Result");
 }
 
 void ClearSearchResultActionExecute(TMainForm& Form)
 {
+  Form.ProjectView->setUpdatesEnabled(false);
   ClearResult(Form);
+  Form.ProjectView->setUpdatesEnabled(true);
   Form.ProjectView->viewport()->update();
 }
 
@@ -124,7 +130,7 @@ void GoToNextSearchResultActionExecute(TMainForm& Form)
     return;
   const int Next = FindNextResult(ResultIndices(Form), AbsoluteIndex(Selected));
   if (Next >= 0)
-    Select(Form, Form.MSearchResultList[static_cast<std::size_t>(Next)].Node);
+    Select(Form, Form.GetDocument().GetSearchResultList()[static_cast<std::size_t>(Next)].NodeID);
 }
 
 void GoToPreviousSearchResultActionExecute(TMainForm& Form)
@@ -134,7 +140,7 @@ void GoToPreviousSearchResultActionExecute(TMainForm& Form)
     return;
   const int Previous = FindPreviousResult(ResultIndices(Form), AbsoluteIndex(Selected));
   if (Previous >= 0)
-    Select(Form, Form.MSearchResultList[static_cast<std::size_t>(Previous)].Node);
+    Select(Form, Form.GetDocument().GetSearchResultList()[static_cast<std::size_t>(Previous)].NodeID);
 }
 
 void SelectAllNeedsTranslationActionExecute(TMainForm& Form)

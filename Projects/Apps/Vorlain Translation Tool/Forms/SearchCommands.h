@@ -12,8 +12,8 @@ class TMainForm;
 class TSearchForm;
 
 // The main window's commands on the search result: search, clear, the next and previous
-// result, and the two select-all commands. The result is the window's MSearchResultNodes and
-// MSearchResultList, emptied and filled together; the hits are drawn by the tree's styles.
+// result, and the two select-all commands. The result is the document's (TProjectDocument),
+// emptied and filled together; the tree repaints the nodes that enter or leave it.
 // The command table runs each command only while its action is enabled.
 
 // Every node of the tree in its full order (depth first, expanded or not).

@@ -31,22 +31,22 @@ namespace
 void RegisterTestFileCommands(TMainForm& Form, TCommandTable& Table)
 {
   Table.Register(TMainAction::CREATE_TEST_FILE, [&Form] {
-    if (Form.MTranslationProject.IsNull())
+    if (!Form.GetDocument().IsOpen())
       return;
     TProgressWindow Progress(*Form.MProgressForm);
-    CreateTestFile(*Form.MTranslationProject, Progress);
+    CreateTestFile(Form.GetDocument().GetProject(), Progress);
   });
   Table.Register(TMainAction::DELETE_TEST_FILE, [&Form] {
-    if (!Form.MTranslationProject.IsNull())
-      DeleteTestFile(*Form.MTranslationProject);
+    if (Form.GetDocument().IsOpen())
+      DeleteTestFile(Form.GetDocument().GetProject());
   });
 }
 
 TTestFileState GetTestFileState(TMainForm& Form)
 {
-  if (Form.MTranslationProject.IsNull())
+  if (!Form.GetDocument().IsOpen())
     return TTestFileState();
-  const Translation::TTranslationProject& Project = *Form.MTranslationProject;
+  const Translation::TTranslationProject& Project = Form.GetDocument().GetProject();
   const TTestFileState State = GetTestFileState(Project);
   if (!State.Refused)
     return State;
