@@ -16,6 +16,7 @@
 #include "Components/Desktop/SettingsStore.h"
 #include "Components/Desktop/UiRecorder.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "QtBenchmarkMain.h"
 #include "SearchCommands.h"
@@ -71,7 +72,7 @@ namespace
       return;
     }
     QTreeWidgetItem* List = ProjectViewNodeOf(Form, Hits.front().NodeID)->parent();
-    Form.ProjectView->setCurrentItem(List->child(State.range(0) == 0 ? 0 : List->childCount() - 1));
+    Form.Ui().ProjectView->setCurrentItem(List->child(State.range(0) == 0 ? 0 : List->childCount() - 1));
     for (auto _ : State)
       Form.UpdateActions();
     State.counters["hits"] = double(Hits.size());

@@ -17,6 +17,7 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "LargeProject.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "QtBenchmarkMain.h"
 
@@ -48,7 +49,7 @@ namespace
         State.SkipWithError("the project did not open");
       State.PauseTiming();
       Nodes = 0;
-      for (QTreeWidgetItem* Node = Form.ProjectView->topLevelItem(0); Node != nullptr; Node = NextNode(Node))
+      for (QTreeWidgetItem* Node = Form.Ui().ProjectView->topLevelItem(0); Node != nullptr; Node = NextNode(Node))
         ++Nodes;
       CloseProject(Form);
       State.ResumeTiming();

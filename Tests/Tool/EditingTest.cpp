@@ -23,6 +23,7 @@
 #include "EditHandlers.h"
 #include "HTMLPages.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "Screenshots.h"
 #include "Support/Images/JPEGSamples.h"
@@ -120,7 +121,7 @@ namespace
 
     QTreeWidgetItem* NodeOf(int Kind, int IDRef = 0)
     {
-      for (QTreeWidgetItem* Node = Form->ProjectView->topLevelItem(0); Node != nullptr; Node = NextNode(Node))
+      for (QTreeWidgetItem* Node = Form->Ui().ProjectView->topLevelItem(0); Node != nullptr; Node = NextNode(Node))
       {
         Utils::TMappedNode& Entry = Form->GetDocument().GetNodeMap().GetMappedNode(GetNodeData(Node));
         if (Entry.GetType() == Kind && (IDRef == 0 || Entry.GetIntProperty("IDREF") == IDRef))
@@ -133,7 +134,7 @@ namespace
     QTreeWidgetItem* Select(int Kind, int IDRef = 0)
     {
       QTreeWidgetItem* Node = NodeOf(Kind, IDRef);
-      Form->ProjectView->setCurrentItem(Node);
+      Form->Ui().ProjectView->setCurrentItem(Node);
       QApplication::processEvents();
       return Node;
     }
@@ -145,7 +146,7 @@ namespace
 
     std::string Page()
     {
-      return GetLoadedHTML(Form->HTMLView);
+      return GetLoadedHTML(Form->Ui().HTMLView);
     }
 
     bool InNeedsTranslation(QTreeWidgetItem* Node)
@@ -209,13 +210,13 @@ namespace
 TEST_F(EditingTest, OpeningShowsTheProjectPageByteForByteAndTheListsTheirDescriptions)
 {
   Open();
-  EXPECT_EQ("Project Information", Form->TitleLabel->text().toStdString());
+  EXPECT_EQ("Project Information", Form->Ui().TitleLabel->text().toStdString());
   EXPECT_EQ(GetHTMLPageOpening() +
               "<h5>Project Name</h5>\nDemo &amp; Co<br/>\n<h5>Source Language</h5>\nEnglish<br/>\n"
               "<h5>Translation Language</h5>\nGerman<br/>\n<h5>Description</h5>\nA demo project<br/>\n"
               "<h5>Identifier</h5>\nDEMO-1<br/>\n<h5>Version</h5>\n3<br/>\n<h5>Back Version</h5>\n2<br/>\n</font>\n",
             Page());
-  EXPECT_NE(std::string::npos, Form->HTMLView->toPlainText().toStdString().find("Demo & Co"));
+  EXPECT_NE(std::string::npos, Form->Ui().HTMLView->toPlainText().toStdString().find("Demo & Co"));
 
   Select(TEXT_LIST_NODE, 20);
   EXPECT_EQ(GetHTMLPageOpening() + "<h5>Description</h5>\nGreetings &lt;b><br/>\n</font>\n", Page());
@@ -228,21 +229,21 @@ TEST_F(EditingTest, TheFormPageFillsItsEditorsAndABlankCaptionLocksTheTranslatio
 {
   Open();
   Select(FORM_NODE, 10);
-  EXPECT_EQ(Form->FormTab, Form->EditPages->currentWidget());
-  EXPECT_TRUE(Form->TransLangFormCaptionEdit->isReadOnly());
-  EXPECT_EQ("", Form->TransLangFormCaptionEdit->text().toStdString());
-  EXPECT_FALSE(Form->FormStatusCB->isEnabled());
-  EXPECT_EQ(-1, Form->FormStatusCB->currentIndex());
-  EXPECT_FALSE(Form->FormNoteEdit->isReadOnly());
-  EXPECT_EQ("kurz", Form->FormNoteEdit->GetText());
+  EXPECT_EQ(Form->Ui().FormTab, Form->Ui().EditPages->currentWidget());
+  EXPECT_TRUE(Form->Ui().TransLangFormCaptionEdit->isReadOnly());
+  EXPECT_EQ("", Form->Ui().TransLangFormCaptionEdit->text().toStdString());
+  EXPECT_FALSE(Form->Ui().FormStatusCB->isEnabled());
+  EXPECT_EQ(-1, Form->Ui().FormStatusCB->currentIndex());
+  EXPECT_FALSE(Form->Ui().FormNoteEdit->isReadOnly());
+  EXPECT_EQ("kurz", Form->Ui().FormNoteEdit->GetText());
 
   Select(FORM_NODE, 1);
-  EXPECT_FALSE(Form->TransLangFormCaptionEdit->isReadOnly());
-  EXPECT_EQ("Main window", Form->DefLangFormCaptionEdit->text().toStdString());
-  EXPECT_EQ("Hauptfenster", Form->TransLangFormCaptionEdit->text().toStdString());
-  EXPECT_TRUE(Form->FormStatusCB->isEnabled());
-  EXPECT_EQ(TRANSLATION_OK, Form->FormStatusCB->currentIndex());
-  EXPECT_EQ("The main window", Form->FormCommentEdit->GetText());
+  EXPECT_FALSE(Form->Ui().TransLangFormCaptionEdit->isReadOnly());
+  EXPECT_EQ("Main window", Form->Ui().DefLangFormCaptionEdit->text().toStdString());
+  EXPECT_EQ("Hauptfenster", Form->Ui().TransLangFormCaptionEdit->text().toStdString());
+  EXPECT_TRUE(Form->Ui().FormStatusCB->isEnabled());
+  EXPECT_EQ(TRANSLATION_OK, Form->Ui().FormStatusCB->currentIndex());
+  EXPECT_EQ("The main window", Form->Ui().FormCommentEdit->GetText());
   EXPECT_FALSE(Project().IsModified());
 }
 
@@ -250,23 +251,23 @@ TEST_F(EditingTest, TheComponentPageShowsThePanelsItsFlagsAskFor)
 {
   Open();
   Select(COMPONENT_NODE, 3);
-  EXPECT_TRUE(Form->CompHintPanel->isVisible());
-  EXPECT_FALSE(Form->SLCompCaptionPanel->isVisible());
-  EXPECT_FALSE(Form->MLCompCaptionPanel->isVisible());
-  EXPECT_EQ("Only the hint", Form->DefLangCompHintEdit->GetText());
-  EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
+  EXPECT_TRUE(Form->Ui().CompHintPanel->isVisible());
+  EXPECT_FALSE(Form->Ui().SLCompCaptionPanel->isVisible());
+  EXPECT_FALSE(Form->Ui().MLCompCaptionPanel->isVisible());
+  EXPECT_EQ("Only the hint", Form->Ui().DefLangCompHintEdit->GetText());
+  EXPECT_EQ(NEEDS_TRANSLATION, Form->Ui().ComponentStatusCB->currentIndex());
 
   Select(COMPONENT_NODE, 4);
-  EXPECT_TRUE(Form->MLCompCaptionPanel->isVisible());
-  EXPECT_FALSE(Form->SLCompCaptionPanel->isVisible());
-  EXPECT_FALSE(Form->CompHintPanel->isVisible());
-  EXPECT_EQ("first\r\nsecond", Form->MLDefLangCompCaptionEdit->GetText());
-  EXPECT_EQ("erste\r\nzweite", Form->MLTransLangCompCaptionEdit->GetText());
+  EXPECT_TRUE(Form->Ui().MLCompCaptionPanel->isVisible());
+  EXPECT_FALSE(Form->Ui().SLCompCaptionPanel->isVisible());
+  EXPECT_FALSE(Form->Ui().CompHintPanel->isVisible());
+  EXPECT_EQ("first\r\nsecond", Form->Ui().MLDefLangCompCaptionEdit->GetText());
+  EXPECT_EQ("erste\r\nzweite", Form->Ui().MLTransLangCompCaptionEdit->GetText());
 
   Select(COMPONENT_NODE, 5);
-  EXPECT_TRUE(Form->SLCompCaptionPanel->isVisible());
-  EXPECT_EQ("one two", Form->SLDefLangCompCaptionEdit->text().toStdString());
-  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_TRUE(Form->Ui().SLCompCaptionPanel->isVisible());
+  EXPECT_EQ("one two", Form->Ui().SLDefLangCompCaptionEdit->text().toStdString());
+  EXPECT_EQ(NEEDS_REVIEW, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_FALSE(Project().IsModified());
 }
 
@@ -274,15 +275,15 @@ TEST_F(EditingTest, AMessageWithATitleLinkShowsTheLinkedTranslationReadOnly)
 {
   Open();
   Select(MESSAGE_NODE, 32);
-  EXPECT_EQ("Saved again", Form->DefLangMessageTitleEdit->text().toStdString());
-  EXPECT_EQ("Gespeichert", Form->TransLangMessageTitleEdit->text().toStdString());
-  EXPECT_TRUE(Form->TransLangMessageTitleEdit->isReadOnly());
-  EXPECT_FALSE(Form->TransLangMessageMessageEdit->isReadOnly());
-  EXPECT_EQ("Done again.", Form->DefLangMessageMessageEdit->GetText());
+  EXPECT_EQ("Saved again", Form->Ui().DefLangMessageTitleEdit->text().toStdString());
+  EXPECT_EQ("Gespeichert", Form->Ui().TransLangMessageTitleEdit->text().toStdString());
+  EXPECT_TRUE(Form->Ui().TransLangMessageTitleEdit->isReadOnly());
+  EXPECT_FALSE(Form->Ui().TransLangMessageMessageEdit->isReadOnly());
+  EXPECT_EQ("Done again.", Form->Ui().DefLangMessageMessageEdit->GetText());
 
   Select(MESSAGE_NODE, 31);
-  EXPECT_FALSE(Form->TransLangMessageTitleEdit->isReadOnly());
-  EXPECT_EQ("Fertig.", Form->TransLangMessageMessageEdit->GetText());
+  EXPECT_FALSE(Form->Ui().TransLangMessageTitleEdit->isReadOnly());
+  EXPECT_EQ("Fertig.", Form->Ui().TransLangMessageMessageEdit->GetText());
   EXPECT_FALSE(Project().IsModified());
 }
 
@@ -291,15 +292,15 @@ TEST_F(EditingTest, TextCrossesTheControlsWithoutLossEvenUnderASingleByteCodePag
   Testing::TScopedEnvironment CodePage("VORLAIN_ACP", "CP1252");
   Open();
   Select(COMPONENT_NODE, 2);
-  EXPECT_EQ("\xC3\xB6" "ffnen \xE6\x89\x93\xE5\xBC\x80", Form->SLTransLangCompCaptionEdit->text().toStdString());
-  QTest::keyClick(Form->SLTransLangCompCaptionEdit, Qt::Key_End);
-  QTest::keyClicks(Form->SLTransLangCompCaptionEdit, "!");
+  EXPECT_EQ("\xC3\xB6" "ffnen \xE6\x89\x93\xE5\xBC\x80", Form->Ui().SLTransLangCompCaptionEdit->text().toStdString());
+  QTest::keyClick(Form->Ui().SLTransLangCompCaptionEdit, Qt::Key_End);
+  QTest::keyClicks(Form->Ui().SLTransLangCompCaptionEdit, "!");
   Translation::TComponentPointer Item = Project().GetComponentFromIDRef(2);
   EXPECT_EQ("\xC3\xB6" "ffnen \xE6\x89\x93\xE5\xBC\x80!", std::string(Item->GetCaption("de")));
 
   // The multi-line hint keeps its no-break space through a keystroke.
-  Form->TransLangCompHintEdit->moveCursor(QTextCursor::End);
-  QTest::keyClicks(Form->TransLangCompHintEdit, ".");
+  Form->Ui().TransLangCompHintEdit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Form->Ui().TransLangCompHintEdit, ".");
   EXPECT_EQ("\xC3\x96" "ffnet\xC2\xA0" "eine Datei.", std::string(Item->GetHint("de")));
 }
 
@@ -308,19 +309,19 @@ TEST_F(EditingTest, ClearingAShownCaptionMakesTheNodeNeedTranslationAndTypingTak
   Open();
   QTreeWidgetItem* Node = Select(COMPONENT_NODE, 5);
   ASSERT_TRUE(InNeedsReview(Node));
-  Form->SLTransLangCompCaptionEdit->clear();
+  Form->Ui().SLTransLangCompCaptionEdit->clear();
   EXPECT_TRUE(InNeedsTranslation(Node));
-  EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(NEEDS_TRANSLATION, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_TRUE(Form->GetDocument().GetNodeStyle(GetNodeData(Node)).Bold);
   Translation::TComponentPointer Item = Project().GetComponentFromIDRef(5);
   EXPECT_EQ("", std::string(Item->GetCaption("de")));
   EXPECT_TRUE(Project().IsModified());
 
-  QTest::keyClicks(Form->SLTransLangCompCaptionEdit, "x");
+  QTest::keyClicks(Form->Ui().SLTransLangCompCaptionEdit, "x");
   EXPECT_FALSE(InNeedsTranslation(Node));
   // The review state was never touched.
   EXPECT_TRUE(InNeedsReview(Node));
-  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(NEEDS_REVIEW, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_EQ("x", std::string(Item->GetCaption("de")));
   EXPECT_EQ(1, Item->GetVersion("de"));
   EXPECT_EQ(2, Item->GetVersion(""));
@@ -332,20 +333,20 @@ TEST_F(EditingTest, NotesChangeNoStatusAndTheMultiLineTwinSetsTheSameCaption)
   QTreeWidgetItem* Node = Select(COMPONENT_NODE, 4);
   Translation::TComponentPointer Item = Project().GetComponentFromIDRef(4);
   const bool NeedsTranslation = InNeedsTranslation(Node);
-  const int Index = Form->ComponentStatusCB->currentIndex();
+  const int Index = Form->Ui().ComponentStatusCB->currentIndex();
   ASSERT_FALSE(Project().IsModified());
-  QTest::keyClicks(Form->CompNoteEdit, "n");
+  QTest::keyClicks(Form->Ui().CompNoteEdit, "n");
   EXPECT_EQ("n", std::string(Item->GetNote("de")));
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(NeedsTranslation, InNeedsTranslation(Node));
-  EXPECT_EQ(Index, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(Index, Form->Ui().ComponentStatusCB->currentIndex());
   // An emptied note removes the language's entry.
-  Form->CompNoteEdit->selectAll();
-  QTest::keyClick(Form->CompNoteEdit, Qt::Key_Delete);
+  Form->Ui().CompNoteEdit->selectAll();
+  QTest::keyClick(Form->Ui().CompNoteEdit, Qt::Key_Delete);
   EXPECT_EQ("", std::string(Item->GetNote("de")));
 
-  Form->MLTransLangCompCaptionEdit->moveCursor(QTextCursor::End);
-  QTest::keyClicks(Form->MLTransLangCompCaptionEdit, "!");
+  Form->Ui().MLTransLangCompCaptionEdit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Form->Ui().MLTransLangCompCaptionEdit, "!");
   EXPECT_EQ("erste\r\nzweite!", std::string(Item->GetCaption("de")));
   // Edits never write versions.
   EXPECT_EQ(0, Item->GetVersion("de"));
@@ -364,15 +365,15 @@ TEST_F(EditingTest, EveryEditorStoresItsWholeTextForTheTranslationLanguage)
     std::function<std::string()> Stored;
     std::string Expected;
   } Cases[] = {
-    {FORM_NODE, 1, Form->TransLangFormCaptionEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetCaption("de")); },
+    {FORM_NODE, 1, Form->Ui().TransLangFormCaptionEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetCaption("de")); },
      "Hauptfenster+"},
-    {FORM_NODE, 1, Form->FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }, "+"},
-    {TEXT_NODE, 21, Form->TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }, "+"},
-    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit,
+    {FORM_NODE, 1, Form->Ui().FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }, "+"},
+    {TEXT_NODE, 21, Form->Ui().TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }, "+"},
+    {MESSAGE_NODE, 31, Form->Ui().TransLangMessageTitleEdit,
      [&P] { return std::string(P.GetMessageFromIDRef(31)->GetTitle("de")); }, "Gespeichert+"},
-    {MESSAGE_NODE, 31, Form->TransLangMessageMessageEdit,
+    {MESSAGE_NODE, 31, Form->Ui().TransLangMessageMessageEdit,
      [&P] { return std::string(P.GetMessageFromIDRef(31)->GetMessage("de")); }, "Fertig.+"},
-    {MESSAGE_NODE, 31, Form->MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); },
+    {MESSAGE_NODE, 31, Form->Ui().MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); },
      "+"},
   };
   for (const auto& Case : Cases)
@@ -396,32 +397,32 @@ TEST_F(EditingTest, StatusBoxesSnapBackForNeedsTranslationAndWriteOnlyTheTransla
   ASSERT_TRUE(InNeedsTranslation(HintOnly));
   for (int Index : {NEEDS_REVIEW, TRANSLATION_OK})
   {
-    Choose(Form->ComponentStatusCB, Index);
-    EXPECT_EQ(NEEDS_TRANSLATION, Form->ComponentStatusCB->currentIndex());
+    Choose(Form->Ui().ComponentStatusCB, Index);
+    EXPECT_EQ(NEEDS_TRANSLATION, Form->Ui().ComponentStatusCB->currentIndex());
   }
   EXPECT_FALSE(Project().IsModified());
 
   QTreeWidgetItem* Open = Select(COMPONENT_NODE, 2);
   Translation::TComponentPointer Item = Project().GetComponentFromIDRef(2);
-  ASSERT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
-  Choose(Form->ComponentStatusCB, NEEDS_TRANSLATION);
-  EXPECT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
+  ASSERT_EQ(TRANSLATION_OK, Form->Ui().ComponentStatusCB->currentIndex());
+  Choose(Form->Ui().ComponentStatusCB, NEEDS_TRANSLATION);
+  EXPECT_EQ(TRANSLATION_OK, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_FALSE(Project().IsModified());
 
-  Choose(Form->ComponentStatusCB, NEEDS_REVIEW);
+  Choose(Form->Ui().ComponentStatusCB, NEEDS_REVIEW);
   EXPECT_EQ(0, Item->GetVersion("de"));
   EXPECT_EQ(4, Item->GetVersion(""));
   EXPECT_TRUE(InNeedsReview(Open));
   EXPECT_TRUE(Project().IsModified());
 
-  Choose(Form->ComponentStatusCB, TRANSLATION_OK);
+  Choose(Form->Ui().ComponentStatusCB, TRANSLATION_OK);
   EXPECT_EQ(4, Item->GetVersion("de"));
   EXPECT_FALSE(InNeedsReview(Open));
 
   // With a source version of 0, "Translation OK" removes the translation's version.
   Select(COMPONENT_NODE, 4);
   Translation::TComponentPointer Memo = Project().GetComponentFromIDRef(4);
-  Choose(Form->ComponentStatusCB, TRANSLATION_OK);
+  Choose(Form->Ui().ComponentStatusCB, TRANSLATION_OK);
   EXPECT_EQ(0, Memo->GetVersion("de"));
 }
 
@@ -429,10 +430,10 @@ TEST_F(EditingTest, TheFrameIsRedTwoPixelsWideInsideTheRectangleFivePixelsFromTh
 {
   Open();
   Select(FORM_NODE, 1);
-  EXPECT_EQ(QSize(60, 40), Form->FormImage->size());
-  EXPECT_EQ(QSize(60, 40), Form->FormPB->size());
-  EXPECT_EQ(QPoint(5, 5), Form->FormImage->pos());
-  const QImage Image = Shot(Form->FormImageSB);
+  EXPECT_EQ(QSize(60, 40), Form->Ui().FormImage->size());
+  EXPECT_EQ(QSize(60, 40), Form->Ui().FormPB->size());
+  EXPECT_EQ(QPoint(5, 5), Form->Ui().FormImage->pos());
+  const QImage Image = Shot(Form->Ui().FormImageSB);
   for (const QPoint Red : {QPoint(5, 5), QPoint(6, 6), QPoint(14, 5), QPoint(13, 13), QPoint(5, 14), QPoint(10, 6)})
     EXPECT_TRUE(IsRed(Image.pixel(Red))) << Red.x() << "," << Red.y();
   for (const QPoint Other : {QPoint(4, 4), QPoint(7, 7), QPoint(12, 12), QPoint(15, 15), QPoint(15, 5), QPoint(5, 15)})
@@ -440,7 +441,7 @@ TEST_F(EditingTest, TheFrameIsRedTwoPixelsWideInsideTheRectangleFivePixelsFromTh
 
   // A rectangle beyond the picture is cut at its edges.
   Select(COMPONENT_NODE, 2);
-  const QImage Cut = Shot(Form->ComponentImageSB);
+  const QImage Cut = Shot(Form->Ui().ComponentImageSB);
   EXPECT_TRUE(IsRed(Cut.pixel(25, 15)));
   EXPECT_TRUE(IsRed(Cut.pixel(64, 15)));
   EXPECT_FALSE(IsRed(Cut.pixel(65, 15)));
@@ -459,17 +460,17 @@ TEST_F(EditingTest, PicturesThatCannotBeShownLeaveAnEmptyAreaWithoutFrame)
   for (const auto& Case : Cases)
   {
     Select(COMPONENT_NODE, Case.IDRef);
-    EXPECT_EQ(QSize(0, 0), Form->ComponentImage->size()) << Case.Case;
-    EXPECT_EQ(QSize(0, 0), Form->ComponentPB->size()) << Case.Case;
-    const QImage Image = Shot(Form->ComponentImageSB);
+    EXPECT_EQ(QSize(0, 0), Form->Ui().ComponentImage->size()) << Case.Case;
+    EXPECT_EQ(QSize(0, 0), Form->Ui().ComponentPB->size()) << Case.Case;
+    const QImage Image = Shot(Form->Ui().ComponentImageSB);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 30; ++x)
         ASSERT_FALSE(IsRed(Image.pixel(x, y))) << Case.Case;
   }
   // A picture whose data block the file lacks.
   Select(TEXT_NODE, 21);
-  EXPECT_EQ(QSize(0, 0), Form->TextImage->size());
-  EXPECT_EQ(QSize(0, 0), Form->TextPB->size());
+  EXPECT_EQ(QSize(0, 0), Form->Ui().TextImage->size());
+  EXPECT_EQ(QSize(0, 0), Form->Ui().TextPB->size());
   EXPECT_EQ(HookCalls, Testing::HookCallCount());
 }
 
@@ -481,7 +482,7 @@ TEST_F(EditingTest, APaintOfAnotherPagesBoxDrawsNothingForTheSelectedKind)
   FormPBPaint(*Form);
   ComponentPBPaint(*Form);
   TextPBPaint(*Form);
-  Form->FormPB->repaint();
+  Form->Ui().FormPB->repaint();
   EXPECT_EQ(HookCalls, Testing::HookCallCount());
 }
 
@@ -489,7 +490,7 @@ TEST_F(EditingTest, StatisticsFollowAStatusChosenSinceTheyWereLastShown)
 {
   Open();
   Select(STATISTICS_NODE);
-  EXPECT_EQ("Statistics", Form->TitleLabel->text().toStdString());
+  EXPECT_EQ("Statistics", Form->Ui().TitleLabel->text().toStdString());
   const std::string Before = Page();
   // The one node that needs review is the component "Flat": one field, "one two".
   EXPECT_EQ(1, Form->GetDocument().GetStatistics().MNeedsReviewSourceItems);
@@ -497,8 +498,8 @@ TEST_F(EditingTest, StatisticsFollowAStatusChosenSinceTheyWereLastShown)
   const int OKItems = Form->GetDocument().GetStatistics().MTranslationOKSourceItems;
 
   Select(COMPONENT_NODE, 5);
-  Form->SLTransLangCompCaptionEdit->setText("eins");
-  Choose(Form->ComponentStatusCB, TRANSLATION_OK);
+  Form->Ui().SLTransLangCompCaptionEdit->setText("eins");
+  Choose(Form->Ui().ComponentStatusCB, TRANSLATION_OK);
   Select(STATISTICS_NODE);
   EXPECT_EQ(0, Form->GetDocument().GetStatistics().MNeedsReviewSourceItems);
   EXPECT_EQ(OKItems + 1, Form->GetDocument().GetStatistics().MTranslationOKSourceItems);
@@ -509,14 +510,14 @@ TEST_F(EditingTest, ATranslationAndAReviewMarkSurviveSavingAndReopening)
 {
   Open();
   Select(TEXT_NODE, 21);
-  EXPECT_TRUE(Form->SLTextTextPanel->isVisible());
-  Form->SLTransLangTextTextEdit->selectAll();
-  QTest::keyClicks(Form->SLTransLangTextTextEdit, "Servus");
-  Choose(Form->TextStatusCB, NEEDS_REVIEW);
+  EXPECT_TRUE(Form->Ui().SLTextTextPanel->isVisible());
+  Form->Ui().SLTransLangTextTextEdit->selectAll();
+  QTest::keyClicks(Form->Ui().SLTransLangTextTextEdit, "Servus");
+  Choose(Form->Ui().TextStatusCB, NEEDS_REVIEW);
   // Without a source version, "Needs Review" writes the version the source has: the mark lasts
   // only until the tree is built again.
   QTreeWidgetItem* Memo = Select(COMPONENT_NODE, 4);
-  Choose(Form->ComponentStatusCB, NEEDS_REVIEW);
+  Choose(Form->Ui().ComponentStatusCB, NEEDS_REVIEW);
   EXPECT_TRUE(InNeedsReview(Memo));
   ASSERT_TRUE(SaveProject(*Form));
   CloseProject(*Form);
@@ -524,12 +525,12 @@ TEST_F(EditingTest, ATranslationAndAReviewMarkSurviveSavingAndReopening)
 
   Open();
   QTreeWidgetItem* Node = Select(TEXT_NODE, 21);
-  EXPECT_EQ("Servus", Form->SLTransLangTextTextEdit->text().toStdString());
+  EXPECT_EQ("Servus", Form->Ui().SLTransLangTextTextEdit->text().toStdString());
   EXPECT_TRUE(InNeedsReview(Node));
-  EXPECT_EQ(NEEDS_REVIEW, Form->TextStatusCB->currentIndex());
+  EXPECT_EQ(NEEDS_REVIEW, Form->Ui().TextStatusCB->currentIndex());
   Memo = Select(COMPONENT_NODE, 4);
   EXPECT_FALSE(InNeedsReview(Memo));
-  EXPECT_EQ(TRANSLATION_OK, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(TRANSLATION_OK, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_TRUE(Ui->GetBoxes().empty());
 }
 
@@ -545,15 +546,15 @@ TEST_F(EditingTest, TabAndShiftTabLeaveEveryMultiLineEditorAndNoTabReachesAValue
     QWidget* Editor;
     std::function<std::string()> Stored;
   } Cases[] = {
-    {COMPONENT_NODE, 4, Form->MLTransLangCompCaptionEdit,
+    {COMPONENT_NODE, 4, Form->Ui().MLTransLangCompCaptionEdit,
      [&P] { return std::string(P.GetComponentFromIDRef(4)->GetCaption("de")); }},
-    {COMPONENT_NODE, 2, Form->TransLangCompHintEdit, [&P] { return std::string(P.GetComponentFromIDRef(2)->GetHint("de")); }},
-    {COMPONENT_NODE, 2, Form->CompNoteEdit, [&P] { return std::string(P.GetComponentFromIDRef(2)->GetNote("de")); }},
-    {FORM_NODE, 1, Form->FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }},
-    {TEXT_NODE, 21, Form->TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }},
-    {MESSAGE_NODE, 31, Form->TransLangMessageMessageEdit,
+    {COMPONENT_NODE, 2, Form->Ui().TransLangCompHintEdit, [&P] { return std::string(P.GetComponentFromIDRef(2)->GetHint("de")); }},
+    {COMPONENT_NODE, 2, Form->Ui().CompNoteEdit, [&P] { return std::string(P.GetComponentFromIDRef(2)->GetNote("de")); }},
+    {FORM_NODE, 1, Form->Ui().FormNoteEdit, [&P] { return std::string(P.GetFormFromIDRef(1)->GetNote("de")); }},
+    {TEXT_NODE, 21, Form->Ui().TextNoteEdit, [&P] { return std::string(P.GetTextFromIDRef(21)->GetNote("de")); }},
+    {MESSAGE_NODE, 31, Form->Ui().TransLangMessageMessageEdit,
      [&P] { return std::string(P.GetMessageFromIDRef(31)->GetMessage("de")); }},
-    {MESSAGE_NODE, 31, Form->MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); }},
+    {MESSAGE_NODE, 31, Form->Ui().MessageNoteEdit, [&P] { return std::string(P.GetMessageFromIDRef(31)->GetNote("de")); }},
   };
   for (const auto& Case : Cases)
   {
@@ -572,9 +573,9 @@ TEST_F(EditingTest, TabAndShiftTabLeaveEveryMultiLineEditorAndNoTabReachesAValue
     EXPECT_NE(Case.Editor, Focused()) << Name;
     // Ctrl+Tab still turns no page and types nothing.
     Case.Editor->setFocus();
-    QWidget* Page = Form->EditPages->currentWidget();
+    QWidget* Page = Form->Ui().EditPages->currentWidget();
     Press(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(Page, Form->EditPages->currentWidget()) << Name;
+    EXPECT_EQ(Page, Form->Ui().EditPages->currentWidget()) << Name;
     EXPECT_EQ(Typed, Case.Stored()) << Name;
   }
 }
@@ -586,70 +587,70 @@ TEST_F(EditingTest, AfterAPageChangeTheKeysGoToTheTranslationNotToAStatusBox)
   Open();
   Activate();
   Select(COMPONENT_NODE, 4);
-  Form->ProjectView->setFocus();
+  Form->Ui().ProjectView->setFocus();
   Press(Qt::Key_Tab);
-  ASSERT_EQ(Form->MLTransLangCompCaptionEdit, Focused());
+  ASSERT_EQ(Form->Ui().MLTransLangCompCaptionEdit, Focused());
   Press(Qt::Key_End, Qt::ControlModifier);
   Type("x");
 
   // To "Flat", whose page hides the multi-line caption; it needs review, versions 2 and 1.
   Press(Qt::Key_PageDown);
   QTreeWidgetItem* Flat = NodeOf(COMPONENT_NODE, 5);
-  ASSERT_EQ(Flat, Form->ProjectView->currentItem());
-  EXPECT_EQ(Form->SLTransLangCompCaptionEdit, Focused());
+  ASSERT_EQ(Flat, Form->Ui().ProjectView->currentItem());
+  EXPECT_EQ(Form->Ui().SLTransLangCompCaptionEdit, Focused());
   Type("y");
   Press(Qt::Key_Up);
   Press(Qt::Key_Down);
   Translation::TComponentPointer Item = Project().GetComponentFromIDRef(5);
   EXPECT_EQ("einsy", std::string(Item->GetCaption("de")));
   EXPECT_TRUE(InNeedsReview(Flat));
-  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(NEEDS_REVIEW, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_EQ(1, Item->GetVersion("de"));
 
   // A status box that the user went to keeps the focus only until the page changes.
-  Form->ComponentStatusCB->setFocus();
+  Form->Ui().ComponentStatusCB->setFocus();
   Press(Qt::Key_PageDown);
-  ASSERT_EQ(NodeOf(FORM_NODE, 10), Form->ProjectView->currentItem());
-  EXPECT_EQ(Form->FormNoteEdit, Focused());
+  ASSERT_EQ(NodeOf(FORM_NODE, 10), Form->Ui().ProjectView->currentItem());
+  EXPECT_EQ(Form->Ui().FormNoteEdit, Focused());
   Press(Qt::Key_PageDown);
-  ASSERT_EQ(NodeOf(COMPONENT_NODE, 11), Form->ProjectView->currentItem());
-  EXPECT_EQ(Form->SLTransLangCompCaptionEdit, Focused());
+  ASSERT_EQ(NodeOf(COMPONENT_NODE, 11), Form->Ui().ProjectView->currentItem());
+  EXPECT_EQ(Form->Ui().SLTransLangCompCaptionEdit, Focused());
   Type("OK");
   EXPECT_EQ("OK", std::string(Project().GetComponentFromIDRef(11)->GetCaption("de")));
 
   // In the tree the focus stays, so the arrow keys go on walking the tree.
-  Form->ProjectView->setFocus();
+  Form->Ui().ProjectView->setFocus();
   Press(Qt::Key_Up);
-  EXPECT_EQ(NodeOf(FORM_NODE, 10), Form->ProjectView->currentItem());
-  EXPECT_EQ(Form->ProjectView, Focused());
+  EXPECT_EQ(NodeOf(FORM_NODE, 10), Form->Ui().ProjectView->currentItem());
+  EXPECT_EQ(Form->Ui().ProjectView, Focused());
 }
 
 TEST_F(EditingTest, APageTakesTheFocusIntoItsFirstFieldThatCanBeTyped)
 {
   Open();
   Activate();
-  Form->HTMLView->setFocus();
+  Form->Ui().HTMLView->setFocus();
   const struct
   {
     int Kind;
     int IDRef;
     QWidget* Expected;
   } Cases[] = {
-    {COMPONENT_NODE, 3, Form->TransLangCompHintEdit},
-    {COMPONENT_NODE, 4, Form->MLTransLangCompCaptionEdit},
+    {COMPONENT_NODE, 3, Form->Ui().TransLangCompHintEdit},
+    {COMPONENT_NODE, 4, Form->Ui().MLTransLangCompCaptionEdit},
     // A form without a caption can only take a note.
-    {FORM_NODE, 10, Form->FormNoteEdit},
-    {FORM_NODE, 1, Form->TransLangFormCaptionEdit},
+    {FORM_NODE, 10, Form->Ui().FormNoteEdit},
+    {FORM_NODE, 1, Form->Ui().TransLangFormCaptionEdit},
     // The title comes from a linked message and cannot be changed here.
-    {MESSAGE_NODE, 32, Form->TransLangMessageMessageEdit},
-    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit},
-    {TEXT_NODE, 21, Form->SLTransLangTextTextEdit},
-    {COMPONENT_NODE, 5, Form->SLTransLangCompCaptionEdit},
+    {MESSAGE_NODE, 32, Form->Ui().TransLangMessageMessageEdit},
+    {MESSAGE_NODE, 31, Form->Ui().TransLangMessageTitleEdit},
+    {TEXT_NODE, 21, Form->Ui().SLTransLangTextTextEdit},
+    {COMPONENT_NODE, 5, Form->Ui().SLTransLangCompCaptionEdit},
   };
   for (const auto& Case : Cases)
   {
     // The user was on the status box of the page before.
-    for (QComboBox* Box : {Form->FormStatusCB, Form->ComponentStatusCB, Form->TextStatusCB, Form->MessageStatusCB})
+    for (QComboBox* Box : {Form->Ui().FormStatusCB, Form->Ui().ComponentStatusCB, Form->Ui().TextStatusCB, Form->Ui().MessageStatusCB})
       if (Box->isVisible() && Box->isEnabled())
         Box->setFocus();
     Select(Case.Kind, Case.IDRef);
@@ -670,10 +671,10 @@ TEST_F(EditingTest, TheWheelChoosesNoStatusOnlyAClickOrAKeyDoes)
     QComboBox* Box;
     std::function<int()> Version;
   } Cases[] = {
-    {FORM_NODE, 1, Form->FormStatusCB, [&P] { return P.GetFormFromIDRef(1)->GetVersion("de"); }},
-    {COMPONENT_NODE, 2, Form->ComponentStatusCB, [&P] { return P.GetComponentFromIDRef(2)->GetVersion("de"); }},
-    {TEXT_NODE, 21, Form->TextStatusCB, [&P] { return P.GetTextFromIDRef(21)->GetVersion("de"); }},
-    {MESSAGE_NODE, 31, Form->MessageStatusCB, [&P] { return P.GetMessageFromIDRef(31)->GetVersion("de"); }},
+    {FORM_NODE, 1, Form->Ui().FormStatusCB, [&P] { return P.GetFormFromIDRef(1)->GetVersion("de"); }},
+    {COMPONENT_NODE, 2, Form->Ui().ComponentStatusCB, [&P] { return P.GetComponentFromIDRef(2)->GetVersion("de"); }},
+    {TEXT_NODE, 21, Form->Ui().TextStatusCB, [&P] { return P.GetTextFromIDRef(21)->GetVersion("de"); }},
+    {MESSAGE_NODE, 31, Form->Ui().MessageStatusCB, [&P] { return P.GetMessageFromIDRef(31)->GetVersion("de"); }},
   };
   for (const auto& Case : Cases)
   {
@@ -681,7 +682,7 @@ TEST_F(EditingTest, TheWheelChoosesNoStatusOnlyAClickOrAKeyDoes)
     Select(Case.Kind, Case.IDRef);
     ASSERT_EQ(TRANSLATION_OK, Case.Box->currentIndex()) << Name;
     const int Version = Case.Version();
-    Form->ProjectView->setFocus();
+    Form->Ui().ProjectView->setFocus();
     const QPointF Middle = QRectF(Case.Box->rect()).center();
     for (bool Focused : {false, true})
     {
@@ -703,9 +704,9 @@ TEST_F(EditingTest, TheWheelChoosesNoStatusOnlyAClickOrAKeyDoes)
 
   // A key on the focused box is a choice.
   Select(COMPONENT_NODE, 2);
-  Form->ComponentStatusCB->setFocus();
+  Form->Ui().ComponentStatusCB->setFocus();
   Press(Qt::Key_Up);
-  EXPECT_EQ(NEEDS_REVIEW, Form->ComponentStatusCB->currentIndex());
+  EXPECT_EQ(NEEDS_REVIEW, Form->Ui().ComponentStatusCB->currentIndex());
   EXPECT_EQ(0, P.GetComponentFromIDRef(2)->GetVersion("de"));
   EXPECT_TRUE(InNeedsReview(NodeOf(COMPONENT_NODE, 2)));
 }
@@ -730,14 +731,14 @@ TEST_F(EditingTest, OneLineEditorsCarryTextsOfFortyThousandCharactersBothWays)
     std::function<void(const std::string&)> Set;
     std::function<std::string()> Stored;
   } Cases[] = {
-    {TEXT_NODE, 21, Form->SLTransLangTextTextEdit, [&P](const std::string& Text) { P.GetTextFromIDRef(21)->SetText("de", Text); },
+    {TEXT_NODE, 21, Form->Ui().SLTransLangTextTextEdit, [&P](const std::string& Text) { P.GetTextFromIDRef(21)->SetText("de", Text); },
      [&P] { return std::string(P.GetTextFromIDRef(21)->GetText("de")); }},
-    {COMPONENT_NODE, 5, Form->SLTransLangCompCaptionEdit,
+    {COMPONENT_NODE, 5, Form->Ui().SLTransLangCompCaptionEdit,
      [&P](const std::string& Text) { P.GetComponentFromIDRef(5)->SetCaption("de", Text); },
      [&P] { return std::string(P.GetComponentFromIDRef(5)->GetCaption("de")); }},
-    {FORM_NODE, 1, Form->TransLangFormCaptionEdit, [&P](const std::string& Text) { P.GetFormFromIDRef(1)->SetCaption("de", Text); },
+    {FORM_NODE, 1, Form->Ui().TransLangFormCaptionEdit, [&P](const std::string& Text) { P.GetFormFromIDRef(1)->SetCaption("de", Text); },
      [&P] { return std::string(P.GetFormFromIDRef(1)->GetCaption("de")); }},
-    {MESSAGE_NODE, 31, Form->TransLangMessageTitleEdit,
+    {MESSAGE_NODE, 31, Form->Ui().TransLangMessageTitleEdit,
      [&P](const std::string& Text) { P.GetMessageFromIDRef(31)->SetTitle("de", Text); },
      [&P] { return std::string(P.GetMessageFromIDRef(31)->GetTitle("de")); }},
   };
@@ -754,19 +755,19 @@ TEST_F(EditingTest, OneLineEditorsCarryTextsOfFortyThousandCharactersBothWays)
     QTest::keyClicks(Case.Editor, "!");
     EXPECT_EQ(Long + "!", Case.Stored()) << Name;
   }
-  EXPECT_EQ(Long, Form->SLDefLangTextTextEdit->text().toStdString());
+  EXPECT_EQ(Long, Form->Ui().SLDefLangTextTextEdit->text().toStdString());
 
   ASSERT_TRUE(SaveProject(*Form));
   CloseProject(*Form);
   Open();
   Select(TEXT_NODE, 21);
-  EXPECT_EQ(Long + "!", Form->SLTransLangTextTextEdit->text().toStdString());
+  EXPECT_EQ(Long + "!", Form->Ui().SLTransLangTextTextEdit->text().toStdString());
 }
 
 TEST_F(EditingTest, TheTreeIndentsByTwentyTwoPixelsAndUnderlinesTheNodeUnderTheMouse)
 {
   Open();
-  QTreeWidget* Tree = Form->ProjectView;
+  QTreeWidget* Tree = Form->Ui().ProjectView;
   QTreeWidgetItem* Statistics = NodeOf(STATISTICS_NODE);
   EXPECT_EQ(22, Tree->visualItemRect(Statistics).left() - Tree->visualItemRect(Tree->topLevelItem(0)).left());
 

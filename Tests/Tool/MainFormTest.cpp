@@ -34,6 +34,7 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "ProgramIdentity.h"
 #include "RecordingFrame.h"
@@ -88,7 +89,7 @@ namespace
       if (Parent != nullptr)
         Parent->addChild(Node);
       else
-        Form->ProjectView->addTopLevelItem(Node);
+        Form->Ui().ProjectView->addTopLevelItem(Node);
       return Node;
     }
 
@@ -122,11 +123,11 @@ namespace
     EXPECT_EQ(24u, Form->GetTextFields().size());
 
     const QStringList Pages = {"TextTab", "ComponentTab", "FormTab", "HTMLViewTab", "MessageTab"};
-    ASSERT_EQ(5, Form->EditPages->count());
+    ASSERT_EQ(5, Form->Ui().EditPages->count());
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(Pages[i], Form->EditPages->widget(i)->objectName());
+      EXPECT_EQ(Pages[i], Form->Ui().EditPages->widget(i)->objectName());
 
-    for (QComboBox* Box : {Form->TextStatusCB, Form->ComponentStatusCB, Form->FormStatusCB, Form->MessageStatusCB})
+    for (QComboBox* Box : {Form->Ui().TextStatusCB, Form->Ui().ComponentStatusCB, Form->Ui().FormStatusCB, Form->Ui().MessageStatusCB})
     {
       ASSERT_EQ(3, Box->count());
       EXPECT_EQ("Needs Translation", Box->itemText(0));
@@ -134,11 +135,11 @@ namespace
       EXPECT_EQ("Translation OK", Box->itemText(2));
     }
     // Source-language and help fields are read-only; translations and notes are not.
-    EXPECT_TRUE(Form->DefLangFormCaptionEdit->isReadOnly());
-    EXPECT_TRUE(Form->FormCommentEdit->isReadOnly());
-    EXPECT_TRUE(Form->DefLangMessageMessageEdit->isReadOnly());
-    EXPECT_FALSE(Form->TransLangFormCaptionEdit->isReadOnly());
-    EXPECT_FALSE(Form->MessageNoteEdit->isReadOnly());
+    EXPECT_TRUE(Form->Ui().DefLangFormCaptionEdit->isReadOnly());
+    EXPECT_TRUE(Form->Ui().FormCommentEdit->isReadOnly());
+    EXPECT_TRUE(Form->Ui().DefLangMessageMessageEdit->isReadOnly());
+    EXPECT_FALSE(Form->Ui().TransLangFormCaptionEdit->isReadOnly());
+    EXPECT_FALSE(Form->Ui().MessageNoteEdit->isReadOnly());
     EXPECT_EQ(QSize(650, 750), Form->minimumSize());
   }
 
@@ -146,31 +147,31 @@ namespace
   {
     Form->show();
     QCoreApplication::processEvents();
-    ASSERT_EQ(2, Form->Splitter->sizes().size());
-    EXPECT_EQ(280, Form->Splitter->sizes()[0]);
-    EXPECT_GE(Form->Splitter->sizes()[1], 250);
+    ASSERT_EQ(2, Form->Ui().Splitter->sizes().size());
+    EXPECT_EQ(280, Form->Ui().Splitter->sizes()[0]);
+    EXPECT_GE(Form->Ui().Splitter->sizes()[1], 250);
     Form->resize(1100, 800);
     QCoreApplication::processEvents();
-    EXPECT_EQ(280, Form->Splitter->sizes()[0]);
-    EXPECT_EQ(Form->Splitter->width() - 280 - 5, Form->Splitter->sizes()[1]);
+    EXPECT_EQ(280, Form->Ui().Splitter->sizes()[0]);
+    EXPECT_EQ(Form->Ui().Splitter->width() - 280 - 5, Form->Ui().Splitter->sizes()[1]);
     // The title bar spans the editor side.
-    EXPECT_EQ(Form->EditTitlePanel->width(), Form->TitleGradient->width());
+    EXPECT_EQ(Form->Ui().EditTitlePanel->width(), Form->Ui().TitleGradient->width());
   }
 
   TEST_F(MainFormTest, TheMessagePageStacksItsPanelsInDesignOrder)
   {
     Form->show();
-    Form->EditPages->setCurrentWidget(Form->MessageTab);
+    Form->Ui().EditPages->setCurrentWidget(Form->Ui().MessageTab);
     QCoreApplication::processEvents();
-    const std::vector<QWidget*> Panels = {Form->MessageTitlePanel,          Form->DefLangMessageMessagePanel,
-                                          Form->TransLangMessageMessagePanel, Form->MessageStatusPanel,
-                                          Form->MessageNotePanel,           Form->MessageCommentPanel};
+    const std::vector<QWidget*> Panels = {Form->Ui().MessageTitlePanel,          Form->Ui().DefLangMessageMessagePanel,
+                                          Form->Ui().TransLangMessageMessagePanel, Form->Ui().MessageStatusPanel,
+                                          Form->Ui().MessageNotePanel,           Form->Ui().MessageCommentPanel};
     for (std::size_t i = 1; i < Panels.size(); ++i)
       EXPECT_EQ(Panels[i - 1]->geometry().bottom() + 1, Panels[i]->y()) << Text(Panels[i]->objectName());
-    EXPECT_EQ(79, Form->MessageTitlePanel->height());
-    EXPECT_EQ(40, Form->MessageStatusPanel->height());
-    EXPECT_LE(std::abs(Form->DefLangMessageMessagePanel->height() - Form->MessageCommentPanel->height()), 3);
-    EXPECT_EQ(Form->MessageES->height(), Form->MessageCommentPanel->geometry().bottom() + 1);
+    EXPECT_EQ(79, Form->Ui().MessageTitlePanel->height());
+    EXPECT_EQ(40, Form->Ui().MessageStatusPanel->height());
+    EXPECT_LE(std::abs(Form->Ui().DefLangMessageMessagePanel->height() - Form->Ui().MessageCommentPanel->height()), 3);
+    EXPECT_EQ(Form->Ui().MessageES->height(), Form->Ui().MessageCommentPanel->geometry().bottom() + 1);
   }
 
   TEST_F(MainFormTest, MenusAndToolBarBindTheirItemsToTheCommands)
@@ -192,30 +193,30 @@ namespace
     EXPECT_EQ((std::vector<std::string>{"OpenMItem=OpenAction", "ReopenMItem", "-", "SaveMItem=SaveAction",
                                         "SaveAsMItem=SaveAsAction", "-", "TestTranslationMItem=CreateTestFileAction",
                                         "DeleteTestFileMItem=DeleteTestFileAction", "-", "ExitMItem=ExitAction"}),
-              Items(Form->FileMItem));
+              Items(Form->Ui().FileMItem));
     EXPECT_EQ((std::vector<std::string>{"SearchMItem=SearchAction", "ClearSearchResultMItem=ClearSearchResultAction", "-",
                                         "SelectAllNeedsTranslationMItem=SelectAllNeedsTranslationAction",
                                         "SelectAllNeedsReviewMItem=SelectAllNeedsReviewAction", "-",
                                         "CopyMItem=EditCutAction", "SelectAllMItem=EditCopyAction",
                                         "Paste1=EditPasteAction", "SelectAll1=EditSelectAllAction"}),
-              Items(Form->EditMItem));
+              Items(Form->Ui().EditMItem));
     EXPECT_EQ((std::vector<std::string>{"GoToNextNodeMItem=GoToNextNodeAction",
                                         "GoToPreviousNodeMItem=GoToPreviousNodeAction", "-",
                                         "GoToNextSearchResultMItem=GoToNextSearchResultAction",
                                         "GoToPreviousSearchResultMItem=GoToPreviousSearchResultAction"}),
-              Items(Form->NavigationMItem));
+              Items(Form->Ui().NavigationMItem));
     EXPECT_EQ((std::vector<std::string>{"ExpandAllNodesMItem=ExpandAllNodesAction",
                                         "CollapseAllNodesMItem=CollapseAllNodesAction"}),
-              Items(Form->ViewMItem));
-    EXPECT_EQ((std::vector<std::string>{"AboutMItem=AboutAction"}), Items(Form->HelpMItem));
+              Items(Form->Ui().ViewMItem));
+    EXPECT_EQ((std::vector<std::string>{"AboutMItem=AboutAction"}), Items(Form->Ui().HelpMItem));
     EXPECT_EQ((std::vector<std::string>{"=EditCutAction", "=EditCopyAction", "=EditPasteAction",
                                         "=EditSelectAllAction"}),
-              Items(Form->EditPopupMenu));
+              Items(Form->Ui().EditPopupMenu));
 
     std::vector<std::string> Tools;
-    for (QAction* Item : Form->MainToolBar->actions())
+    for (QAction* Item : Form->Ui().MainToolBar->actions())
     {
-      QWidget* Widget = Form->MainToolBar->widgetForAction(Item);
+      QWidget* Widget = Form->Ui().MainToolBar->widgetForAction(Item);
       if (Item->isSeparator())
         Tools.push_back("-");
       else if (QToolButton* Button = qobject_cast<QToolButton*>(Widget))
@@ -237,7 +238,7 @@ namespace
     Form->GetAction(TMainAction::SAVE)->setEnabled(false);
     EXPECT_FALSE(Save->isEnabled());
     // Without a reopen list the Reopen menu is empty and disabled.
-    EXPECT_TRUE(Form->ReopenMItem->actions().isEmpty());
+    EXPECT_TRUE(Form->Ui().ReopenMItem->actions().isEmpty());
   }
 
   TEST_F(MainFormTest, CommandsAsDesignedAndEnabledByTheirRules)
@@ -273,7 +274,7 @@ namespace
     Form->GetDocument().Adopt(Testing::OpenSearchProject(Folder));
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
     QTreeWidgetItem* Statistics = AddNode(Root, STATISTICS_NODE);
-    Form->ProjectView->setCurrentItem(Root);
+    Form->Ui().ProjectView->setCurrentItem(Root);
     Form->GetDocument().SetSearchResult({{1, GetNodeData(Statistics)}});
     Form->UpdateSearchResultPlace();
     Form->UpdateActions();
@@ -319,7 +320,7 @@ namespace
     OpenProject();
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
     AddNode(Root, STATISTICS_NODE);
-    Form->ProjectView->setCurrentItem(Root);
+    Form->Ui().ProjectView->setCurrentItem(Root);
     ExpectAgreement("project open");
 
     // An action enabled by hand does not overrule the table.
@@ -381,11 +382,11 @@ namespace
 
     // A text field does not take the file's name as text: the window opens it.
     Frame.Opened.clear();
-    Drop(Form->TransLangFormCaptionEdit, {Second});
-    Drop(Form->TransLangMessageMessageEdit->viewport(), {First});
+    Drop(Form->Ui().TransLangFormCaptionEdit, {Second});
+    Drop(Form->Ui().TransLangMessageMessageEdit->viewport(), {First});
     EXPECT_EQ((std::vector<std::string>{Folder.PathOf("Second.vtrf"), Folder.PathOf("First.vtrf")}), Frame.Opened);
-    EXPECT_TRUE(Form->TransLangFormCaptionEdit->text().isEmpty());
-    EXPECT_TRUE(Form->TransLangMessageMessageEdit->toPlainText().isEmpty());
+    EXPECT_TRUE(Form->Ui().TransLangFormCaptionEdit->text().isEmpty());
+    EXPECT_TRUE(Form->Ui().TransLangMessageMessageEdit->toPlainText().isEmpty());
 
     // A drop without local files opens nothing.
     Frame.Opened.clear();
@@ -458,21 +459,21 @@ namespace
     Settings.GetStore().WriteText("Software\\Your Company\\Your Application\\File History", "H0",
                                   Folder.PathOf("Other.vtrf"));
     Form->ReopenListChanged(QCoreApplication::applicationPid());
-    EXPECT_TRUE(Form->ReopenMItem->actions().isEmpty());
+    EXPECT_TRUE(Form->Ui().ReopenMItem->actions().isEmpty());
     Form->ReopenListChanged(QCoreApplication::applicationPid() + 1);
-    ASSERT_EQ(1, Form->ReopenMItem->actions().size());
-    EXPECT_EQ("&0 " + Folder.PathOf("Other.vtrf"), Text(Form->ReopenMItem->actions()[0]->text()));
+    ASSERT_EQ(1, Form->Ui().ReopenMItem->actions().size());
+    EXPECT_EQ("&0 " + Folder.PathOf("Other.vtrf"), Text(Form->Ui().ReopenMItem->actions()[0]->text()));
 
     // The constructor builds the menu from the settings.
     Form.reset();
     Form = std::make_unique<TMainForm>(Frame.StandIns());
-    EXPECT_EQ(1, Form->ReopenMItem->actions().size());
+    EXPECT_EQ(1, Form->Ui().ReopenMItem->actions().size());
   }
 
   TEST_F(MainFormTest, TheSelectedNodesKindChoosesTitleAndPage)
   {
-    EXPECT_EQ("", Text(Form->TitleLabel->text()));
-    EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
+    EXPECT_EQ("", Text(Form->Ui().TitleLabel->text()));
+    EXPECT_EQ(Form->Ui().HTMLViewTab, Form->Ui().EditPages->currentWidget());
 
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
     struct TCase
@@ -483,43 +484,43 @@ namespace
       bool Cleared;
     };
     const TCase Cases[] = {
-      {FORM_NODE, "Form", Form->FormTab, false},
-      {PROJECT_NODE, "Project Information", Form->HTMLViewTab, true},
-      {STATISTICS_NODE, "Statistics", Form->HTMLViewTab, true},
-      {TEXT_LIST_NODE, "Text List Information", Form->HTMLViewTab, false},
-      {MESSAGE_LIST_NODE, "Message List Information", Form->HTMLViewTab, false},
-      {COMPONENT_NODE, "Component", Form->ComponentTab, false},
-      {TEXT_NODE, "Text", Form->TextTab, false},
-      {MESSAGE_NODE, "Message", Form->MessageTab, false},
+      {FORM_NODE, "Form", Form->Ui().FormTab, false},
+      {PROJECT_NODE, "Project Information", Form->Ui().HTMLViewTab, true},
+      {STATISTICS_NODE, "Statistics", Form->Ui().HTMLViewTab, true},
+      {TEXT_LIST_NODE, "Text List Information", Form->Ui().HTMLViewTab, false},
+      {MESSAGE_LIST_NODE, "Message List Information", Form->Ui().HTMLViewTab, false},
+      {COMPONENT_NODE, "Component", Form->Ui().ComponentTab, false},
+      {TEXT_NODE, "Text", Form->Ui().TextTab, false},
+      {MESSAGE_NODE, "Message", Form->Ui().MessageTab, false},
     };
     for (const TCase& Case : Cases)
     {
       QTreeWidgetItem* Node = Case.Kind == PROJECT_NODE ? Root : AddNode(Root, Case.Kind, 9);
-      Form->ProjectView->setCurrentItem(nullptr);
-      Form->HTMLView->setHtml("<p>before</p>");
+      Form->Ui().ProjectView->setCurrentItem(nullptr);
+      Form->Ui().HTMLView->setHtml("<p>before</p>");
       Frame.Pages.clear();
-      Form->ProjectView->setCurrentItem(Node);
-      EXPECT_EQ(Case.Title, Text(Form->TitleLabel->text()));
-      EXPECT_EQ(Case.Page, Form->EditPages->currentWidget()) << Case.Title;
+      Form->Ui().ProjectView->setCurrentItem(Node);
+      EXPECT_EQ(Case.Title, Text(Form->Ui().TitleLabel->text()));
+      EXPECT_EQ(Case.Page, Form->Ui().EditPages->currentWidget()) << Case.Title;
       EXPECT_EQ(std::vector<TNodeKind>{Case.Kind}, Frame.Pages) << Case.Title;
-      EXPECT_EQ(Case.Cleared, Form->HTMLView->toPlainText().isEmpty()) << Case.Title;
+      EXPECT_EQ(Case.Cleared, Form->Ui().HTMLView->toPlainText().isEmpty()) << Case.Title;
     }
 
     // Nothing selected, or a node without data: the empty state.
     QTreeWidgetItem* Bare = new QTreeWidgetItem(Root);
     Frame.Pages.clear();
-    Form->ProjectView->setCurrentItem(Bare);
-    EXPECT_EQ("", Text(Form->TitleLabel->text()));
-    EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
-    EXPECT_TRUE(Form->HTMLView->toPlainText().isEmpty());
+    Form->Ui().ProjectView->setCurrentItem(Bare);
+    EXPECT_EQ("", Text(Form->Ui().TitleLabel->text()));
+    EXPECT_EQ(Form->Ui().HTMLViewTab, Form->Ui().EditPages->currentWidget());
+    EXPECT_TRUE(Form->Ui().HTMLView->toPlainText().isEmpty());
     EXPECT_TRUE(Frame.Pages.empty());
 
     // The user cannot change the page.
-    Form->ProjectView->setCurrentItem(Root->child(0));
-    QTest::keyClick(Form->EditPages, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyClick(Form->TransLangFormCaptionEdit, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyClick(Form->FormNoteEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Form->FormTab, Form->EditPages->currentWidget());
+    Form->Ui().ProjectView->setCurrentItem(Root->child(0));
+    QTest::keyClick(Form->Ui().EditPages, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Form->Ui().TransLangFormCaptionEdit, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Form->Ui().FormNoteEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form->Ui().FormTab, Form->Ui().EditPages->currentWidget());
     bool Allow = true;
     Form->EditPagesChanging(Allow);
     EXPECT_FALSE(Allow);
@@ -539,12 +540,12 @@ namespace
     Form = std::make_unique<TMainForm>(Frame.StandIns());
     Form->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->HTMLViewTab, Form->EditPages->currentWidget());
-    EXPECT_EQ("", Text(Form->TitleLabel->text()));
+    EXPECT_EQ(Form->Ui().HTMLViewTab, Form->Ui().EditPages->currentWidget());
+    EXPECT_EQ("", Text(Form->Ui().TitleLabel->text()));
     EXPECT_EQ(780, Form->width());
-    EXPECT_EQ(333, Form->Splitter->sizes()[0]);
+    EXPECT_EQ(333, Form->Ui().Splitter->sizes()[0]);
 
-    Form->Splitter->setSizes({300, Form->Splitter->width() - 305});
+    Form->Ui().Splitter->setSizes({300, Form->Ui().Splitter->width() - 305});
     Form.reset();
     GlobalsModule = nullptr;
     EXPECT_EQ(std::optional<std::string>("HTMLViewTab"), Store.ReadText(Key, "EditPages"));
@@ -631,7 +632,7 @@ namespace
     OpenProject();
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
     EXPECT_FALSE(Form->CanEdit()); // nothing selected
-    Form->ProjectView->setCurrentItem(Root);
+    Form->Ui().ProjectView->setCurrentItem(Root);
     EXPECT_FALSE(Form->CanEdit()); // still starting
     Form->Initialize();
     EXPECT_TRUE(Form->CanEdit());
@@ -653,7 +654,7 @@ namespace
     {
     }
     EXPECT_TRUE(Form->CanEdit()); // a filling that throws leaves editing allowed
-    Form->ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
+    Form->Ui().ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
     EXPECT_FALSE(Form->CanEdit()); // a node without data
     RestartMainFormInitializing();
   }
@@ -669,19 +670,19 @@ namespace
     QTreeWidgetItem* MessageList = AddNode(Root, MESSAGE_LIST_NODE, 5);
     QTreeWidgetItem* Message = AddNode(MessageList, MESSAGE_NODE, 6);
 
-    Form->ProjectView->setCurrentItem(FormNode);
+    Form->Ui().ProjectView->setCurrentItem(FormNode);
     EXPECT_EQ(1, Form->GetSelectedForm()->GetIDRef());
-    Form->ProjectView->setCurrentItem(Component);
+    Form->Ui().ProjectView->setCurrentItem(Component);
     EXPECT_EQ(2, Form->GetSelectedComponent()->GetIDRef());
     EXPECT_EQ(1, Form->GetSelectedComponentForm()->GetIDRef());
-    Form->ProjectView->setCurrentItem(TextList);
+    Form->Ui().ProjectView->setCurrentItem(TextList);
     EXPECT_EQ(3, Form->GetSelectedTextList()->GetIDRef());
-    Form->ProjectView->setCurrentItem(TextNode);
+    Form->Ui().ProjectView->setCurrentItem(TextNode);
     EXPECT_EQ(4, Form->GetSelectedText()->GetIDRef());
     EXPECT_EQ(3, Form->GetSelectedTextTextList()->GetIDRef());
-    Form->ProjectView->setCurrentItem(MessageList);
+    Form->Ui().ProjectView->setCurrentItem(MessageList);
     EXPECT_EQ(5, Form->GetSelectedMessageList()->GetIDRef());
-    Form->ProjectView->setCurrentItem(Message);
+    Form->Ui().ProjectView->setCurrentItem(Message);
     EXPECT_EQ(6, Form->GetSelectedMessage()->GetIDRef());
   }
 
@@ -693,14 +694,14 @@ namespace
     EXPECT_INVARIANT(Form->GetSelectedMessage(), "ProjectView->Selected!=NULL", "Nothing selected.",
                      "TMainForm::GetSelectedMessage");
     QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
-    Form->ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
+    Form->Ui().ProjectView->setCurrentItem(new QTreeWidgetItem(Root));
     EXPECT_INVARIANT(Form->GetSelectedText(), "ProjectView->Selected->Data!=NULL", "Invalid node.",
                      "TMainForm::GetSelectedText");
-    Form->ProjectView->setCurrentItem(Root);
+    Form->Ui().ProjectView->setCurrentItem(Root);
     EXPECT_INVARIANT(Form->GetSelectedComponentForm(), "ProjectView->Selected->Parent!=NULL", "Invalid node.",
                      "TMainForm::GetSelectedComponentForm");
     QTreeWidgetItem* Bare = new QTreeWidgetItem(Root);
-    Form->ProjectView->setCurrentItem(AddNode(Bare, TEXT_NODE, 4));
+    Form->Ui().ProjectView->setCurrentItem(AddNode(Bare, TEXT_NODE, 4));
     EXPECT_INVARIANT(Form->GetSelectedTextTextList(), "ProjectView->Selected->Parent->Data!=NULL", "Invalid node.",
                      "TMainForm::GetSelectedTextTextList");
   }
@@ -709,10 +710,10 @@ namespace
   {
     Form->show();
     QApplication::setActiveWindow(Form.get());
-    Form->EditPages->setCurrentWidget(Form->FormTab);
+    Form->Ui().EditPages->setCurrentWidget(Form->Ui().FormTab);
     QGuiApplication::clipboard()->setText("pasted");
 
-    QLineEdit* Editable = Form->TransLangFormCaptionEdit;
+    QLineEdit* Editable = Form->Ui().TransLangFormCaptionEdit;
     Editable->setText("Hello");
     Editable->setFocus();
     Editable->selectAll();
@@ -728,7 +729,7 @@ namespace
     Form->GetAction(TMainAction::EDIT_PASTE)->trigger();
     EXPECT_EQ("Hello", Text(Editable->text()));
 
-    QLineEdit* Source = Form->DefLangFormCaptionEdit;
+    QLineEdit* Source = Form->Ui().DefLangFormCaptionEdit;
     Source->setText("Source");
     Source->setFocus();
     Source->selectAll();
@@ -740,7 +741,7 @@ namespace
     EXPECT_TRUE(Form->GetAction(TMainAction::EDIT_SELECT_ALL)->isEnabled());
 
     // The tree is no text field: nothing to cut, copy or paste there.
-    Form->ProjectView->setFocus();
+    Form->Ui().ProjectView->setFocus();
     QCoreApplication::processEvents();
     Form->UpdateActions();
     for (TMainAction Action : {TMainAction::EDIT_CUT, TMainAction::EDIT_COPY, TMainAction::EDIT_PASTE,
@@ -750,6 +751,6 @@ namespace
     // Every text field and the HTML view offer the edit popup menu.
     for (QWidget* Field : Form->GetTextFields())
       EXPECT_EQ(Qt::CustomContextMenu, Field->contextMenuPolicy()) << Text(Field->objectName());
-    EXPECT_EQ(Qt::CustomContextMenu, Form->HTMLView->contextMenuPolicy());
+    EXPECT_EQ(Qt::CustomContextMenu, Form->Ui().HTMLView->contextMenuPolicy());
   }
 }

@@ -25,6 +25,7 @@
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFiles.h"
 #include "ProjectShell.h"
@@ -99,12 +100,12 @@ namespace
 
     QTreeWidgetItem* Selected()
     {
-      return Form->ProjectView->currentItem();
+      return Form->Ui().ProjectView->currentItem();
     }
 
     QTreeWidgetItem* Root()
     {
-      return Form->ProjectView->topLevelItem(0);
+      return Form->Ui().ProjectView->topLevelItem(0);
     }
 
     // The node whose text is Name, anywhere in the tree.
@@ -181,7 +182,7 @@ TEST_F(ProjectShellTest, OpeningBuildsTheTreeLocksTheFileAndNamesIt)
 {
   ASSERT_TRUE(OpenProject(*Form, User));
   EXPECT_TRUE(Ui->GetBoxes().empty());
-  EXPECT_EQ(Form->ProjectView->topLevelItemCount(), 1);
+  EXPECT_EQ(Form->Ui().ProjectView->topLevelItemCount(), 1);
   EXPECT_EQ(Text(Selected()), "Demo project");
   EXPECT_EQ(GetNodeData(Root()), 1);
   EXPECT_EQ(GetNodeData(Root()->child(0)), 2);
@@ -190,7 +191,7 @@ TEST_F(ProjectShellTest, OpeningBuildsTheTreeLocksTheFileAndNamesIt)
   EXPECT_TRUE(UserFileLocked());
   EXPECT_NE(Form->windowTitle().toStdString().find("[Demo]"), std::string::npos);
   EXPECT_EQ(Form->GetDocument().GetProject().GetOpenFileName().GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
-  EXPECT_EQ(Form->TransLangFormCaptionLabel->text().toStdString(), "Caption in German:");
+  EXPECT_EQ(Form->Ui().TransLangFormCaptionLabel->text().toStdString(), "Caption in German:");
 
   // The status sets, and how the nodes are drawn.
   TNodeStyle Bold;
@@ -671,8 +672,8 @@ TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
   EXPECT_TRUE(Style(Node("Edit menu")).Bold);
   // The screenshots are pictures of the tests' encoder: the main window's shows with its blue
   // title bar.
-  Form->ProjectView->setCurrentItem(Node("Main window"));
-  const QImage Shot = Form->FormImage->pixmap().toImage();
+  Form->Ui().ProjectView->setCurrentItem(Node("Main window"));
+  const QImage Shot = Form->Ui().FormImage->pixmap().toImage();
   ASSERT_EQ(Shot.size(), QSize(480, 320));
   const QColor TitleBar = Shot.pixelColor(240, 12);
   EXPECT_NEAR(TitleBar.red(), 10, 12);
@@ -694,19 +695,19 @@ TEST_F(ProjectShellTest, NavigationKeysWorkInTheTree)
   ASSERT_TRUE(OpenProject(*Form, User));
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->ProjectView->setFocus();
+  Form->Ui().ProjectView->setFocus();
   Form->UpdateActions();
-  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  QTest::keyClick(Form->Ui().ProjectView, Qt::Key_PageDown);
   EXPECT_EQ(Text(Selected()), "Statistics");
-  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  QTest::keyClick(Form->Ui().ProjectView, Qt::Key_PageDown);
   Form->UpdateActions();
-  QTest::keyClick(Form->ProjectView, Qt::Key_PageDown);
+  QTest::keyClick(Form->Ui().ProjectView, Qt::Key_PageDown);
   EXPECT_EQ(Text(Selected()), "C1");
   Form->UpdateActions();
-  QTest::keyClick(Form->ProjectView, Qt::Key_PageUp);
+  QTest::keyClick(Form->Ui().ProjectView, Qt::Key_PageUp);
   EXPECT_EQ(Text(Selected()), "Main window");
   Form->UpdateActions();
-  QTest::keyClick(Form->ProjectView, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(Form->Ui().ProjectView, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(Node("Second")->isExpanded());
 }
 
@@ -801,8 +802,8 @@ TEST_F(ProjectShellTest, NodesAreDrawnInTheirStatusColours)
   SelectNode(*Form, Node("Statistics"));
   // The pixels of one colour in the row of a node.
   auto Count = [this](const std::string& Name, QColor Colour) {
-    const QImage Image = Form->ProjectView->viewport()->grab().toImage();
-    const QRect Row = Form->ProjectView->visualItemRect(Node(Name));
+    const QImage Image = Form->Ui().ProjectView->viewport()->grab().toImage();
+    const QRect Row = Form->Ui().ProjectView->visualItemRect(Node(Name));
     int Pixels = 0;
     for (int y = Row.top(); y <= Row.bottom() && y < Image.height(); ++y)
       for (int x = Row.left(); x <= Row.right() && x < Image.width(); ++x)
@@ -825,7 +826,7 @@ TEST_F(ProjectShellTest, TheTreeRepaintsExactlyTheNodeTheDocumentAnnounces)
 {
   ASSERT_TRUE(OpenProject(*Form, User));
   std::vector<std::string> Repainted;
-  QObject::connect(Form->ProjectView->model(), &QAbstractItemModel::dataChanged, Form.get(),
+  QObject::connect(Form->Ui().ProjectView->model(), &QAbstractItemModel::dataChanged, Form.get(),
                    [&Repainted](const QModelIndex& From, const QModelIndex& To) {
                      EXPECT_EQ(From, To);
                      Repainted.push_back(From.data().toString().toStdString());

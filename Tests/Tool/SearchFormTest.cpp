@@ -23,6 +23,7 @@
 #include "Components/FormStateSaver.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "RecordingFrame.h"
 #include "ReopenMenu.h"
@@ -207,7 +208,7 @@ namespace
         Form->GetDocument().SetNeedsTranslation(GetNodeData(Nodes[i]), true);
       for (std::size_t i : {2, 3})
         Form->GetDocument().SetNeedsReview(GetNodeData(Nodes[i]), true);
-      Form->ProjectView->setCurrentItem(Nodes[0]);
+      Form->Ui().ProjectView->setCurrentItem(Nodes[0]);
       Form->UpdateActions();
     }
 
@@ -220,7 +221,7 @@ namespace
       if (Parent != nullptr)
         Parent->addChild(Node);
       else
-        Form->ProjectView->addTopLevelItem(Node);
+        Form->Ui().ProjectView->addTopLevelItem(Node);
       Nodes.push_back(Node);
       return Node;
     }
@@ -241,7 +242,7 @@ namespace
 
     int Selected()
     {
-      return AbsoluteIndex(Form->ProjectView->currentItem());
+      return AbsoluteIndex(Form->Ui().ProjectView->currentItem());
     }
 
     bool Enabled(TMainAction Action)
@@ -267,7 +268,7 @@ namespace
 
 TEST_F(SearchCommandsTest, ASearchMarksTheHitsSelectsTheFirstAndCountsThem)
 {
-  Form->ProjectView->setCurrentItem(Nodes[8]);
+  Form->Ui().ProjectView->setCurrentItem(Nodes[8]);
   SearchProject(*Form, Params("a"));
   EXPECT_EQ(Result(), (std::vector<int>{2, 3, 6, 7, 8}));
   EXPECT_EQ(Selected(), 2);
@@ -379,7 +380,7 @@ TEST_F(SearchCommandsTest, NextAndPreviousStepFromTheSelectionWithoutWrapping)
   EXPECT_EQ(Result(), (std::vector<int>{3, 5, 8}));
   EXPECT_TRUE(Ui->GetBoxes().empty());
 
-  Form->ProjectView->setCurrentItem(Nodes[4]);
+  Form->Ui().ProjectView->setCurrentItem(Nodes[4]);
   EXPECT_TRUE(Enabled(TMainAction::GO_TO_NEXT_SEARCH_RESULT));
   EXPECT_TRUE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
   GoToPreviousSearchResultActionExecute(*Form);
@@ -400,7 +401,7 @@ TEST_F(SearchCommandsTest, NextAndPreviousStepFromTheSelectionWithoutWrapping)
 TEST_F(SearchCommandsTest, TheHitsBeforeAndAfterTheSelectionFollowEveryChangeOfTheResult)
 {
   // The first hit is selected before the search, so the search leaves the selection as it is.
-  Form->ProjectView->setCurrentItem(Nodes[3]);
+  Form->Ui().ProjectView->setCurrentItem(Nodes[3]);
   EXPECT_FALSE(Enabled(TMainAction::GO_TO_NEXT_SEARCH_RESULT));
   SelectAllNeedsTranslationActionExecute(*Form);
   ASSERT_EQ(Selected(), 3);
@@ -412,7 +413,7 @@ TEST_F(SearchCommandsTest, TheHitsBeforeAndAfterTheSelectionFollowEveryChangeOfT
   EXPECT_FALSE(Enabled(TMainAction::GO_TO_NEXT_SEARCH_RESULT));
   EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
 
-  Form->ProjectView->setCurrentItem(Nodes[8]);
+  Form->Ui().ProjectView->setCurrentItem(Nodes[8]);
   EXPECT_TRUE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
   ClearSearchResultActionExecute(*Form);
   EXPECT_FALSE(Enabled(TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT));
@@ -429,7 +430,7 @@ TEST_F(SearchCommandsTest, SelectAllNeedsReviewLeavesOutNodesThatNeedTranslation
 TEST_F(SearchCommandsTest, ClearEmptiesTheResultAndKeepsTheSelection)
 {
   SelectAllNeedsTranslationActionExecute(*Form);
-  Form->ProjectView->setCurrentItem(Nodes[4]);
+  Form->Ui().ProjectView->setCurrentItem(Nodes[4]);
   ASSERT_TRUE(Enabled(TMainAction::CLEAR_SEARCH_RESULT));
   ClearSearchResultActionExecute(*Form);
   EXPECT_TRUE(Result().empty());
@@ -441,21 +442,21 @@ TEST_F(SearchCommandsTest, ClearEmptiesTheResultAndKeepsTheSelection)
 TEST_F(SearchCommandsTest, TheReopenMenuShowsTheListAndItsClicksOpenOrForget)
 {
   BuildReopenMenu(*Form);
-  EXPECT_TRUE(Form->ReopenMItem->actions().isEmpty());
-  EXPECT_FALSE(Form->ReopenMItem->menuAction()->isEnabled());
+  EXPECT_TRUE(Form->Ui().ReopenMItem->actions().isEmpty());
+  EXPECT_FALSE(Form->Ui().ReopenMItem->menuAction()->isEnabled());
 
   const std::string Existing = Folder.PathOf("search.vtrf");
   const std::string Gone = Folder.PathOf("Tom & Jerry.vtrf");
-  Form->MReopenList->Add(Existing);
-  Form->MReopenList->Add(Gone);
+  Form->GetReopenList().Add(Existing);
+  Form->GetReopenList().Add(Gone);
   // Each change reached this window itself, which rebuilt its menu.
-  const QList<QAction*> Items = Form->ReopenMItem->actions();
+  const QList<QAction*> Items = Form->Ui().ReopenMItem->actions();
   ASSERT_EQ(Items.size(), 2);
   EXPECT_EQ(Items[0]->text().toStdString(), "&0 " + Folder.PathOf("Tom && Jerry.vtrf"));
   EXPECT_EQ(Items[0]->shortcut(), QKeySequence("Ctrl+L"));
   EXPECT_EQ(Items[1]->text().toStdString(), "&1 " + Existing);
   EXPECT_TRUE(Items[1]->shortcut().isEmpty());
-  EXPECT_TRUE(Form->ReopenMItem->menuAction()->isEnabled());
+  EXPECT_TRUE(Form->Ui().ReopenMItem->menuAction()->isEnabled());
 
   Items[1]->trigger();
   EXPECT_EQ(Frame.Opened, std::vector<std::string>{Existing});
@@ -467,8 +468,8 @@ TEST_F(SearchCommandsTest, TheReopenMenuShowsTheListAndItsClicksOpenOrForget)
             "'" + Gone + "'\nCan't find the specified file. The file may have been moved or deleted.");
   EXPECT_EQ(Ui->GetBoxes()[0].Caption, "Open Translator's File");
   EXPECT_EQ(Ui->GetBoxes()[0].Icon, TIcon::Warning);
-  ASSERT_EQ(Form->MReopenList->Count(), 1);
-  EXPECT_EQ(Form->MReopenList->Get(0), Existing);
+  ASSERT_EQ(Form->GetReopenList().Count(), 1);
+  EXPECT_EQ(Form->GetReopenList().Get(0), Existing);
   EXPECT_EQ(Settings.GetStore().ReadText("Software\\Your Company\\Your Application\\File History", "H0"),
             std::optional<std::string>(Existing));
   EXPECT_FALSE(Settings.GetStore().ValueExists("Software\\Your Company\\Your Application\\File History", "H1"));

@@ -322,7 +322,7 @@ TEST_F(TestFileTest, TheWindowsCommandsFollowTheFileAndWarnOnceOfAPathOutside)
   EXPECT_FALSE(Delete->isEnabled());
   Create->trigger();
   EXPECT_TRUE(Exists(TestFile));
-  EXPECT_FALSE(Form.MProgressForm->isVisible());
+  EXPECT_FALSE(Form.GetProgressForm()->isVisible());
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   ExpectBox(0, SUCCESS, "Create Test File", TIcon::Information);
   EXPECT_TRUE(Delete->isEnabled());

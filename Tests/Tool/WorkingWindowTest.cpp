@@ -195,13 +195,13 @@ TEST_F(WorkingWindowTest, OpeningALargeProjectShowsTheClipRunning)
   WriteLargeProject(Path);
   TMainForm Form;
   Form.show();
-  TFramesShown Shown(*Form.MProgressForm);
+  TFramesShown Shown(*Form.GetProgressForm());
   QElapsedTimer Opening;
   Opening.start();
   ASSERT_TRUE(OpenProject(Form, Path));
   const qint64 Elapsed = Opening.elapsed();
   EXPECT_TRUE(Ui->GetBoxes().empty());
-  EXPECT_FALSE(Form.MProgressForm->isVisible());
+  EXPECT_FALSE(Form.GetProgressForm()->isVisible());
   // A frame every 83 ms while the work pulses (the opening takes about a second here); a
   // window that is not painted shows none. Only a few changes are asked, since a loaded
   // machine stretches the stretches between pulses.
@@ -217,7 +217,7 @@ TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNor
   QAction* Open = Form.GetAction(TMainAction::OPEN);
   Open->setEnabled(false);
 
-  Form.MProgressForm->BeginWork();
+  Form.GetProgressForm()->BeginWork();
   EXPECT_TRUE(Form.IsWorking());
   Form.close();
   Form.OpenDroppedFiles({Folder.PathOf("Other.vtrf")});
@@ -225,7 +225,7 @@ TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNor
   EXPECT_TRUE(Calls.empty());
   EXPECT_TRUE(Frame.Opened.empty());
   EXPECT_FALSE(Open->isEnabled());
-  Form.MProgressForm->EndWork();
+  Form.GetProgressForm()->EndWork();
 
   EXPECT_FALSE(Form.IsWorking());
   Form.close();

@@ -15,6 +15,7 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/FileName.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "SearchGUI.h"
 #include "ToolMain.h"
@@ -37,7 +38,7 @@ namespace
   std::string ReopenMenuText()
   {
     std::string Text;
-    for (const QAction* Item : MainForm->ReopenMItem->actions())
+    for (const QAction* Item : MainForm->Ui().ReopenMItem->actions())
       Text += Item->text().toStdString() + "\t" + Item->shortcut().toString().toStdString() + "\n";
     return Text;
   }
@@ -139,7 +140,7 @@ namespace
     }
     else if (Name == "reopen-click-first")
     {
-      MainForm->ReopenMItem->actions().value(0)->trigger();
+      MainForm->Ui().ReopenMItem->actions().value(0)->trigger();
       MainForm->close();
     }
     else if (Name == "titles")
@@ -175,7 +176,7 @@ namespace
     else if (Name == "reopen-add")
     {
       // What opening a file does to the list.
-      MainForm->MReopenList->Add(Setting("VORLAIN_PROBE_FILE"));
+      MainForm->GetReopenList().Add(Setting("VORLAIN_PROBE_FILE"));
       MainForm->close();
     }
   }

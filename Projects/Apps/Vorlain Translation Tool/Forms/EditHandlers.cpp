@@ -10,6 +10,7 @@
 #include "Components/RichEditEx.h"
 #include "Errors/Hooks.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "NodeStatus.h"
 #include "Updating.h"
 #include "WidgetText.h"
@@ -19,7 +20,7 @@ namespace
   // The document's node of the selected tree node; 0 for none.
   int SelectedNodeID(TMainForm& Form)
   {
-    const QTreeWidgetItem* Node = Form.ProjectView->currentItem();
+    const QTreeWidgetItem* Node = Form.Ui().ProjectView->currentItem();
     return Node != nullptr ? GetNodeData(Node) : 0;
   }
 
@@ -86,39 +87,39 @@ namespace
 
 void ConnectEditHandlers(TMainForm& Form)
 {
-  OnLineChange(Form, Form.TransLangFormCaptionEdit, TransLangFormCaptionEditChange);
-  OnRichChange(Form, Form.FormNoteEdit, FormNoteEditChange);
-  QObject::connect(Form.SLTransLangCompCaptionEdit, &QLineEdit::textChanged, &Form,
-                   [&Form] { TransLangCompCaptionEditChange(Form, Form.SLTransLangCompCaptionEdit); });
-  Form.MLTransLangCompCaptionEdit->OnChange = [&Form](QObject* Sender) { TransLangCompCaptionEditChange(Form, Sender); };
-  OnRichChange(Form, Form.TransLangCompHintEdit, TransLangCompHintEditChange);
-  OnRichChange(Form, Form.CompNoteEdit, CompNoteEditChange);
-  QObject::connect(Form.SLTransLangTextTextEdit, &QLineEdit::textChanged, &Form,
-                   [&Form] { TransLangTextTextEditChange(Form, Form.SLTransLangTextTextEdit); });
-  Form.MLTransLangTextTextEdit->OnChange = [&Form](QObject* Sender) { TransLangTextTextEditChange(Form, Sender); };
-  OnRichChange(Form, Form.TextNoteEdit, TextNoteEditChange);
-  OnLineChange(Form, Form.TransLangMessageTitleEdit, TransLangMessageTitleEditChange);
-  OnRichChange(Form, Form.TransLangMessageMessageEdit, TransLangMessageMessageEditChange);
-  OnRichChange(Form, Form.MessageNoteEdit, MessageNoteEditChange);
+  OnLineChange(Form, Form.Ui().TransLangFormCaptionEdit, TransLangFormCaptionEditChange);
+  OnRichChange(Form, Form.Ui().FormNoteEdit, FormNoteEditChange);
+  QObject::connect(Form.Ui().SLTransLangCompCaptionEdit, &QLineEdit::textChanged, &Form,
+                   [&Form] { TransLangCompCaptionEditChange(Form, Form.Ui().SLTransLangCompCaptionEdit); });
+  Form.Ui().MLTransLangCompCaptionEdit->OnChange = [&Form](QObject* Sender) { TransLangCompCaptionEditChange(Form, Sender); };
+  OnRichChange(Form, Form.Ui().TransLangCompHintEdit, TransLangCompHintEditChange);
+  OnRichChange(Form, Form.Ui().CompNoteEdit, CompNoteEditChange);
+  QObject::connect(Form.Ui().SLTransLangTextTextEdit, &QLineEdit::textChanged, &Form,
+                   [&Form] { TransLangTextTextEditChange(Form, Form.Ui().SLTransLangTextTextEdit); });
+  Form.Ui().MLTransLangTextTextEdit->OnChange = [&Form](QObject* Sender) { TransLangTextTextEditChange(Form, Sender); };
+  OnRichChange(Form, Form.Ui().TextNoteEdit, TextNoteEditChange);
+  OnLineChange(Form, Form.Ui().TransLangMessageTitleEdit, TransLangMessageTitleEditChange);
+  OnRichChange(Form, Form.Ui().TransLangMessageMessageEdit, TransLangMessageMessageEditChange);
+  OnRichChange(Form, Form.Ui().MessageNoteEdit, MessageNoteEditChange);
 
-  OnBoxChoice(Form, Form.FormStatusCB, FormStatusCBClick);
-  OnBoxChoice(Form, Form.ComponentStatusCB, ComponentStatusCBClick);
-  OnBoxChoice(Form, Form.TextStatusCB, TextStatusCBClick);
-  OnBoxChoice(Form, Form.MessageStatusCB, MessageStatusCBClick);
+  OnBoxChoice(Form, Form.Ui().FormStatusCB, FormStatusCBClick);
+  OnBoxChoice(Form, Form.Ui().ComponentStatusCB, ComponentStatusCBClick);
+  OnBoxChoice(Form, Form.Ui().TextStatusCB, TextStatusCBClick);
+  OnBoxChoice(Form, Form.Ui().MessageStatusCB, MessageStatusCBClick);
 }
 
 void TransLangFormCaptionEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translate(Form, TProjectDocument::CAPTION_FIELD, EditorText(Form.TransLangFormCaptionEdit), UpdateFormStatus);
+  Translate(Form, TProjectDocument::CAPTION_FIELD, EditorText(Form.Ui().TransLangFormCaptionEdit), UpdateFormStatus);
 }
 
 void FormNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.FormNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.Ui().FormNoteEdit));
 }
 
 void TransLangCompCaptionEditChange(TMainForm& Form, QObject* Sender)
@@ -133,14 +134,14 @@ void TransLangCompHintEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translate(Form, TProjectDocument::HINT_FIELD, EditorText(Form.TransLangCompHintEdit), UpdateComponentStatus);
+  Translate(Form, TProjectDocument::HINT_FIELD, EditorText(Form.Ui().TransLangCompHintEdit), UpdateComponentStatus);
 }
 
 void CompNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.CompNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.Ui().CompNoteEdit));
 }
 
 void TransLangTextTextEditChange(TMainForm& Form, QObject* Sender)
@@ -155,21 +156,21 @@ void TextNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.TextNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.Ui().TextNoteEdit));
 }
 
 void TransLangMessageTitleEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translate(Form, TProjectDocument::TITLE_FIELD, EditorText(Form.TransLangMessageTitleEdit), UpdateMessageStatus);
+  Translate(Form, TProjectDocument::TITLE_FIELD, EditorText(Form.Ui().TransLangMessageTitleEdit), UpdateMessageStatus);
 }
 
 void TransLangMessageMessageEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Translate(Form, TProjectDocument::MESSAGE_FIELD, EditorText(Form.TransLangMessageMessageEdit),
+  Translate(Form, TProjectDocument::MESSAGE_FIELD, EditorText(Form.Ui().TransLangMessageMessageEdit),
             UpdateMessageStatus);
 }
 
@@ -177,45 +178,45 @@ void MessageNoteEditChange(TMainForm& Form)
 {
   if (!Form.CanEdit())
     return;
-  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.MessageNoteEdit));
+  Form.GetDocument().SetNote(SelectedNodeID(Form), EditorText(Form.Ui().MessageNoteEdit));
 }
 
 void UpdateFormStatus(TMainForm& Form)
 {
-  UpdateStatus(Form, Form.FormStatusCB);
+  UpdateStatus(Form, Form.Ui().FormStatusCB);
 }
 
 void UpdateComponentStatus(TMainForm& Form)
 {
-  UpdateStatus(Form, Form.ComponentStatusCB);
+  UpdateStatus(Form, Form.Ui().ComponentStatusCB);
 }
 
 void UpdateTextStatus(TMainForm& Form)
 {
-  UpdateStatus(Form, Form.TextStatusCB);
+  UpdateStatus(Form, Form.Ui().TextStatusCB);
 }
 
 void UpdateMessageStatus(TMainForm& Form)
 {
-  UpdateStatus(Form, Form.MessageStatusCB);
+  UpdateStatus(Form, Form.Ui().MessageStatusCB);
 }
 
 void FormStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.FormStatusCB, UpdateFormStatus);
+  StatusChosen(Form, Form.Ui().FormStatusCB, UpdateFormStatus);
 }
 
 void ComponentStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.ComponentStatusCB, UpdateComponentStatus);
+  StatusChosen(Form, Form.Ui().ComponentStatusCB, UpdateComponentStatus);
 }
 
 void TextStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.TextStatusCB, UpdateTextStatus);
+  StatusChosen(Form, Form.Ui().TextStatusCB, UpdateTextStatus);
 }
 
 void MessageStatusCBClick(TMainForm& Form)
 {
-  StatusChosen(Form, Form.MessageStatusCB, UpdateMessageStatus);
+  StatusChosen(Form, Form.Ui().MessageStatusCB, UpdateMessageStatus);
 }

@@ -12,6 +12,7 @@
 #include "HTMLPages.h"
 #include "Language/LanguageCodes.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "Screenshots.h"
 #include "Statistics.h"
 #include "StringUtils/StringUtils.h"
@@ -49,26 +50,26 @@ namespace
 void ShowProjectInformation(TMainForm& Form)
 {
   const Translation::TTranslationProject& Project = Form.GetDocument().GetProject();
-  LoadHTMLFromString(Form.HTMLView,
+  LoadHTMLFromString(Form.Ui().HTMLView,
                      MakeProjectPage(GetProjectInformation(Project, GetLanguageName(Project.GetDefaultLanguage()),
                                                            GetLanguageName(Project.GetTranslationLanguage()))));
 }
 
 void ShowTextListInformation(TMainForm& Form)
 {
-  LoadHTMLFromString(Form.HTMLView, MakeListPage(Form.GetSelectedTextList()->GetComment()));
+  LoadHTMLFromString(Form.Ui().HTMLView, MakeListPage(Form.GetSelectedTextList()->GetComment()));
 }
 
 void ShowMessageListInformation(TMainForm& Form)
 {
-  LoadHTMLFromString(Form.HTMLView, MakeListPage(Form.GetSelectedMessageList()->GetComment()));
+  LoadHTMLFromString(Form.Ui().HTMLView, MakeListPage(Form.GetSelectedMessageList()->GetComment()));
 }
 
 void CalculateStatistics(TMainForm& Form)
 {
   Desktop::TWaitCursor Wait;
   std::vector<int> NodeIDs;
-  for (QTreeWidgetItem* Node = Form.ProjectView->topLevelItemCount() > 0 ? Form.ProjectView->topLevelItem(0) : nullptr;
+  for (QTreeWidgetItem* Node = Form.Ui().ProjectView->topLevelItemCount() > 0 ? Form.Ui().ProjectView->topLevelItem(0) : nullptr;
        Node != nullptr; Node = NextNode(Node))
     if (GetNodeData(Node) != 0)
       NodeIDs.push_back(GetNodeData(Node));
@@ -78,7 +79,7 @@ void CalculateStatistics(TMainForm& Form)
 void ShowStatistics(TMainForm& Form)
 {
   CalculateStatistics(Form);
-  LoadHTMLFromString(Form.HTMLView, MakeStatisticsPage(Form.GetDocument().GetStatistics()));
+  LoadHTMLFromString(Form.Ui().HTMLView, MakeStatisticsPage(Form.GetDocument().GetStatistics()));
 }
 
 void ShowForm(TMainForm& Form)
@@ -86,25 +87,25 @@ void ShowForm(TMainForm& Form)
   TUpdating Updating(Form);
   const Translation::TFormPointer Item = Form.GetSelectedForm();
   const std::string Source = Item->GetCaption("");
-  SetEditorText(Form.DefLangFormCaptionEdit, Source);
+  SetEditorText(Form.Ui().DefLangFormCaptionEdit, Source);
   if (!IsBlank(Source))
   {
-    SetEditorReadOnly(Form.TransLangFormCaptionEdit, false);
-    SetEditorText(Form.TransLangFormCaptionEdit, Item->GetCaption(TranslationLanguage(Form)));
-    SetStatusBoxUsable(Form.FormStatusCB, true);
+    SetEditorReadOnly(Form.Ui().TransLangFormCaptionEdit, false);
+    SetEditorText(Form.Ui().TransLangFormCaptionEdit, Item->GetCaption(TranslationLanguage(Form)));
+    SetStatusBoxUsable(Form.Ui().FormStatusCB, true);
     UpdateFormStatus(Form);
   }
   else
   {
     // The form has a node only for its components or lists: it has no caption to translate.
-    SetEditorReadOnly(Form.TransLangFormCaptionEdit, true);
-    SetEditorText(Form.TransLangFormCaptionEdit, "");
-    SetStatusBoxUsable(Form.FormStatusCB, false);
+    SetEditorReadOnly(Form.Ui().TransLangFormCaptionEdit, true);
+    SetEditorText(Form.Ui().TransLangFormCaptionEdit, "");
+    SetStatusBoxUsable(Form.Ui().FormStatusCB, false);
   }
-  SetEditorText(Form.FormCommentEdit, Item->GetComment());
-  SetEditorText(Form.FormNoteEdit, Item->GetNote(TranslationLanguage(Form)));
-  UpdateImage(Form, Translation::TConstImageListPointer(Item->GetImageList()), Item->GetImage(), Form.FormImage,
-              Form.FormPB);
+  SetEditorText(Form.Ui().FormCommentEdit, Item->GetComment());
+  SetEditorText(Form.Ui().FormNoteEdit, Item->GetNote(TranslationLanguage(Form)));
+  UpdateImage(Form, Translation::TConstImageListPointer(Item->GetImageList()), Item->GetImage(), Form.Ui().FormImage,
+              Form.Ui().FormPB);
 }
 
 void ShowComponent(TMainForm& Form)
@@ -117,37 +118,37 @@ void ShowComponent(TMainForm& Form)
   {
     if (Item->GetMultiLineCaption())
     {
-      SetEditorText(Form.MLDefLangCompCaptionEdit, SourceCaption);
-      SetEditorText(Form.MLTransLangCompCaptionEdit, Item->GetCaption(Language));
-      ShowPanel(Form.MLCompCaptionPanel, Form.SLCompCaptionPanel);
+      SetEditorText(Form.Ui().MLDefLangCompCaptionEdit, SourceCaption);
+      SetEditorText(Form.Ui().MLTransLangCompCaptionEdit, Item->GetCaption(Language));
+      ShowPanel(Form.Ui().MLCompCaptionPanel, Form.Ui().SLCompCaptionPanel);
     }
     else
     {
-      SetEditorText(Form.SLDefLangCompCaptionEdit, SourceCaption);
-      SetEditorText(Form.SLTransLangCompCaptionEdit, Item->GetCaption(Language));
-      ShowPanel(Form.SLCompCaptionPanel, Form.MLCompCaptionPanel);
+      SetEditorText(Form.Ui().SLDefLangCompCaptionEdit, SourceCaption);
+      SetEditorText(Form.Ui().SLTransLangCompCaptionEdit, Item->GetCaption(Language));
+      ShowPanel(Form.Ui().SLCompCaptionPanel, Form.Ui().MLCompCaptionPanel);
     }
   }
   else
   {
-    Form.MLCompCaptionPanel->hide();
-    Form.SLCompCaptionPanel->hide();
+    Form.Ui().MLCompCaptionPanel->hide();
+    Form.Ui().SLCompCaptionPanel->hide();
   }
   const std::string SourceHint = Item->GetHint("");
   if (!Item->GetHintUsesCaption() && Item->GetShowHint() && !IsBlank(SourceHint))
   {
-    SetEditorText(Form.DefLangCompHintEdit, SourceHint);
-    SetEditorText(Form.TransLangCompHintEdit, Item->GetHint(Language));
-    Form.CompHintPanel->show();
+    SetEditorText(Form.Ui().DefLangCompHintEdit, SourceHint);
+    SetEditorText(Form.Ui().TransLangCompHintEdit, Item->GetHint(Language));
+    Form.Ui().CompHintPanel->show();
   }
   else
-    Form.CompHintPanel->hide();
-  SetEditorText(Form.ComponentCommentEdit, Item->GetComment());
-  SetEditorText(Form.CompNoteEdit, Item->GetNote(Language));
+    Form.Ui().CompHintPanel->hide();
+  SetEditorText(Form.Ui().ComponentCommentEdit, Item->GetComment());
+  SetEditorText(Form.Ui().CompNoteEdit, Item->GetNote(Language));
   UpdateComponentStatus(Form);
   const Translation::TFormPointer Owner = Form.GetSelectedComponentForm();
   UpdateImage(Form, Translation::TConstImageListPointer(Owner->GetImageList()), Item->GetImage(),
-              Form.ComponentImage, Form.ComponentPB);
+              Form.Ui().ComponentImage, Form.Ui().ComponentPB);
 }
 
 void ShowText(TMainForm& Form)
@@ -157,22 +158,22 @@ void ShowText(TMainForm& Form)
   const std::string Language = TranslationLanguage(Form);
   if (Item->GetMultiLine())
   {
-    SetEditorText(Form.MLDefLangTextTextEdit, Item->GetText(""));
-    SetEditorText(Form.MLTransLangTextTextEdit, Item->GetText(Language));
-    ShowPanel(Form.MLTextTextPanel, Form.SLTextTextPanel);
+    SetEditorText(Form.Ui().MLDefLangTextTextEdit, Item->GetText(""));
+    SetEditorText(Form.Ui().MLTransLangTextTextEdit, Item->GetText(Language));
+    ShowPanel(Form.Ui().MLTextTextPanel, Form.Ui().SLTextTextPanel);
   }
   else
   {
-    SetEditorText(Form.SLDefLangTextTextEdit, Item->GetText(""));
-    SetEditorText(Form.SLTransLangTextTextEdit, Item->GetText(Language));
-    ShowPanel(Form.SLTextTextPanel, Form.MLTextTextPanel);
+    SetEditorText(Form.Ui().SLDefLangTextTextEdit, Item->GetText(""));
+    SetEditorText(Form.Ui().SLTransLangTextTextEdit, Item->GetText(Language));
+    ShowPanel(Form.Ui().SLTextTextPanel, Form.Ui().MLTextTextPanel);
   }
-  SetEditorText(Form.TextCommentEdit, Item->GetComment());
-  SetEditorText(Form.TextNoteEdit, Item->GetNote(Language));
+  SetEditorText(Form.Ui().TextCommentEdit, Item->GetComment());
+  SetEditorText(Form.Ui().TextNoteEdit, Item->GetNote(Language));
   UpdateTextStatus(Form);
   const Translation::TTextListPointer Owner = Form.GetSelectedTextTextList();
-  UpdateImage(Form, Translation::TConstImageListPointer(Owner->GetImageList()), Item->GetImage(), Form.TextImage,
-              Form.TextPB);
+  UpdateImage(Form, Translation::TConstImageListPointer(Owner->GetImageList()), Item->GetImage(), Form.Ui().TextImage,
+              Form.Ui().TextPB);
 }
 
 void ShowMessage(TMainForm& Form)
@@ -180,32 +181,32 @@ void ShowMessage(TMainForm& Form)
   TUpdating Updating(Form);
   const Translation::TMessagePointer Item = Form.GetSelectedMessage();
   const std::string Language = TranslationLanguage(Form);
-  SetEditorText(Form.DefLangMessageTitleEdit, Item->GetTitle(""));
+  SetEditorText(Form.Ui().DefLangMessageTitleEdit, Item->GetTitle(""));
   if (Item->HasTitleLink())
   {
     const Translation::TMessagePointer Linked = Form.GetDocument().GetProject().GetMessageFromIDRef(Item->GetTitleLink());
-    SetEditorText(Form.TransLangMessageTitleEdit, Linked->GetTitle(Language));
-    SetEditorReadOnly(Form.TransLangMessageTitleEdit, true);
+    SetEditorText(Form.Ui().TransLangMessageTitleEdit, Linked->GetTitle(Language));
+    SetEditorReadOnly(Form.Ui().TransLangMessageTitleEdit, true);
   }
   else
   {
-    SetEditorText(Form.TransLangMessageTitleEdit, Item->GetTitle(Language));
-    SetEditorReadOnly(Form.TransLangMessageTitleEdit, false);
+    SetEditorText(Form.Ui().TransLangMessageTitleEdit, Item->GetTitle(Language));
+    SetEditorReadOnly(Form.Ui().TransLangMessageTitleEdit, false);
   }
-  SetEditorText(Form.DefLangMessageMessageEdit, Item->GetMessage(""));
+  SetEditorText(Form.Ui().DefLangMessageMessageEdit, Item->GetMessage(""));
   if (Item->HasMessageLink())
   {
     const Translation::TMessagePointer Linked = Form.GetDocument().GetProject().GetMessageFromIDRef(Item->GetMessageLink());
-    SetEditorText(Form.TransLangMessageMessageEdit, Linked->GetMessage(Language));
-    SetEditorReadOnly(Form.TransLangMessageMessageEdit, true);
+    SetEditorText(Form.Ui().TransLangMessageMessageEdit, Linked->GetMessage(Language));
+    SetEditorReadOnly(Form.Ui().TransLangMessageMessageEdit, true);
   }
   else
   {
-    SetEditorText(Form.TransLangMessageMessageEdit, Item->GetMessage(Language));
-    SetEditorReadOnly(Form.TransLangMessageMessageEdit, false);
+    SetEditorText(Form.Ui().TransLangMessageMessageEdit, Item->GetMessage(Language));
+    SetEditorReadOnly(Form.Ui().TransLangMessageMessageEdit, false);
   }
-  SetEditorText(Form.MessageCommentEdit, Item->GetComment());
-  SetEditorText(Form.MessageNoteEdit, Item->GetNote(Language));
+  SetEditorText(Form.Ui().MessageCommentEdit, Item->GetComment());
+  SetEditorText(Form.Ui().MessageNoteEdit, Item->GetNote(Language));
   UpdateMessageStatus(Form);
 }
 

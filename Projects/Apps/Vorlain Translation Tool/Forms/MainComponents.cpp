@@ -28,6 +28,7 @@
 #include "Components/SplitterAligner.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "NodeStatus.h"
 
 namespace
@@ -165,57 +166,57 @@ void TMainForm::CreateComponents()
   CreateMenus();
   CreateToolBar();
 
-  AnchorBugFixPanel = Named(new QWidget(this), "AnchorBugFixPanel");
-  setCentralWidget(AnchorBugFixPanel);
-  SplitterAligner = Named(new TSplitterAligner(AnchorBugFixPanel), "SplitterAligner");
-  Column(AnchorBugFixPanel)->addWidget(SplitterAligner);
-  Splitter = Named(new TSplitter(Qt::Horizontal, SplitterAligner), "Splitter");
-  Splitter->setHandleWidth(5);
-  Splitter->SetMinSize(250);
+  MUi->AnchorBugFixPanel = Named(new QWidget(this), "AnchorBugFixPanel");
+  setCentralWidget(MUi->AnchorBugFixPanel);
+  MUi->SplitterAligner = Named(new TSplitterAligner(MUi->AnchorBugFixPanel), "SplitterAligner");
+  Column(MUi->AnchorBugFixPanel)->addWidget(MUi->SplitterAligner);
+  MUi->Splitter = Named(new TSplitter(Qt::Horizontal, MUi->SplitterAligner), "Splitter");
+  MUi->Splitter->setHandleWidth(5);
+  MUi->Splitter->SetMinSize(250);
   // No snapping: a pane never collapses, not even while the window is still being laid out.
-  Splitter->setChildrenCollapsible(false);
-  Column(SplitterAligner)->addWidget(Splitter);
+  MUi->Splitter->setChildrenCollapsible(false);
+  Column(MUi->SplitterAligner)->addWidget(MUi->Splitter);
 
-  ProjectViewPanel = Panel(Splitter, "ProjectViewPanel", 0);
-  QVBoxLayout* Tree = Column(ProjectViewPanel);
+  MUi->ProjectViewPanel = Panel(MUi->Splitter, "ProjectViewPanel", 0);
+  QVBoxLayout* Tree = Column(MUi->ProjectViewPanel);
   Tree->setContentsMargins(4, 4, 0, 4);
-  ProjectContentLabel = AddLabel(Tree, ProjectViewPanel, "ProjectContentLabel", "Project Content:");
-  ProjectView = Named(new QTreeWidget(ProjectViewPanel), "ProjectView");
-  ProjectView->setHeaderHidden(true);
-  ProjectView->setColumnCount(1);
-  ProjectView->setIconSize(QSize(19, 17));
-  ProjectView->setIndentation(22);
+  MUi->ProjectContentLabel = AddLabel(Tree, MUi->ProjectViewPanel, "ProjectContentLabel", "Project Content:");
+  MUi->ProjectView = Named(new QTreeWidget(MUi->ProjectViewPanel), "ProjectView");
+  MUi->ProjectView->setHeaderHidden(true);
+  MUi->ProjectView->setColumnCount(1);
+  MUi->ProjectView->setIconSize(QSize(19, 17));
+  MUi->ProjectView->setIndentation(22);
   // Hot tracking: the tree follows the mouse, and its drawing marks the node under it.
-  ProjectView->setMouseTracking(true);
-  ProjectView->viewport()->setAttribute(Qt::WA_Hover);
-  Tree->addWidget(ProjectView, 1);
+  MUi->ProjectView->setMouseTracking(true);
+  MUi->ProjectView->viewport()->setAttribute(Qt::WA_Hover);
+  Tree->addWidget(MUi->ProjectView, 1);
 
   CreateEditPanel();
-  Splitter->addWidget(ProjectViewPanel);
-  Splitter->addWidget(EditPanel);
+  MUi->Splitter->addWidget(MUi->ProjectViewPanel);
+  MUi->Splitter->addWidget(MUi->EditPanel);
   // The tree keeps its width when the window changes size; the editor side takes the rest.
   // A window that was never shown has not laid out its panels, and a splitter without its
   // width cannot take the tree's: the window lays itself out at its design size first, as a
   // form of the original class library had its bounds from the start.
-  Splitter->setStretchFactor(0, 0);
-  Splitter->setStretchFactor(1, 1);
-  for (QWidget* Level : {static_cast<QWidget*>(this), AnchorBugFixPanel, static_cast<QWidget*>(SplitterAligner)})
+  MUi->Splitter->setStretchFactor(0, 0);
+  MUi->Splitter->setStretchFactor(1, 1);
+  for (QWidget* Level : {static_cast<QWidget*>(this), MUi->AnchorBugFixPanel, static_cast<QWidget*>(MUi->SplitterAligner)})
     Level->layout()->activate();
-  Splitter->setSizes({280, Splitter->width() - 280 - Splitter->handleWidth()});
+  MUi->Splitter->setSizes({280, MUi->Splitter->width() - 280 - MUi->Splitter->handleWidth()});
 
   for (QWidget* Field : GetTextFields())
     Field->setContextMenuPolicy(Qt::CustomContextMenu);
-  HTMLView->setContextMenuPolicy(Qt::CustomContextMenu);
+  MUi->HTMLView->setContextMenuPolicy(Qt::CustomContextMenu);
 
   // The window, its splitter and its page control come back as the user left them.
-  FormStateSaver = Named(new TFormStateSaver(this), "FormStateSaver");
+  MUi->FormStateSaver = Named(new TFormStateSaver(this), "FormStateSaver");
   if (GlobalsModule != nullptr)
-    FormStateSaver->SetKey(GlobalsModule->RegistryKey);
+    MUi->FormStateSaver->SetKey(GlobalsModule->RegistryKey);
   // The tool-bar buttons are no buttons with a state of their own.
-  FormStateSaver->OnCanSave = [](TFormStateSaver*, QObject* Component, bool& CanSave) {
+  MUi->FormStateSaver->OnCanSave = [](TFormStateSaver*, QObject* Component, bool& CanSave) {
     CanSave = qobject_cast<QToolButton*>(Component) == nullptr;
   };
-  FormStateSaver->Loaded();
+  MUi->FormStateSaver->Loaded();
 }
 
 void TMainForm::CreateActions()
@@ -227,7 +228,7 @@ void TMainForm::CreateActions()
     Action->setShortcut(QKeySequence(Description.Shortcut));
     Action->setToolTip(QString::fromStdString(ShortHint(Description.Hint)));
     Action->setStatusTip(QString::fromStdString(LongHint(Description.Hint)));
-    Action->setIcon(ActionImages.Get(Description.ImageIndex));
+    Action->setIcon(MUi->ActionImages.Get(Description.ImageIndex));
     Action->setEnabled(Description.DesignEnabled);
     const TMainAction Which = Description.Action;
     connect(Action, &QAction::triggered, this, [this, Which] { ExecuteAction(Which); });
@@ -239,125 +240,125 @@ void TMainForm::CreateActions()
 
 void TMainForm::CreateMenus()
 {
-  MainMenu = Named(new QMenuBar(this), "MainMenu");
-  setMenuBar(MainMenu);
+  MUi->MainMenu = Named(new QMenuBar(this), "MainMenu");
+  setMenuBar(MUi->MainMenu);
   auto Item = [this](QMenu* Menu, const char* Name, TMainAction Action) {
     Menu->addAction(new TActionMenuItem(Name, GetAction(Action), Menu));
   };
   auto TopMenu = [this](const char* Name, const char* Caption) {
-    QMenu* Menu = Named(MainMenu->addMenu(Caption), Name);
+    QMenu* Menu = Named(MUi->MainMenu->addMenu(Caption), Name);
     // Commands are brought up to date before their menu opens, not only at the next idle time.
     connect(Menu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
     return Menu;
   };
 
-  FileMItem = TopMenu("FileMItem", "&File");
-  Item(FileMItem, "OpenMItem", TMainAction::OPEN);
-  ReopenMItem = Named(FileMItem->addMenu("Reopen"), "ReopenMItem");
-  FileMItem->addSeparator();
-  Item(FileMItem, "SaveMItem", TMainAction::SAVE);
-  Item(FileMItem, "SaveAsMItem", TMainAction::SAVE_AS);
-  FileMItem->addSeparator();
-  Item(FileMItem, "TestTranslationMItem", TMainAction::CREATE_TEST_FILE);
-  Item(FileMItem, "DeleteTestFileMItem", TMainAction::DELETE_TEST_FILE);
-  FileMItem->addSeparator();
-  Item(FileMItem, "ExitMItem", TMainAction::EXIT);
+  MUi->FileMItem = TopMenu("FileMItem", "&File");
+  Item(MUi->FileMItem, "OpenMItem", TMainAction::OPEN);
+  MUi->ReopenMItem = Named(MUi->FileMItem->addMenu("Reopen"), "ReopenMItem");
+  MUi->FileMItem->addSeparator();
+  Item(MUi->FileMItem, "SaveMItem", TMainAction::SAVE);
+  Item(MUi->FileMItem, "SaveAsMItem", TMainAction::SAVE_AS);
+  MUi->FileMItem->addSeparator();
+  Item(MUi->FileMItem, "TestTranslationMItem", TMainAction::CREATE_TEST_FILE);
+  Item(MUi->FileMItem, "DeleteTestFileMItem", TMainAction::DELETE_TEST_FILE);
+  MUi->FileMItem->addSeparator();
+  Item(MUi->FileMItem, "ExitMItem", TMainAction::EXIT);
 
-  EditMItem = TopMenu("EditMItem", "&Edit");
-  Item(EditMItem, "SearchMItem", TMainAction::SEARCH);
-  Item(EditMItem, "ClearSearchResultMItem", TMainAction::CLEAR_SEARCH_RESULT);
-  EditMItem->addSeparator();
-  Item(EditMItem, "SelectAllNeedsTranslationMItem", TMainAction::SELECT_ALL_NEEDS_TRANSLATION);
-  Item(EditMItem, "SelectAllNeedsReviewMItem", TMainAction::SELECT_ALL_NEEDS_REVIEW);
-  EditMItem->addSeparator();
+  MUi->EditMItem = TopMenu("EditMItem", "&Edit");
+  Item(MUi->EditMItem, "SearchMItem", TMainAction::SEARCH);
+  Item(MUi->EditMItem, "ClearSearchResultMItem", TMainAction::CLEAR_SEARCH_RESULT);
+  MUi->EditMItem->addSeparator();
+  Item(MUi->EditMItem, "SelectAllNeedsTranslationMItem", TMainAction::SELECT_ALL_NEEDS_TRANSLATION);
+  Item(MUi->EditMItem, "SelectAllNeedsReviewMItem", TMainAction::SELECT_ALL_NEEDS_REVIEW);
+  MUi->EditMItem->addSeparator();
   // The names of these four items do not follow their commands; the design named them so.
-  Item(EditMItem, "CopyMItem", TMainAction::EDIT_CUT);
-  Item(EditMItem, "SelectAllMItem", TMainAction::EDIT_COPY);
-  Item(EditMItem, "Paste1", TMainAction::EDIT_PASTE);
-  Item(EditMItem, "SelectAll1", TMainAction::EDIT_SELECT_ALL);
+  Item(MUi->EditMItem, "CopyMItem", TMainAction::EDIT_CUT);
+  Item(MUi->EditMItem, "SelectAllMItem", TMainAction::EDIT_COPY);
+  Item(MUi->EditMItem, "Paste1", TMainAction::EDIT_PASTE);
+  Item(MUi->EditMItem, "SelectAll1", TMainAction::EDIT_SELECT_ALL);
 
-  NavigationMItem = TopMenu("NavigationMItem", "&Navigation");
-  Item(NavigationMItem, "GoToNextNodeMItem", TMainAction::GO_TO_NEXT_NODE);
-  Item(NavigationMItem, "GoToPreviousNodeMItem", TMainAction::GO_TO_PREVIOUS_NODE);
-  NavigationMItem->addSeparator();
-  Item(NavigationMItem, "GoToNextSearchResultMItem", TMainAction::GO_TO_NEXT_SEARCH_RESULT);
-  Item(NavigationMItem, "GoToPreviousSearchResultMItem", TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT);
+  MUi->NavigationMItem = TopMenu("NavigationMItem", "&Navigation");
+  Item(MUi->NavigationMItem, "GoToNextNodeMItem", TMainAction::GO_TO_NEXT_NODE);
+  Item(MUi->NavigationMItem, "GoToPreviousNodeMItem", TMainAction::GO_TO_PREVIOUS_NODE);
+  MUi->NavigationMItem->addSeparator();
+  Item(MUi->NavigationMItem, "GoToNextSearchResultMItem", TMainAction::GO_TO_NEXT_SEARCH_RESULT);
+  Item(MUi->NavigationMItem, "GoToPreviousSearchResultMItem", TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT);
 
-  ViewMItem = TopMenu("ViewMItem", "&View");
-  Item(ViewMItem, "ExpandAllNodesMItem", TMainAction::EXPAND_ALL_NODES);
-  Item(ViewMItem, "CollapseAllNodesMItem", TMainAction::COLLAPSE_ALL_NODES);
+  MUi->ViewMItem = TopMenu("ViewMItem", "&View");
+  Item(MUi->ViewMItem, "ExpandAllNodesMItem", TMainAction::EXPAND_ALL_NODES);
+  Item(MUi->ViewMItem, "CollapseAllNodesMItem", TMainAction::COLLAPSE_ALL_NODES);
 
-  HelpMItem = TopMenu("HelpMItem", "&Help");
-  Item(HelpMItem, "AboutMItem", TMainAction::ABOUT);
+  MUi->HelpMItem = TopMenu("HelpMItem", "&Help");
+  Item(MUi->HelpMItem, "AboutMItem", TMainAction::ABOUT);
 
-  EditPopupMenu = Named(new QMenu(this), "EditPopupMenu");
+  MUi->EditPopupMenu = Named(new QMenu(this), "EditPopupMenu");
   for (TMainAction Action : {TMainAction::EDIT_CUT, TMainAction::EDIT_COPY, TMainAction::EDIT_PASTE,
                              TMainAction::EDIT_SELECT_ALL})
-    EditPopupMenu->addAction(new TActionMenuItem("", GetAction(Action), EditPopupMenu));
+    MUi->EditPopupMenu->addAction(new TActionMenuItem("", GetAction(Action), MUi->EditPopupMenu));
 }
 
 void TMainForm::CreateToolBar()
 {
-  MainToolBar = Named(new QToolBar(this), "MainToolBar");
-  MainToolBar->setMovable(false);
-  MainToolBar->setFloatable(false);
-  MainToolBar->setFixedHeight(33);
-  MainToolBar->setIconSize(QSize(19, 17));
-  MainToolBar->toggleViewAction()->setEnabled(false);
-  addToolBar(Qt::TopToolBarArea, MainToolBar);
+  MUi->MainToolBar = Named(new QToolBar(this), "MainToolBar");
+  MUi->MainToolBar->setMovable(false);
+  MUi->MainToolBar->setFloatable(false);
+  MUi->MainToolBar->setFixedHeight(33);
+  MUi->MainToolBar->setIconSize(QSize(19, 17));
+  MUi->MainToolBar->toggleViewAction()->setEnabled(false);
+  addToolBar(Qt::TopToolBarArea, MUi->MainToolBar);
   auto Button = [this](const char* Name, TMainAction Action) {
-    QToolButton* Tool = Named(new QToolButton(MainToolBar), Name);
+    QToolButton* Tool = Named(new QToolButton(MUi->MainToolBar), Name);
     Tool->setDefaultAction(GetAction(Action));
     Tool->setAutoRaise(true);
-    MainToolBar->addWidget(Tool);
+    MUi->MainToolBar->addWidget(Tool);
   };
-  MainToolBar->addSeparator();
+  MUi->MainToolBar->addSeparator();
   Button("OpenBtn", TMainAction::OPEN);
   Button("SaveBtn", TMainAction::SAVE);
-  MainToolBar->addSeparator();
+  MUi->MainToolBar->addSeparator();
   Button("SearchBtn", TMainAction::SEARCH);
-  MainToolBar->addSeparator();
+  MUi->MainToolBar->addSeparator();
   Button("CutBtn", TMainAction::EDIT_CUT);
   Button("CopyBtn", TMainAction::EDIT_COPY);
   Button("PasteBtn", TMainAction::EDIT_PASTE);
-  MainToolBar->addSeparator();
+  MUi->MainToolBar->addSeparator();
   Button("ExpandAllNodesBtn", TMainAction::EXPAND_ALL_NODES);
-  MainToolBar->addSeparator();
+  MUi->MainToolBar->addSeparator();
   Button("GoToPreviousSearchResultBtn", TMainAction::GO_TO_PREVIOUS_SEARCH_RESULT);
   Button("GoToNextSearchResultBtn", TMainAction::GO_TO_NEXT_SEARCH_RESULT);
 }
 
 void TMainForm::CreateEditPanel()
 {
-  EditPanel = Panel(Splitter, "EditPanel", 0);
-  QVBoxLayout* Layout = Column(EditPanel);
+  MUi->EditPanel = Panel(MUi->Splitter, "EditPanel", 0);
+  QVBoxLayout* Layout = Column(MUi->EditPanel);
 
-  EditTitlePanel = Named(new TFixedHeightPanel(EditPanel), "EditTitlePanel");
-  EditTitlePanel->setFixedHeight(49);
-  TitleGradient = Named(new TGradient(EditTitlePanel), "TitleGradient");
-  TitleGradient->SetFromColor(clBtnShadow);
-  TitleGradient->SetToColor(clBtnFace);
-  TitleGradient->SetDirection(gdHorizontal);
-  TitleGradient->setGeometry(0, 21, 482, 23);
-  TitleLabel = Named(new QLabel("Title", EditTitlePanel), "TitleLabel");
-  TitleLabel->setGeometry(5, 26, 473, 13);
-  QFont Bold = TitleLabel->font();
+  MUi->EditTitlePanel = Named(new TFixedHeightPanel(MUi->EditPanel), "EditTitlePanel");
+  MUi->EditTitlePanel->setFixedHeight(49);
+  MUi->TitleGradient = Named(new TGradient(MUi->EditTitlePanel), "TitleGradient");
+  MUi->TitleGradient->SetFromColor(clBtnShadow);
+  MUi->TitleGradient->SetToColor(clBtnFace);
+  MUi->TitleGradient->SetDirection(gdHorizontal);
+  MUi->TitleGradient->setGeometry(0, 21, 482, 23);
+  MUi->TitleLabel = Named(new QLabel("Title", MUi->EditTitlePanel), "TitleLabel");
+  MUi->TitleLabel->setGeometry(5, 26, 473, 13);
+  QFont Bold = MUi->TitleLabel->font();
   Bold.setBold(true);
-  TitleLabel->setFont(Bold);
-  TitleLabel->setAttribute(Qt::WA_TranslucentBackground);
-  TitleLabel->setFixedHeight(TitleLabel->sizeHint().height());
+  MUi->TitleLabel->setFont(Bold);
+  MUi->TitleLabel->setAttribute(Qt::WA_TranslucentBackground);
+  MUi->TitleLabel->setFixedHeight(MUi->TitleLabel->sizeHint().height());
   // The gradient and the title follow the panel's width; they keep their left and top.
-  EditTitlePanel->installEventFilter(this);
-  Layout->addWidget(EditTitlePanel);
+  MUi->EditTitlePanel->installEventFilter(this);
+  Layout->addWidget(MUi->EditTitlePanel);
 
-  EditContentPanel = Panel(EditPanel, "EditContentPanel", 0);
-  Layout->addWidget(EditContentPanel, 1);
-  EditPages = Named(new TPageControlEx(EditContentPanel), "EditPages");
-  EditPages->SetTabsVisible(false);
-  EditPages->setFocusPolicy(Qt::NoFocus);
+  MUi->EditContentPanel = Panel(MUi->EditPanel, "EditContentPanel", 0);
+  Layout->addWidget(MUi->EditContentPanel, 1);
+  MUi->EditPages = Named(new TPageControlEx(MUi->EditContentPanel), "EditPages");
+  MUi->EditPages->SetTabsVisible(false);
+  MUi->EditPages->setFocusPolicy(Qt::NoFocus);
   // The user never changes the page, not even with Ctrl+Tab.
-  EditPages->installEventFilter(this);
-  Column(EditContentPanel)->addWidget(EditPages);
+  MUi->EditPages->installEventFilter(this);
+  Column(MUi->EditContentPanel)->addWidget(MUi->EditPages);
 
   CreateTextTab();
   CreateComponentTab();
@@ -368,190 +369,190 @@ void TMainForm::CreateEditPanel()
 
 void TMainForm::CreateTextTab()
 {
-  TextTab = Named(new QWidget, "TextTab");
-  EditPages->addTab(TextTab, "TextTab");
-  QVBoxLayout* Page = Column(TextTab);
+  MUi->TextTab = Named(new QWidget, "TextTab");
+  MUi->EditPages->addTab(MUi->TextTab, "TextTab");
+  QVBoxLayout* Page = Column(MUi->TextTab);
 
-  SLTextTextPanel = Panel(TextTab, "SLTextTextPanel", 79);
-  QVBoxLayout* SL = Column(SLTextTextPanel);
-  SLDefLangTextTextLabel = AddLabel(SL, SLTextTextPanel, "SLDefLangTextTextLabel", "Text in Source lang:");
-  SLDefLangTextTextEdit = AddLineEdit(SL, SLTextTextPanel, "SLDefLangTextTextEdit", true);
-  SLTransLangTextTextLabel = AddLabel(SL, SLTextTextPanel, "SLTransLangTextTextLabel", "Text in Dest lang:");
-  SLTransLangTextTextEdit = AddLineEdit(SL, SLTextTextPanel, "SLTransLangTextTextEdit", false);
-  Page->addWidget(SLTextTextPanel);
+  MUi->SLTextTextPanel = Panel(MUi->TextTab, "SLTextTextPanel", 79);
+  QVBoxLayout* SL = Column(MUi->SLTextTextPanel);
+  MUi->SLDefLangTextTextLabel = AddLabel(SL, MUi->SLTextTextPanel, "SLDefLangTextTextLabel", "Text in Source lang:");
+  MUi->SLDefLangTextTextEdit = AddLineEdit(SL, MUi->SLTextTextPanel, "SLDefLangTextTextEdit", true);
+  MUi->SLTransLangTextTextLabel = AddLabel(SL, MUi->SLTextTextPanel, "SLTransLangTextTextLabel", "Text in Dest lang:");
+  MUi->SLTransLangTextTextEdit = AddLineEdit(SL, MUi->SLTextTextPanel, "SLTransLangTextTextEdit", false);
+  Page->addWidget(MUi->SLTextTextPanel);
 
-  MLTextTextPanel = Panel(TextTab, "MLTextTextPanel", 124);
-  QVBoxLayout* ML = Column(MLTextTextPanel);
-  MLDefLangTextTextLabel = AddLabel(ML, MLTextTextPanel, "MLDefLangTextTextLabel", "Text in Source lang:");
-  MLDefLangTextTextEdit = AddRichEdit(ML, MLTextTextPanel, "MLDefLangTextTextEdit", true, EDITOR_HEIGHT);
-  MLTransLangTextTextLabel = AddLabel(ML, MLTextTextPanel, "MLTransLangTextTextLabel", "Text in Dest lang:");
-  MLTransLangTextTextEdit = AddRichEdit(ML, MLTextTextPanel, "MLTransLangTextTextEdit", false, EDITOR_HEIGHT);
-  Page->addWidget(MLTextTextPanel);
+  MUi->MLTextTextPanel = Panel(MUi->TextTab, "MLTextTextPanel", 124);
+  QVBoxLayout* ML = Column(MUi->MLTextTextPanel);
+  MUi->MLDefLangTextTextLabel = AddLabel(ML, MUi->MLTextTextPanel, "MLDefLangTextTextLabel", "Text in Source lang:");
+  MUi->MLDefLangTextTextEdit = AddRichEdit(ML, MUi->MLTextTextPanel, "MLDefLangTextTextEdit", true, EDITOR_HEIGHT);
+  MUi->MLTransLangTextTextLabel = AddLabel(ML, MUi->MLTextTextPanel, "MLTransLangTextTextLabel", "Text in Dest lang:");
+  MUi->MLTransLangTextTextEdit = AddRichEdit(ML, MUi->MLTextTextPanel, "MLTransLangTextTextEdit", false, EDITOR_HEIGHT);
+  Page->addWidget(MUi->MLTextTextPanel);
 
-  TextTranslationHelpPanel = Panel(TextTab, "TextTranslationHelpPanel", 0);
-  QVBoxLayout* Help = Column(TextTranslationHelpPanel);
-  TestStatusLabel = AddLabel(Help, TextTranslationHelpPanel, "TestStatusLabel", "Status:");
-  TextStatusCB = AddStatusBox(Help, TextTranslationHelpPanel, "TextStatusCB");
-  TextNoteLabel = AddLabel(Help, TextTranslationHelpPanel, "TextNoteLabel", "Note:");
-  TextNoteEdit = AddRichEdit(Help, TextTranslationHelpPanel, "TextNoteEdit", false, EDITOR_HEIGHT);
-  TextCommentLabel = AddLabel(Help, TextTranslationHelpPanel, "TextCommentLabel", "Translation help:");
-  TextCommentEdit = AddRichEdit(Help, TextTranslationHelpPanel, "TextCommentEdit", true, EDITOR_HEIGHT);
-  TextImageLabel = AddLabel(Help, TextTranslationHelpPanel, "TextImageLabel", "Screen shot:");
-  TextImageSB = AddScreenShot(Help, TextTranslationHelpPanel, "TextImageSB", "TextImage", "TextPB", TextImage, TextPB);
-  Page->addWidget(TextTranslationHelpPanel, 1);
+  MUi->TextTranslationHelpPanel = Panel(MUi->TextTab, "TextTranslationHelpPanel", 0);
+  QVBoxLayout* Help = Column(MUi->TextTranslationHelpPanel);
+  MUi->TestStatusLabel = AddLabel(Help, MUi->TextTranslationHelpPanel, "TestStatusLabel", "Status:");
+  MUi->TextStatusCB = AddStatusBox(Help, MUi->TextTranslationHelpPanel, "TextStatusCB");
+  MUi->TextNoteLabel = AddLabel(Help, MUi->TextTranslationHelpPanel, "TextNoteLabel", "Note:");
+  MUi->TextNoteEdit = AddRichEdit(Help, MUi->TextTranslationHelpPanel, "TextNoteEdit", false, EDITOR_HEIGHT);
+  MUi->TextCommentLabel = AddLabel(Help, MUi->TextTranslationHelpPanel, "TextCommentLabel", "Translation help:");
+  MUi->TextCommentEdit = AddRichEdit(Help, MUi->TextTranslationHelpPanel, "TextCommentEdit", true, EDITOR_HEIGHT);
+  MUi->TextImageLabel = AddLabel(Help, MUi->TextTranslationHelpPanel, "TextImageLabel", "Screen shot:");
+  MUi->TextImageSB = AddScreenShot(Help, MUi->TextTranslationHelpPanel, "TextImageSB", "TextImage", "TextPB", MUi->TextImage, MUi->TextPB);
+  Page->addWidget(MUi->TextTranslationHelpPanel, 1);
 }
 
 void TMainForm::CreateComponentTab()
 {
-  ComponentTab = Named(new QWidget, "ComponentTab");
-  EditPages->addTab(ComponentTab, "ComponentTab");
-  QVBoxLayout* Page = Column(ComponentTab);
+  MUi->ComponentTab = Named(new QWidget, "ComponentTab");
+  MUi->EditPages->addTab(MUi->ComponentTab, "ComponentTab");
+  QVBoxLayout* Page = Column(MUi->ComponentTab);
 
-  MLCompCaptionPanel = Panel(ComponentTab, "MLCompCaptionPanel", 124);
-  QVBoxLayout* ML = Column(MLCompCaptionPanel);
-  MLDefLangCompCaptionLabel = AddLabel(ML, MLCompCaptionPanel, "MLDefLangCompCaptionLabel", "Caption in Source lang:");
-  MLDefLangCompCaptionEdit = AddRichEdit(ML, MLCompCaptionPanel, "MLDefLangCompCaptionEdit", true, EDITOR_HEIGHT);
-  MLTransLangCompCaptionLabel = AddLabel(ML, MLCompCaptionPanel, "MLTransLangCompCaptionLabel", "Caption in Dest lang:");
-  MLTransLangCompCaptionEdit = AddRichEdit(ML, MLCompCaptionPanel, "MLTransLangCompCaptionEdit", false, EDITOR_HEIGHT);
-  Page->addWidget(MLCompCaptionPanel);
+  MUi->MLCompCaptionPanel = Panel(MUi->ComponentTab, "MLCompCaptionPanel", 124);
+  QVBoxLayout* ML = Column(MUi->MLCompCaptionPanel);
+  MUi->MLDefLangCompCaptionLabel = AddLabel(ML, MUi->MLCompCaptionPanel, "MLDefLangCompCaptionLabel", "Caption in Source lang:");
+  MUi->MLDefLangCompCaptionEdit = AddRichEdit(ML, MUi->MLCompCaptionPanel, "MLDefLangCompCaptionEdit", true, EDITOR_HEIGHT);
+  MUi->MLTransLangCompCaptionLabel = AddLabel(ML, MUi->MLCompCaptionPanel, "MLTransLangCompCaptionLabel", "Caption in Dest lang:");
+  MUi->MLTransLangCompCaptionEdit = AddRichEdit(ML, MUi->MLCompCaptionPanel, "MLTransLangCompCaptionEdit", false, EDITOR_HEIGHT);
+  Page->addWidget(MUi->MLCompCaptionPanel);
 
-  SLCompCaptionPanel = Panel(ComponentTab, "SLCompCaptionPanel", 79);
-  QVBoxLayout* SL = Column(SLCompCaptionPanel);
-  SLDefLangCompCaptionLabel = AddLabel(SL, SLCompCaptionPanel, "SLDefLangCompCaptionLabel", "Caption in Source lang:");
-  SLDefLangCompCaptionEdit = AddLineEdit(SL, SLCompCaptionPanel, "SLDefLangCompCaptionEdit", true);
-  SLTransLangCompCaptionLabel = AddLabel(SL, SLCompCaptionPanel, "SLTransLangCompCaptionLabel", "Caption in Dest lang:");
-  SLTransLangCompCaptionEdit = AddLineEdit(SL, SLCompCaptionPanel, "SLTransLangCompCaptionEdit", false);
-  Page->addWidget(SLCompCaptionPanel);
+  MUi->SLCompCaptionPanel = Panel(MUi->ComponentTab, "SLCompCaptionPanel", 79);
+  QVBoxLayout* SL = Column(MUi->SLCompCaptionPanel);
+  MUi->SLDefLangCompCaptionLabel = AddLabel(SL, MUi->SLCompCaptionPanel, "SLDefLangCompCaptionLabel", "Caption in Source lang:");
+  MUi->SLDefLangCompCaptionEdit = AddLineEdit(SL, MUi->SLCompCaptionPanel, "SLDefLangCompCaptionEdit", true);
+  MUi->SLTransLangCompCaptionLabel = AddLabel(SL, MUi->SLCompCaptionPanel, "SLTransLangCompCaptionLabel", "Caption in Dest lang:");
+  MUi->SLTransLangCompCaptionEdit = AddLineEdit(SL, MUi->SLCompCaptionPanel, "SLTransLangCompCaptionEdit", false);
+  Page->addWidget(MUi->SLCompCaptionPanel);
 
-  CompHintPanel = Panel(ComponentTab, "CompHintPanel", 124);
-  QVBoxLayout* Hint = Column(CompHintPanel);
-  DefLangCompHintLabel = AddLabel(Hint, CompHintPanel, "DefLangCompHintLabel", "Hint in Source lang:");
-  DefLangCompHintEdit = AddRichEdit(Hint, CompHintPanel, "DefLangCompHintEdit", true, EDITOR_HEIGHT);
-  TransLangCompHintLabel = AddLabel(Hint, CompHintPanel, "TransLangCompHintLabel", "Hint in Dest lang:");
-  TransLangCompHintEdit = AddRichEdit(Hint, CompHintPanel, "TransLangCompHintEdit", false, EDITOR_HEIGHT);
-  Page->addWidget(CompHintPanel);
+  MUi->CompHintPanel = Panel(MUi->ComponentTab, "CompHintPanel", 124);
+  QVBoxLayout* Hint = Column(MUi->CompHintPanel);
+  MUi->DefLangCompHintLabel = AddLabel(Hint, MUi->CompHintPanel, "DefLangCompHintLabel", "Hint in Source lang:");
+  MUi->DefLangCompHintEdit = AddRichEdit(Hint, MUi->CompHintPanel, "DefLangCompHintEdit", true, EDITOR_HEIGHT);
+  MUi->TransLangCompHintLabel = AddLabel(Hint, MUi->CompHintPanel, "TransLangCompHintLabel", "Hint in Dest lang:");
+  MUi->TransLangCompHintEdit = AddRichEdit(Hint, MUi->CompHintPanel, "TransLangCompHintEdit", false, EDITOR_HEIGHT);
+  Page->addWidget(MUi->CompHintPanel);
 
-  CompTranslationHelpPanel = Panel(ComponentTab, "CompTranslationHelpPanel", 0);
-  QVBoxLayout* Help = Column(CompTranslationHelpPanel);
-  Label1 = AddLabel(Help, CompTranslationHelpPanel, "Label1", "Status:");
-  ComponentStatusCB = AddStatusBox(Help, CompTranslationHelpPanel, "ComponentStatusCB");
-  CompNoteLabel = AddLabel(Help, CompTranslationHelpPanel, "CompNoteLabel", "Note:");
-  CompNoteEdit = AddRichEdit(Help, CompTranslationHelpPanel, "CompNoteEdit", false, EDITOR_HEIGHT);
-  ComponentCommentLabel = AddLabel(Help, CompTranslationHelpPanel, "ComponentCommentLabel", "Translation help:");
-  ComponentCommentEdit = AddRichEdit(Help, CompTranslationHelpPanel, "ComponentCommentEdit", true, EDITOR_HEIGHT);
-  ComponentImageLabel = AddLabel(Help, CompTranslationHelpPanel, "ComponentImageLabel", "Screen shot:");
-  ComponentImageSB = AddScreenShot(Help, CompTranslationHelpPanel, "ComponentImageSB", "ComponentImage", "ComponentPB",
-                                   ComponentImage, ComponentPB);
-  Page->addWidget(CompTranslationHelpPanel, 1);
+  MUi->CompTranslationHelpPanel = Panel(MUi->ComponentTab, "CompTranslationHelpPanel", 0);
+  QVBoxLayout* Help = Column(MUi->CompTranslationHelpPanel);
+  MUi->Label1 = AddLabel(Help, MUi->CompTranslationHelpPanel, "Label1", "Status:");
+  MUi->ComponentStatusCB = AddStatusBox(Help, MUi->CompTranslationHelpPanel, "ComponentStatusCB");
+  MUi->CompNoteLabel = AddLabel(Help, MUi->CompTranslationHelpPanel, "CompNoteLabel", "Note:");
+  MUi->CompNoteEdit = AddRichEdit(Help, MUi->CompTranslationHelpPanel, "CompNoteEdit", false, EDITOR_HEIGHT);
+  MUi->ComponentCommentLabel = AddLabel(Help, MUi->CompTranslationHelpPanel, "ComponentCommentLabel", "Translation help:");
+  MUi->ComponentCommentEdit = AddRichEdit(Help, MUi->CompTranslationHelpPanel, "ComponentCommentEdit", true, EDITOR_HEIGHT);
+  MUi->ComponentImageLabel = AddLabel(Help, MUi->CompTranslationHelpPanel, "ComponentImageLabel", "Screen shot:");
+  MUi->ComponentImageSB = AddScreenShot(Help, MUi->CompTranslationHelpPanel, "ComponentImageSB", "ComponentImage", "ComponentPB",
+                                   MUi->ComponentImage, MUi->ComponentPB);
+  Page->addWidget(MUi->CompTranslationHelpPanel, 1);
 }
 
 void TMainForm::CreateFormTab()
 {
-  FormTab = Named(new QWidget, "FormTab");
-  EditPages->addTab(FormTab, "FormTab");
-  QVBoxLayout* Page = Column(FormTab);
-  DefLangFormCaptionLabel = AddLabel(Page, FormTab, "DefLangFormCaptionLabel", "Caption in Source lang:");
-  DefLangFormCaptionEdit = AddLineEdit(Page, FormTab, "DefLangFormCaptionEdit", true);
-  TransLangFormCaptionLabel = AddLabel(Page, FormTab, "TransLangFormCaptionLabel", "Caption in Dest lang:");
-  TransLangFormCaptionEdit = AddLineEdit(Page, FormTab, "TransLangFormCaptionEdit", false);
-  FormStatusLabel = AddLabel(Page, FormTab, "FormStatusLabel", "Status:");
-  FormStatusCB = AddStatusBox(Page, FormTab, "FormStatusCB");
-  FormNoteLabel = AddLabel(Page, FormTab, "FormNoteLabel", "Note:");
-  FormNoteEdit = AddRichEdit(Page, FormTab, "FormNoteEdit", false, EDITOR_HEIGHT);
-  FormCommentLabel = AddLabel(Page, FormTab, "FormCommentLabel", "Translation help:");
-  FormCommentEdit = AddRichEdit(Page, FormTab, "FormCommentEdit", true, EDITOR_HEIGHT);
-  FormImageLabel = AddLabel(Page, FormTab, "FormImageLabel", "Screen shot:");
-  FormImageSB = AddScreenShot(Page, FormTab, "FormImageSB", "FormImage", "FormPB", FormImage, FormPB);
+  MUi->FormTab = Named(new QWidget, "FormTab");
+  MUi->EditPages->addTab(MUi->FormTab, "FormTab");
+  QVBoxLayout* Page = Column(MUi->FormTab);
+  MUi->DefLangFormCaptionLabel = AddLabel(Page, MUi->FormTab, "DefLangFormCaptionLabel", "Caption in Source lang:");
+  MUi->DefLangFormCaptionEdit = AddLineEdit(Page, MUi->FormTab, "DefLangFormCaptionEdit", true);
+  MUi->TransLangFormCaptionLabel = AddLabel(Page, MUi->FormTab, "TransLangFormCaptionLabel", "Caption in Dest lang:");
+  MUi->TransLangFormCaptionEdit = AddLineEdit(Page, MUi->FormTab, "TransLangFormCaptionEdit", false);
+  MUi->FormStatusLabel = AddLabel(Page, MUi->FormTab, "FormStatusLabel", "Status:");
+  MUi->FormStatusCB = AddStatusBox(Page, MUi->FormTab, "FormStatusCB");
+  MUi->FormNoteLabel = AddLabel(Page, MUi->FormTab, "FormNoteLabel", "Note:");
+  MUi->FormNoteEdit = AddRichEdit(Page, MUi->FormTab, "FormNoteEdit", false, EDITOR_HEIGHT);
+  MUi->FormCommentLabel = AddLabel(Page, MUi->FormTab, "FormCommentLabel", "Translation help:");
+  MUi->FormCommentEdit = AddRichEdit(Page, MUi->FormTab, "FormCommentEdit", true, EDITOR_HEIGHT);
+  MUi->FormImageLabel = AddLabel(Page, MUi->FormTab, "FormImageLabel", "Screen shot:");
+  MUi->FormImageSB = AddScreenShot(Page, MUi->FormTab, "FormImageSB", "FormImage", "FormPB", MUi->FormImage, MUi->FormPB);
 }
 
 void TMainForm::CreateHTMLViewTab()
 {
-  HTMLViewTab = Named(new QWidget, "HTMLViewTab");
-  EditPages->addTab(HTMLViewTab, "HTMLViewTab");
-  HTMLViewBorderPanel = Named(new QFrame(HTMLViewTab), "HTMLViewBorderPanel");
-  HTMLViewBorderPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  Column(HTMLViewTab)->addWidget(HTMLViewBorderPanel);
-  HTMLView = Named(new QTextBrowser(HTMLViewBorderPanel), "HTMLView");
-  HTMLView->setFrameStyle(QFrame::NoFrame);
-  HTMLView->setOpenLinks(false);
-  Column(HTMLViewBorderPanel)->addWidget(HTMLView);
+  MUi->HTMLViewTab = Named(new QWidget, "HTMLViewTab");
+  MUi->EditPages->addTab(MUi->HTMLViewTab, "HTMLViewTab");
+  MUi->HTMLViewBorderPanel = Named(new QFrame(MUi->HTMLViewTab), "HTMLViewBorderPanel");
+  MUi->HTMLViewBorderPanel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  Column(MUi->HTMLViewTab)->addWidget(MUi->HTMLViewBorderPanel);
+  MUi->HTMLView = Named(new QTextBrowser(MUi->HTMLViewBorderPanel), "HTMLView");
+  MUi->HTMLView->setFrameStyle(QFrame::NoFrame);
+  MUi->HTMLView->setOpenLinks(false);
+  Column(MUi->HTMLViewBorderPanel)->addWidget(MUi->HTMLView);
 }
 
 void TMainForm::CreateMessageTab()
 {
-  MessageTab = Named(new QWidget, "MessageTab");
-  EditPages->addTab(MessageTab, "MessageTab");
-  MessageES = Named(new TVerticalEqualSizer(MessageTab), "MessageES");
-  Column(MessageTab)->addWidget(MessageES);
+  MUi->MessageTab = Named(new QWidget, "MessageTab");
+  MUi->EditPages->addTab(MUi->MessageTab, "MessageTab");
+  MUi->MessageES = Named(new TVerticalEqualSizer(MUi->MessageTab), "MessageES");
+  Column(MUi->MessageTab)->addWidget(MUi->MessageES);
   // The sizer stacks its panels in the order of their tops: the two fixed panels keep their
   // height and the four others share the rest equally. It may lay them out before the page
   // has its size, so it starts with the page's design size: squeezed into less room, panels
   // would land above one another and keep that order.
-  MessageES->setGeometry(0, 0, 479, 613);
+  MUi->MessageES->setGeometry(0, 0, 479, 613);
   int Top = 0;
   auto Place = [&Top](QWidget* Panel, int Height) {
     Panel->setGeometry(0, Top, 478, Height);
     Top += Height;
   };
 
-  MessageTitlePanel = Named(new TFixedHeightPanel(MessageES), "MessageTitlePanel");
-  Place(MessageTitlePanel, 79);
-  QVBoxLayout* Title = Column(MessageTitlePanel);
-  DefLangMessageTitleLabel = AddLabel(Title, MessageTitlePanel, "DefLangMessageTitleLabel", "Title in Source lang:");
-  DefLangMessageTitleEdit = AddLineEdit(Title, MessageTitlePanel, "DefLangMessageTitleEdit", true);
-  TransLangMessageTitleLabel = AddLabel(Title, MessageTitlePanel, "TransLangMessageTitleLabel", "Title in Dest lang:");
-  TransLangMessageTitleEdit = AddLineEdit(Title, MessageTitlePanel, "TransLangMessageTitleEdit", false);
+  MUi->MessageTitlePanel = Named(new TFixedHeightPanel(MUi->MessageES), "MessageTitlePanel");
+  Place(MUi->MessageTitlePanel, 79);
+  QVBoxLayout* Title = Column(MUi->MessageTitlePanel);
+  MUi->DefLangMessageTitleLabel = AddLabel(Title, MUi->MessageTitlePanel, "DefLangMessageTitleLabel", "Title in Source lang:");
+  MUi->DefLangMessageTitleEdit = AddLineEdit(Title, MUi->MessageTitlePanel, "DefLangMessageTitleEdit", true);
+  MUi->TransLangMessageTitleLabel = AddLabel(Title, MUi->MessageTitlePanel, "TransLangMessageTitleLabel", "Title in Dest lang:");
+  MUi->TransLangMessageTitleEdit = AddLineEdit(Title, MUi->MessageTitlePanel, "TransLangMessageTitleEdit", false);
 
-  DefLangMessageMessagePanel = Named(new TRelativeSizePanel(MessageES), "DefLangMessageMessagePanel");
-  Place(DefLangMessageMessagePanel, 100);
-  QVBoxLayout* Source = Column(DefLangMessageMessagePanel);
-  DefLangMessageMessageLabel =
-    AddLabel(Source, DefLangMessageMessagePanel, "DefLangMessageMessageLabel", "Message in Source lang:");
-  DefLangMessageMessageEdit = AddRichEdit(Source, DefLangMessageMessagePanel, "DefLangMessageMessageEdit", true, 0);
+  MUi->DefLangMessageMessagePanel = Named(new TRelativeSizePanel(MUi->MessageES), "DefLangMessageMessagePanel");
+  Place(MUi->DefLangMessageMessagePanel, 100);
+  QVBoxLayout* Source = Column(MUi->DefLangMessageMessagePanel);
+  MUi->DefLangMessageMessageLabel =
+    AddLabel(Source, MUi->DefLangMessageMessagePanel, "DefLangMessageMessageLabel", "Message in Source lang:");
+  MUi->DefLangMessageMessageEdit = AddRichEdit(Source, MUi->DefLangMessageMessagePanel, "DefLangMessageMessageEdit", true, 0);
 
-  TransLangMessageMessagePanel = Named(new TRelativeSizePanel(MessageES), "TransLangMessageMessagePanel");
-  Place(TransLangMessageMessagePanel, 100);
-  QVBoxLayout* Translation = Column(TransLangMessageMessagePanel);
-  TransLangMessageMessageLabel =
-    AddLabel(Translation, TransLangMessageMessagePanel, "TransLangMessageMessageLabel", "Message in Dest lang:");
-  TransLangMessageMessageEdit =
-    AddRichEdit(Translation, TransLangMessageMessagePanel, "TransLangMessageMessageEdit", false, 0);
+  MUi->TransLangMessageMessagePanel = Named(new TRelativeSizePanel(MUi->MessageES), "TransLangMessageMessagePanel");
+  Place(MUi->TransLangMessageMessagePanel, 100);
+  QVBoxLayout* Translation = Column(MUi->TransLangMessageMessagePanel);
+  MUi->TransLangMessageMessageLabel =
+    AddLabel(Translation, MUi->TransLangMessageMessagePanel, "TransLangMessageMessageLabel", "Message in Dest lang:");
+  MUi->TransLangMessageMessageEdit =
+    AddRichEdit(Translation, MUi->TransLangMessageMessagePanel, "TransLangMessageMessageEdit", false, 0);
 
-  MessageStatusPanel = Named(new TFixedHeightPanel(MessageES), "MessageStatusPanel");
-  Place(MessageStatusPanel, 40);
-  QVBoxLayout* Status = Column(MessageStatusPanel);
-  MessageStatusLabel = AddLabel(Status, MessageStatusPanel, "MessageStatusLabel", "Status:");
-  MessageStatusCB = AddStatusBox(Status, MessageStatusPanel, "MessageStatusCB");
+  MUi->MessageStatusPanel = Named(new TFixedHeightPanel(MUi->MessageES), "MessageStatusPanel");
+  Place(MUi->MessageStatusPanel, 40);
+  QVBoxLayout* Status = Column(MUi->MessageStatusPanel);
+  MUi->MessageStatusLabel = AddLabel(Status, MUi->MessageStatusPanel, "MessageStatusLabel", "Status:");
+  MUi->MessageStatusCB = AddStatusBox(Status, MUi->MessageStatusPanel, "MessageStatusCB");
 
-  MessageNotePanel = Named(new TRelativeSizePanel(MessageES), "MessageNotePanel");
-  Place(MessageNotePanel, 100);
-  QVBoxLayout* Note = Column(MessageNotePanel);
-  MessageNoteLabel = AddLabel(Note, MessageNotePanel, "MessageNoteLabel", "Note:");
-  MessageNoteEdit = AddRichEdit(Note, MessageNotePanel, "MessageNoteEdit", false, 0);
+  MUi->MessageNotePanel = Named(new TRelativeSizePanel(MUi->MessageES), "MessageNotePanel");
+  Place(MUi->MessageNotePanel, 100);
+  QVBoxLayout* Note = Column(MUi->MessageNotePanel);
+  MUi->MessageNoteLabel = AddLabel(Note, MUi->MessageNotePanel, "MessageNoteLabel", "Note:");
+  MUi->MessageNoteEdit = AddRichEdit(Note, MUi->MessageNotePanel, "MessageNoteEdit", false, 0);
 
-  MessageCommentPanel = Named(new TRelativeSizePanel(MessageES), "MessageCommentPanel");
-  Place(MessageCommentPanel, 100);
-  QVBoxLayout* Comment = Column(MessageCommentPanel);
-  MessageCommentLabel = AddLabel(Comment, MessageCommentPanel, "MessageCommentLabel", "Translation help:");
-  MessageCommentEdit = AddRichEdit(Comment, MessageCommentPanel, "MessageCommentEdit", true, 0);
+  MUi->MessageCommentPanel = Named(new TRelativeSizePanel(MUi->MessageES), "MessageCommentPanel");
+  Place(MUi->MessageCommentPanel, 100);
+  QVBoxLayout* Comment = Column(MUi->MessageCommentPanel);
+  MUi->MessageCommentLabel = AddLabel(Comment, MUi->MessageCommentPanel, "MessageCommentLabel", "Translation help:");
+  MUi->MessageCommentEdit = AddRichEdit(Comment, MUi->MessageCommentPanel, "MessageCommentEdit", true, 0);
 }
 
 std::vector<QWidget*> TMainForm::GetTextFields() const
 {
-  return {SLDefLangTextTextEdit,     SLTransLangTextTextEdit,   MLDefLangTextTextEdit,      MLTransLangTextTextEdit,
-          TextNoteEdit,              TextCommentEdit,           MLDefLangCompCaptionEdit,   MLTransLangCompCaptionEdit,
-          SLDefLangCompCaptionEdit,  SLTransLangCompCaptionEdit, DefLangCompHintEdit,       TransLangCompHintEdit,
-          CompNoteEdit,              ComponentCommentEdit,      DefLangFormCaptionEdit,     TransLangFormCaptionEdit,
-          FormNoteEdit,              FormCommentEdit,           DefLangMessageTitleEdit,    TransLangMessageTitleEdit,
-          DefLangMessageMessageEdit, TransLangMessageMessageEdit, MessageNoteEdit,          MessageCommentEdit};
+  return {MUi->SLDefLangTextTextEdit,     MUi->SLTransLangTextTextEdit,   MUi->MLDefLangTextTextEdit,      MUi->MLTransLangTextTextEdit,
+          MUi->TextNoteEdit,              MUi->TextCommentEdit,           MUi->MLDefLangCompCaptionEdit,   MUi->MLTransLangCompCaptionEdit,
+          MUi->SLDefLangCompCaptionEdit,  MUi->SLTransLangCompCaptionEdit, MUi->DefLangCompHintEdit,       MUi->TransLangCompHintEdit,
+          MUi->CompNoteEdit,              MUi->ComponentCommentEdit,      MUi->DefLangFormCaptionEdit,     MUi->TransLangFormCaptionEdit,
+          MUi->FormNoteEdit,              MUi->FormCommentEdit,           MUi->DefLangMessageTitleEdit,    MUi->TransLangMessageTitleEdit,
+          MUi->DefLangMessageMessageEdit, MUi->TransLangMessageMessageEdit, MUi->MessageNoteEdit,          MUi->MessageCommentEdit};
 }
 
 std::vector<QLabel*> TMainForm::GetLanguageLabels() const
 {
-  return {DefLangFormCaptionLabel,   TransLangFormCaptionLabel,   MLDefLangCompCaptionLabel,
-          MLTransLangCompCaptionLabel, SLDefLangCompCaptionLabel, SLTransLangCompCaptionLabel,
-          DefLangCompHintLabel,      TransLangCompHintLabel,      SLDefLangTextTextLabel,
-          SLTransLangTextTextLabel,  MLDefLangTextTextLabel,      MLTransLangTextTextLabel,
-          DefLangMessageTitleLabel,  TransLangMessageTitleLabel,  DefLangMessageMessageLabel,
-          TransLangMessageMessageLabel};
+  return {MUi->DefLangFormCaptionLabel,   MUi->TransLangFormCaptionLabel,   MUi->MLDefLangCompCaptionLabel,
+          MUi->MLTransLangCompCaptionLabel, MUi->SLDefLangCompCaptionLabel, MUi->SLTransLangCompCaptionLabel,
+          MUi->DefLangCompHintLabel,      MUi->TransLangCompHintLabel,      MUi->SLDefLangTextTextLabel,
+          MUi->SLTransLangTextTextLabel,  MUi->MLDefLangTextTextLabel,      MUi->MLTransLangTextTextLabel,
+          MUi->DefLangMessageTitleLabel,  MUi->TransLangMessageTitleLabel,  MUi->DefLangMessageMessageLabel,
+          MUi->TransLangMessageMessageLabel};
 }

@@ -1,4 +1,5 @@
 #include "MainGUI.h"
+#include "MainFormUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,8 +102,8 @@ void RestartMainFormInitializing()
 }
 
 TMainForm::TMainForm(TMainFormStandIns StandIns)
-  : QMainWindow(nullptr), MEarlierSearchResult(false), MLaterSearchResult(false), MUpdating(false), ActionImages("ActionImages"),
-    NodeImages("NodeImages"), MStandIns(std::move(StandIns))
+  : QMainWindow(nullptr), MUi(std::make_unique<TMainFormUi>()), MEarlierSearchResult(false), MLaterSearchResult(false),
+    MUpdating(false), MStandIns(std::move(StandIns))
 {
   if (const QScreen* Screen = QGuiApplication::primaryScreen())
     move(Screen->availableGeometry().center() - QPoint(777 / 2, 750 / 2));
@@ -114,17 +115,17 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
   for (QWidget* Child : findChildren<QWidget*>())
     if (Child->acceptDrops())
       Child->installEventFilter(this);
-  connect(ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectViewChange);
+  connect(MUi->ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectViewChange);
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
   std::vector<QWidget*> PopupOwners = GetTextFields();
-  PopupOwners.push_back(HTMLView);
+  PopupOwners.push_back(MUi->HTMLView);
   for (QWidget* Field : PopupOwners)
     connect(Field, &QWidget::customContextMenuRequested, this, [this, Field](const QPoint& Position) {
       const QAbstractScrollArea* Area = qobject_cast<const QAbstractScrollArea*>(Field);
       const QPoint Global = Area != nullptr ? Area->viewport()->mapToGlobal(Position) : Field->mapToGlobal(Position);
       MEditTarget = Field;
       UpdateActions();
-      EditPopupMenu->popup(Global);
+      MUi->EditPopupMenu->popup(Global);
     });
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
@@ -147,10 +148,45 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
   MIdleUpdate.start();
 }
 
+bool TMainForm::HasEarlierSearchResult() const
+{
+  return MEarlierSearchResult;
+}
+
+bool TMainForm::HasLaterSearchResult() const
+{
+  return MLaterSearchResult;
+}
+
+TProgressForm* TMainForm::GetProgressForm() const
+{
+  return MProgressForm.get();
+}
+
+TReopenList& TMainForm::GetReopenList()
+{
+  return *MReopenList;
+}
+
+TTestFileWarning& TMainForm::GetTestFileWarning()
+{
+  return MTestFileWarning;
+}
+
+TMainFormUi& TMainForm::Ui()
+{
+  return *MUi;
+}
+
+const TMainFormUi& TMainForm::Ui() const
+{
+  return *MUi;
+}
+
 TMainForm::~TMainForm()
 {
   Tracker::TTracker Tracker("TMainForm::~TMainForm", __FILE__, __LINE__);
-  FormStateSaver->SaveOnce();
+  MUi->FormStateSaver->SaveOnce();
   MIdleUpdate.stop();
   CloseOpenProject();
   MProgressForm.reset();
@@ -301,7 +337,7 @@ void TMainForm::UpdateActions()
     Facts.TestFileExists = TestFile.Exists;
   }
   Facts.HasSearchResults = !MDocument.GetSearchResultNodes().empty();
-  if (QTreeWidgetItem* Selected = ProjectView->currentItem())
+  if (QTreeWidgetItem* Selected = MUi->ProjectView->currentItem())
   {
     Facts.NodeSelected = true;
     Facts.HasNextNode = HasNextNode(Selected);
@@ -319,7 +355,7 @@ void TMainForm::UpdateSearchResultPlace()
 {
   MEarlierSearchResult = false;
   MLaterSearchResult = false;
-  QTreeWidgetItem* Selected = ProjectView->currentItem();
+  QTreeWidgetItem* Selected = MUi->ProjectView->currentItem();
   if (Selected == nullptr || MDocument.GetSearchResultList().empty())
     return;
   const int Here = AbsoluteIndex(Selected);
@@ -473,7 +509,7 @@ void TMainForm::dropEvent(QDropEvent* Event)
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == EditPages && Event->type() == QEvent::KeyPress)
+  if (Watched == MUi->EditPages && Event->type() == QEvent::KeyPress)
   {
     // The page control would turn the page on Ctrl+Tab; only the program turns it.
     const QKeyEvent* Key = static_cast<const QKeyEvent*>(Event);
@@ -485,10 +521,10 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
     }
     return false;
   }
-  if (Watched == EditTitlePanel && Event->type() == QEvent::Resize)
+  if (Watched == MUi->EditTitlePanel && Event->type() == QEvent::Resize)
   {
-    TitleGradient->setGeometry(0, 21, EditTitlePanel->width(), 23);
-    TitleLabel->setGeometry(5, 26, EditTitlePanel->width() - 9, TitleLabel->height());
+    MUi->TitleGradient->setGeometry(0, 21, MUi->EditTitlePanel->width(), 23);
+    MUi->TitleLabel->setGeometry(5, 26, MUi->EditTitlePanel->width() - 9, MUi->TitleLabel->height());
     return false;
   }
   switch (Event->type())

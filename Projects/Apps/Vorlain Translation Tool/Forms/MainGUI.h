@@ -5,7 +5,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,29 +27,10 @@
 #include "TreeNodes.h"
 
 class QAction;
-class QComboBox;
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QScrollArea;
-class QTextBrowser;
-class QToolBar;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TFixedHeightPanel;
-class TFormStateSaver;
-class TGradient;
-class TPageControlEx;
-class TRelativeSizePanel;
-class TRichEditEx;
-class TSplitter;
-class TSplitterAligner;
-class TVerticalEqualSizer;
 
 class TMainForm;
+struct TMainFormUi;
 
 // Stand-ins for what the window asks the units that open, save, close and show its project,
 // for tests of the window's frame without translator's files. The program leaves every one
@@ -136,151 +116,27 @@ public:
   // The open project and everything that describes it.
   TProjectDocument& GetDocument();
   const TProjectDocument& GetDocument() const;
-  // The project tree's node of each node ID of the document, by ID (null where there is
-  // none), so that a node the document announces is found without walking the tree.
-  std::vector<QTreeWidgetItem*> MProjectViewNodes;
   // Whether a search hit lies before, or after, the selected node in the tree's full order.
   // Worked out when the selection or the result changes, so that the idle update walks no
   // tree: whoever changes the result calls UpdateSearchResultPlace.
-  bool MEarlierSearchResult;
-  bool MLaterSearchResult;
   void UpdateSearchResultPlace();
-  std::unique_ptr<TProgressForm> MProgressForm;
-  // This instance's end of the messages between the running instances of the tool; made
-  // before the reopen list, which announces its changes through it.
-  std::unique_ptr<Desktop::TInstanceBus> MInstanceBus;
+  bool HasEarlierSearchResult() const;
+  bool HasLaterSearchResult() const;
+  // The progress window of long work; null before the window is made and after it is gone.
+  TProgressForm* GetProgressForm() const;
   // The files opened most recently, shared with the other running instances.
-  std::unique_ptr<TReopenList> MReopenList;
-  // Raised while the window fills its own editors and status boxes.
-  bool MUpdating;
+  TReopenList& GetReopenList();
   // The open project that was last warned of its test file.
-  TTestFileWarning MTestFileWarning;
-
-  // The window's components, named as its design names them.
-  QMenuBar* MainMenu;
-  QMenu* FileMItem;
-  QMenu* ReopenMItem;
-  QMenu* EditMItem;
-  QMenu* NavigationMItem;
-  QMenu* ViewMItem;
-  QMenu* HelpMItem;
-  QMenu* EditPopupMenu;
-  QToolBar* MainToolBar;
-  QWidget* AnchorBugFixPanel;
-  TSplitterAligner* SplitterAligner;
-  TSplitter* Splitter;
-  QWidget* ProjectViewPanel;
-  QLabel* ProjectContentLabel;
-  QTreeWidget* ProjectView;
-  QWidget* EditPanel;
-  TFixedHeightPanel* EditTitlePanel;
-  TGradient* TitleGradient;
-  QLabel* TitleLabel;
-  QWidget* EditContentPanel;
-  TPageControlEx* EditPages;
-  QWidget* TextTab;
-  QWidget* ComponentTab;
-  QWidget* FormTab;
-  QWidget* HTMLViewTab;
-  QWidget* MessageTab;
-
-  QWidget* SLTextTextPanel;
-  QLabel* SLDefLangTextTextLabel;
-  QLineEdit* SLDefLangTextTextEdit;
-  QLabel* SLTransLangTextTextLabel;
-  QLineEdit* SLTransLangTextTextEdit;
-  QWidget* MLTextTextPanel;
-  QLabel* MLDefLangTextTextLabel;
-  TRichEditEx* MLDefLangTextTextEdit;
-  QLabel* MLTransLangTextTextLabel;
-  TRichEditEx* MLTransLangTextTextEdit;
-  QWidget* TextTranslationHelpPanel;
-  QLabel* TestStatusLabel;
-  QComboBox* TextStatusCB;
-  QLabel* TextNoteLabel;
-  TRichEditEx* TextNoteEdit;
-  QLabel* TextCommentLabel;
-  TRichEditEx* TextCommentEdit;
-  QLabel* TextImageLabel;
-  QScrollArea* TextImageSB;
-  QLabel* TextImage;
-  QWidget* TextPB;
-
-  QWidget* MLCompCaptionPanel;
-  QLabel* MLDefLangCompCaptionLabel;
-  TRichEditEx* MLDefLangCompCaptionEdit;
-  QLabel* MLTransLangCompCaptionLabel;
-  TRichEditEx* MLTransLangCompCaptionEdit;
-  QWidget* SLCompCaptionPanel;
-  QLabel* SLDefLangCompCaptionLabel;
-  QLineEdit* SLDefLangCompCaptionEdit;
-  QLabel* SLTransLangCompCaptionLabel;
-  QLineEdit* SLTransLangCompCaptionEdit;
-  QWidget* CompHintPanel;
-  QLabel* DefLangCompHintLabel;
-  TRichEditEx* DefLangCompHintEdit;
-  QLabel* TransLangCompHintLabel;
-  TRichEditEx* TransLangCompHintEdit;
-  QWidget* CompTranslationHelpPanel;
-  QLabel* Label1;
-  QComboBox* ComponentStatusCB;
-  QLabel* CompNoteLabel;
-  TRichEditEx* CompNoteEdit;
-  QLabel* ComponentCommentLabel;
-  TRichEditEx* ComponentCommentEdit;
-  QLabel* ComponentImageLabel;
-  QScrollArea* ComponentImageSB;
-  QLabel* ComponentImage;
-  QWidget* ComponentPB;
-
-  QLabel* DefLangFormCaptionLabel;
-  QLineEdit* DefLangFormCaptionEdit;
-  QLabel* TransLangFormCaptionLabel;
-  QLineEdit* TransLangFormCaptionEdit;
-  QLabel* FormStatusLabel;
-  QComboBox* FormStatusCB;
-  QLabel* FormNoteLabel;
-  TRichEditEx* FormNoteEdit;
-  QLabel* FormCommentLabel;
-  TRichEditEx* FormCommentEdit;
-  QLabel* FormImageLabel;
-  QScrollArea* FormImageSB;
-  QLabel* FormImage;
-  QWidget* FormPB;
-
-  QFrame* HTMLViewBorderPanel;
-  QTextBrowser* HTMLView;
-
-  TVerticalEqualSizer* MessageES;
-  TFixedHeightPanel* MessageTitlePanel;
-  QLabel* DefLangMessageTitleLabel;
-  QLineEdit* DefLangMessageTitleEdit;
-  QLabel* TransLangMessageTitleLabel;
-  QLineEdit* TransLangMessageTitleEdit;
-  TRelativeSizePanel* DefLangMessageMessagePanel;
-  QLabel* DefLangMessageMessageLabel;
-  TRichEditEx* DefLangMessageMessageEdit;
-  TRelativeSizePanel* TransLangMessageMessagePanel;
-  QLabel* TransLangMessageMessageLabel;
-  TRichEditEx* TransLangMessageMessageEdit;
-  TFixedHeightPanel* MessageStatusPanel;
-  QLabel* MessageStatusLabel;
-  QComboBox* MessageStatusCB;
-  TRelativeSizePanel* MessageNotePanel;
-  QLabel* MessageNoteLabel;
-  TRichEditEx* MessageNoteEdit;
-  TRelativeSizePanel* MessageCommentPanel;
-  QLabel* MessageCommentLabel;
-  TRichEditEx* MessageCommentEdit;
-
-  TFormStateSaver* FormStateSaver;
-  TImageList ActionImages;
-  TImageList NodeImages;
+  TTestFileWarning& GetTestFileWarning();
 
   // The 24 text fields of the pages, which share the edit popup menu with HTMLView.
   std::vector<QWidget*> GetTextFields() const;
   // The sixteen language labels in the order UpdateLanguageLabels sets them.
   std::vector<QLabel*> GetLanguageLabels() const;
+
+  // The window's widgets (MainFormUi.h), for the window's own units and its tests.
+  TMainFormUi& Ui();
+  const TMainFormUi& Ui() const;
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -289,6 +145,8 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  const std::unique_ptr<TMainFormUi> MUi;
+
   void CreateComponents();
   void CreateActions();
   void CreateMenus();
@@ -317,6 +175,18 @@ private:
   void ShowPageOf(TNodeKind Kind);
 
   TProjectDocument MDocument;
+  // Whether a search hit lies before, or after, the selected node (UpdateSearchResultPlace).
+  bool MEarlierSearchResult;
+  bool MLaterSearchResult;
+  std::unique_ptr<TProgressForm> MProgressForm;
+  // This instance's end of the messages between the running instances of the tool; made
+  // before the reopen list, which announces its changes through it.
+  std::unique_ptr<Desktop::TInstanceBus> MInstanceBus;
+  std::unique_ptr<TReopenList> MReopenList;
+  // Raised while the window fills its own editors and status boxes (TUpdating).
+  bool MUpdating;
+  friend class TUpdating;
+  TTestFileWarning MTestFileWarning;
   TMainFormStandIns MStandIns;
   TCommandTable MCommands;
   std::array<QAction*, 21> MActions;

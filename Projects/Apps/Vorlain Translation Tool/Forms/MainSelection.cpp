@@ -10,6 +10,7 @@
 #include "Errors/Hooks.h"
 #include "Language/LanguageCodes.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 
 namespace
 {
@@ -61,13 +62,13 @@ void TMainForm::ShowSelectedNode()
   // The focus stays in the tree; anywhere else, an item page takes it into its first editable
   // field. Left to itself, the focus of a hidden editor would pass to whatever follows it, a
   // status box too, where the next keys would choose a status.
-  const bool TreeHasFocus = focusWidget() == ProjectView;
-  QTreeWidgetItem* Selected = ProjectView->currentItem();
+  const bool TreeHasFocus = focusWidget() == MUi->ProjectView;
+  QTreeWidgetItem* Selected = MUi->ProjectView->currentItem();
   if (Selected == nullptr || GetNodeData(Selected) == 0)
   {
-    HTMLView->clear();
-    EditPages->setCurrentWidget(HTMLViewTab);
-    TitleLabel->setText("");
+    MUi->HTMLView->clear();
+    MUi->EditPages->setCurrentWidget(MUi->HTMLViewTab);
+    MUi->TitleLabel->setText("");
     return;
   }
   const int Kind = MDocument.GetNodeMap().GetMappedNode(GetNodeData(Selected)).GetType();
@@ -75,13 +76,13 @@ void TMainForm::ShowSelectedNode()
   {
     if (Page.Kind != Kind)
       continue;
-    TitleLabel->setText(Page.Title);
+    MUi->TitleLabel->setText(Page.Title);
     if (Page.ClearHTMLView)
-      HTMLView->clear();
-    QWidget* Shown = EditPages->findChild<QWidget*>(Page.Page);
-    EditPages->setCurrentWidget(Shown);
+      MUi->HTMLView->clear();
+    QWidget* Shown = MUi->EditPages->findChild<QWidget*>(Page.Page);
+    MUi->EditPages->setCurrentWidget(Shown);
     ShowPageOf(Page.Kind);
-    if (!TreeHasFocus && Shown != HTMLViewTab)
+    if (!TreeHasFocus && Shown != MUi->HTMLViewTab)
       FocusPageEditor(*this, Shown);
   }
 }
@@ -120,7 +121,7 @@ bool TMainForm::CanEdit() const
 {
   if (MUpdating || IsMainFormInitializing() || !MDocument.IsOpen())
     return false;
-  const QTreeWidgetItem* Selected = ProjectView->currentItem();
+  const QTreeWidgetItem* Selected = MUi->ProjectView->currentItem();
   return Selected != nullptr && GetNodeData(Selected) != 0;
 }
 
@@ -128,7 +129,7 @@ int TMainForm::SelectedIDRef(const char* Function, bool OfParent)
 {
   if (!MDocument.IsOpen())
     InvariantTest("!MTranslationProject.IsNull()", "No translator's file loaded.", Function, __FILE__, __LINE__);
-  QTreeWidgetItem* Node = ProjectView->currentItem();
+  QTreeWidgetItem* Node = MUi->ProjectView->currentItem();
   if (Node == nullptr)
     InvariantTest("ProjectView->Selected!=NULL", "Nothing selected.", Function, __FILE__, __LINE__);
   if (GetNodeData(Node) == 0)

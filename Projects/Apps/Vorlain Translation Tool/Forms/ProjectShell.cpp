@@ -14,6 +14,7 @@
 #include "Components/Desktop/Ui.h"
 #include "Errors/Hooks.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "NodeStatus.h"
 #include "Platform/FileNameCase.h"
 #include "ProjectFiles.h"
@@ -73,14 +74,14 @@ namespace
   public:
     explicit TShowProgress(TMainForm& Form) : MForm(Form)
     {
-      if (MForm.MProgressForm)
-        MForm.MProgressForm->BeginWork();
+      if (MForm.GetProgressForm())
+        MForm.GetProgressForm()->BeginWork();
     }
 
     ~TShowProgress()
     {
-      if (MForm.MProgressForm)
-        MForm.MProgressForm->EndWork();
+      if (MForm.GetProgressForm())
+        MForm.GetProgressForm()->EndWork();
     }
 
     TShowProgress(const TShowProgress&) = delete;
@@ -138,7 +139,7 @@ namespace
       Progress::Pulse();
       QTreeWidgetItem* Node = NewProjectViewNode(MForm, Data);
       Node->setText(0, QString::fromUtf8(Text.data(), static_cast<int>(Text.size())));
-      Node->setIcon(0, MForm.NodeImages.Get(Image));
+      Node->setIcon(0, MForm.Ui().NodeImages.Get(Image));
       if (Parent != nullptr)
         static_cast<QTreeWidgetItem*>(Parent)->addChild(Node);
       return Node;
@@ -147,7 +148,7 @@ namespace
     void DeleteNode(TNode Node) override
     {
       QTreeWidgetItem* Item = static_cast<QTreeWidgetItem*>(Node);
-      MForm.MProjectViewNodes[static_cast<std::size_t>(GetNodeData(Item))] = nullptr;
+      MForm.Ui().ProjectViewNodes[static_cast<std::size_t>(GetNodeData(Item))] = nullptr;
       delete Item;
     }
 
@@ -187,11 +188,11 @@ namespace
 
 void ConnectProjectView(TMainForm& Form)
 {
-  Form.ProjectView->setItemDelegate(new TProjectViewDelegate(Form.ProjectView));
+  Form.Ui().ProjectView->setItemDelegate(new TProjectViewDelegate(Form.Ui().ProjectView));
   Form.GetDocument().SetNodeChanged([&Form](int NodeID) {
     // Whoever suspends the tree's redrawing (a search filling its result) repaints the whole
     // tree after; a node by node repaint would cost the search its speed.
-    if (!Form.ProjectView->updatesEnabled())
+    if (!Form.Ui().ProjectView->updatesEnabled())
       return;
     if (QTreeWidgetItem* Node = ProjectViewNodeOf(Form, NodeID))
       static_cast<TProjectViewItem*>(Node)->emitDataChanged();
@@ -203,16 +204,16 @@ QTreeWidgetItem* NewProjectViewNode(TMainForm& Form, int NodeID)
   QTreeWidgetItem* Node = new TProjectViewItem(Form.GetDocument());
   SetNodeData(Node, NodeID);
   const std::size_t Index = static_cast<std::size_t>(NodeID);
-  if (Index >= Form.MProjectViewNodes.size())
-    Form.MProjectViewNodes.resize(Index + 1, nullptr);
-  Form.MProjectViewNodes[Index] = Node;
+  if (Index >= Form.Ui().ProjectViewNodes.size())
+    Form.Ui().ProjectViewNodes.resize(Index + 1, nullptr);
+  Form.Ui().ProjectViewNodes[Index] = Node;
   return Node;
 }
 
 QTreeWidgetItem* ProjectViewNodeOf(const TMainForm& Form, int NodeID)
 {
   const std::size_t Index = static_cast<std::size_t>(NodeID);
-  return NodeID > 0 && Index < Form.MProjectViewNodes.size() ? Form.MProjectViewNodes[Index] : nullptr;
+  return NodeID > 0 && Index < Form.Ui().ProjectViewNodes.size() ? Form.Ui().ProjectViewNodes[Index] : nullptr;
 }
 
 bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
@@ -231,9 +232,9 @@ bool OpenProject(TMainForm& Form, const FileUtils::TFileName& Name)
     {
       Form.UpdateLanguageLabels();
       BuildProjectView(Form);
-      if (Form.ProjectView->isEnabled() && Form.ProjectView->isVisible())
-        Form.ProjectView->setFocus();
-      Form.MReopenList->Add(Target.GetFullPath());
+      if (Form.Ui().ProjectView->isEnabled() && Form.Ui().ProjectView->isVisible())
+        Form.Ui().ProjectView->setFocus();
+      Form.GetReopenList().Add(Target.GetFullPath());
       Opened = true;
     }
   }
@@ -362,7 +363,7 @@ bool SaveProjectAs(TMainForm& Form)
     }
     if (!Saved)
       continue;
-    Form.MReopenList->Add(Target.GetFullPath());
+    Form.GetReopenList().Add(Target.GetFullPath());
     Form.UpdateCaption();
     return true;
   }
@@ -376,11 +377,11 @@ void CloseProject(TMainForm& Form)
 void BuildProjectView(TMainForm& Form)
 {
   Tracker::TTracker Tracker("TMainForm::BuildProjectView", __FILE__, __LINE__);
-  QTreeWidget* Tree = Form.ProjectView;
+  QTreeWidget* Tree = Form.Ui().ProjectView;
   Tree->setCurrentItem(nullptr);
   Tree->setUpdatesEnabled(false);
   Tree->clear();
-  Form.MProjectViewNodes.clear();
+  Form.Ui().ProjectViewNodes.clear();
   TProjectViewSink Sink(Form);
   if (QTreeWidgetItem* Root = static_cast<QTreeWidgetItem*>(Form.GetDocument().BuildTree(Sink)))
   {
@@ -395,22 +396,22 @@ void BuildProjectView(TMainForm& Form)
 void ExpandAllNodes(TMainForm& Form)
 {
   Desktop::TWaitCursor Wait;
-  Form.ProjectView->expandAll();
-  if (QTreeWidgetItem* Root = Form.ProjectView->topLevelItem(0))
-    Form.ProjectView->scrollToItem(Root, QAbstractItemView::PositionAtTop);
+  Form.Ui().ProjectView->expandAll();
+  if (QTreeWidgetItem* Root = Form.Ui().ProjectView->topLevelItem(0))
+    Form.Ui().ProjectView->scrollToItem(Root, QAbstractItemView::PositionAtTop);
 }
 
 void CollapseAllNodes(TMainForm& Form)
 {
   Desktop::TWaitCursor Wait;
-  Form.ProjectView->collapseAll();
-  QTreeWidgetItem* Selected = Form.ProjectView->currentItem();
+  Form.Ui().ProjectView->collapseAll();
+  QTreeWidgetItem* Selected = Form.Ui().ProjectView->currentItem();
   if (Selected == nullptr)
     return;
   for (QTreeWidgetItem* Ancestor = Selected->parent(); Ancestor != nullptr; Ancestor = Ancestor->parent())
     if (!Ancestor->isExpanded())
     {
-      Form.ProjectView->setCurrentItem(Form.ProjectView->topLevelItem(0));
+      Form.Ui().ProjectView->setCurrentItem(Form.Ui().ProjectView->topLevelItem(0));
       return;
     }
 }
@@ -419,20 +420,20 @@ void SelectNode(TMainForm& Form, QTreeWidgetItem* Node)
 {
   for (QTreeWidgetItem* Ancestor = Node->parent(); Ancestor != nullptr; Ancestor = Ancestor->parent())
     Ancestor->setExpanded(true);
-  Form.ProjectView->setCurrentItem(Node);
-  Form.ProjectView->scrollToItem(Node);
+  Form.Ui().ProjectView->setCurrentItem(Node);
+  Form.Ui().ProjectView->scrollToItem(Node);
 }
 
 void GoToNextNode(TMainForm& Form)
 {
-  if (QTreeWidgetItem* Selected = Form.ProjectView->currentItem())
+  if (QTreeWidgetItem* Selected = Form.Ui().ProjectView->currentItem())
     if (QTreeWidgetItem* Next = NextNode(Selected))
       SelectNode(Form, Next);
 }
 
 void GoToPreviousNode(TMainForm& Form)
 {
-  if (QTreeWidgetItem* Selected = Form.ProjectView->currentItem())
+  if (QTreeWidgetItem* Selected = Form.Ui().ProjectView->currentItem())
     if (QTreeWidgetItem* Previous = PreviousNode(Selected))
       SelectNode(Form, Previous);
 }

@@ -11,6 +11,7 @@
 #include "FileUtils/FileUtils.h"
 #include "GlobalsGUI.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "Utils/Tracker.h"
 
 const char* const REOPEN_LIST_CHANGED = "VORLAIN_TRANSLATION_TOOL_REOPEN_LIST_CHANGED";
@@ -29,10 +30,10 @@ namespace
 
     void ClearItems() override
     {
-      const QList<QAction*> Items = MForm.ReopenMItem->actions();
+      const QList<QAction*> Items = MForm.Ui().ReopenMItem->actions();
       for (auto Item = Items.rbegin(); Item != Items.rend(); ++Item)
       {
-        MForm.ReopenMItem->removeAction(*Item);
+        MForm.Ui().ReopenMItem->removeAction(*Item);
         // The item may be the one whose click changed the list.
         (*Item)->deleteLater();
       }
@@ -40,18 +41,18 @@ namespace
 
     void AddItem(const std::string& Caption, int Tag, const std::string& ShortCut) override
     {
-      QAction* Item = new QAction(QString::fromUtf8(Caption.c_str()), MForm.ReopenMItem);
+      QAction* Item = new QAction(QString::fromUtf8(Caption.c_str()), MForm.Ui().ReopenMItem);
       Item->setData(Tag);
       if (!ShortCut.empty())
         Item->setShortcut(QKeySequence(QString::fromUtf8(ShortCut.c_str())));
       TMainForm* Form = &MForm;
       QObject::connect(Item, &QAction::triggered, Item, [Form, Tag]() { HistoryItemClick(*Form, Tag); });
-      MForm.ReopenMItem->addAction(Item);
+      MForm.Ui().ReopenMItem->addAction(Item);
     }
 
     void SetEnabled(bool Enabled) override
     {
-      MForm.ReopenMItem->menuAction()->setEnabled(Enabled);
+      MForm.Ui().ReopenMItem->menuAction()->setEnabled(Enabled);
     }
 
   private:
@@ -85,13 +86,13 @@ std::unique_ptr<Desktop::TInstanceBus> MakeInstanceBus(TMainForm& Form)
 void BuildReopenMenu(TMainForm& Form)
 {
   TReopenMenu Menu(Form);
-  Form.MReopenList->BuildMenu(Menu, "Ctrl+L");
+  Form.GetReopenList().BuildMenu(Menu, "Ctrl+L");
 }
 
 void HistoryItemClick(TMainForm& Form, int Tag)
 {
   Tracker::TTracker Tracker("TMainForm::HistoryItemClick", __FILE__, __LINE__);
-  const std::string Entry = Form.MReopenList->Get(Tag);
+  const std::string Entry = Form.GetReopenList().Get(Tag);
   // An entry of the settings file that no file name can hold names no file either.
   try
   {
@@ -107,5 +108,5 @@ void HistoryItemClick(TMainForm& Form, int Tag)
   }
   ShowWarningMessage("'" + Entry + "'\nCan't find the specified file. The file may have been moved or deleted.",
                      "Open Translator's File");
-  Form.MReopenList->Remove(Tag);
+  Form.GetReopenList().Remove(Tag);
 }

@@ -23,7 +23,7 @@ std::unique_ptr<TReopenList> MakeReopenList(Desktop::TInstanceBus& Bus);
 // to Form.ReopenListChanged.
 std::unique_ptr<Desktop::TInstanceBus> MakeInstanceBus(TMainForm& Form);
 
-// Refills Form.ReopenMItem from the list, "Ctrl+L" on the newest file.
+// Refills Form.Ui().ReopenMItem from the list, "Ctrl+L" on the newest file.
 void BuildReopenMenu(TMainForm& Form);
 // Opens the file of entry Tag; a file that is gone is reported and taken off the list.
 void HistoryItemClick(TMainForm& Form, int Tag);

@@ -11,6 +11,7 @@
 #include "ImageFrame.h"
 #include "JPEGImage.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "TreeNodes.h"
 
 namespace
@@ -38,11 +39,11 @@ namespace
   {
     if (!Form.GetDocument().IsOpen())
       return false;
-    const QTreeWidgetItem* Node = Form.ProjectView->currentItem();
+    const QTreeWidgetItem* Node = Form.Ui().ProjectView->currentItem();
     if (Node == nullptr || GetNodeData(Node) == 0)
       return false;
     return Form.GetDocument().GetNodeMap().GetMappedNode(GetNodeData(Node)).GetType() == Kind &&
-           Form.EditPages->currentWidget() == Page;
+           Form.Ui().EditPages->currentWidget() == Page;
   }
 
   template <typename TItem>
@@ -68,11 +69,11 @@ namespace
     {
       if (Event->type() != QEvent::Paint)
         return false;
-      if (Watched == MForm.FormPB)
+      if (Watched == MForm.Ui().FormPB)
         FormPBPaint(MForm);
-      else if (Watched == MForm.ComponentPB)
+      else if (Watched == MForm.Ui().ComponentPB)
         ComponentPBPaint(MForm);
-      else if (Watched == MForm.TextPB)
+      else if (Watched == MForm.Ui().TextPB)
         TextPBPaint(MForm);
       return true;
     }
@@ -122,24 +123,24 @@ std::optional<QImage> CreateJPEGImage(Translation::TImageData Data)
 void ConnectPaintHandlers(TMainForm& Form)
 {
   TPaintBoxFilter* Filter = new TPaintBoxFilter(Form);
-  for (QWidget* PaintBox : {Form.FormPB, Form.ComponentPB, Form.TextPB})
+  for (QWidget* PaintBox : {Form.Ui().FormPB, Form.Ui().ComponentPB, Form.Ui().TextPB})
     PaintBox->installEventFilter(Filter);
 }
 
 void FormPBPaint(TMainForm& Form)
 {
-  if (IsShownNode(Form, FORM_NODE, Form.FormTab))
-    PaintFrame(Form.FormPB, Form.GetSelectedForm());
+  if (IsShownNode(Form, FORM_NODE, Form.Ui().FormTab))
+    PaintFrame(Form.Ui().FormPB, Form.GetSelectedForm());
 }
 
 void ComponentPBPaint(TMainForm& Form)
 {
-  if (IsShownNode(Form, COMPONENT_NODE, Form.ComponentTab))
-    PaintFrame(Form.ComponentPB, Form.GetSelectedComponent());
+  if (IsShownNode(Form, COMPONENT_NODE, Form.Ui().ComponentTab))
+    PaintFrame(Form.Ui().ComponentPB, Form.GetSelectedComponent());
 }
 
 void TextPBPaint(TMainForm& Form)
 {
-  if (IsShownNode(Form, TEXT_NODE, Form.TextTab))
-    PaintFrame(Form.TextPB, Form.GetSelectedText());
+  if (IsShownNode(Form, TEXT_NODE, Form.Ui().TextTab))
+    PaintFrame(Form.Ui().TextPB, Form.GetSelectedText());
 }

@@ -7,6 +7,7 @@
 #include "BugwispParams/MessageBoxes.h"
 #include "Components/Desktop/Ui.h"
 #include "MainGUI.h"
+#include "MainFormUi.h"
 #include "ProjectShell.h"
 #include "SearchGUI.h"
 
@@ -35,8 +36,8 @@ namespace
   void Select(TMainForm& Form, int NodeID)
   {
     QTreeWidgetItem* Node = ProjectViewNodeOf(Form, NodeID);
-    Form.ProjectView->setCurrentItem(Node);
-    Form.ProjectView->scrollToItem(Node);
+    Form.Ui().ProjectView->setCurrentItem(Node);
+    Form.Ui().ProjectView->scrollToItem(Node);
   }
 
   void SelectFirstResult(TMainForm& Form)
@@ -60,9 +61,9 @@ namespace
   template <typename TWalk> void WalkTree(TMainForm& Form, const TWalk& Walk)
   {
     Desktop::TWaitCursor Wait;
-    Form.ProjectView->setUpdatesEnabled(false);
+    Form.Ui().ProjectView->setUpdatesEnabled(false);
     ClearResult(Form);
-    const std::vector<QTreeWidgetItem*> Nodes = GetFlatNodes(Form.ProjectView);
+    const std::vector<QTreeWidgetItem*> Nodes = GetFlatNodes(Form.Ui().ProjectView);
     std::vector<TProjectDocument::TSearchResListItem> Hits;
     for (int Index : Walk(Nodes))
       Hits.push_back({Index, GetNodeData(Nodes[static_cast<std::size_t>(Index)])});
@@ -71,8 +72,8 @@ namespace
       MakeVisible(Nodes[static_cast<std::size_t>(Hit.AbsoluteIndex)]);
     SelectFirstResult(Form);
     Form.UpdateSearchResultPlace();
-    Form.ProjectView->setUpdatesEnabled(true);
-    Form.ProjectView->viewport()->update();
+    Form.Ui().ProjectView->setUpdatesEnabled(true);
+    Form.Ui().ProjectView->viewport()->update();
   }
 
   void SelectAllOfStatus(TMainForm& Form, TNodeStatus Status)
@@ -117,15 +118,15 @@ void SearchProject(TMainForm& Form, const TSearchParams& Params)
 
 void ClearSearchResultActionExecute(TMainForm& Form)
 {
-  Form.ProjectView->setUpdatesEnabled(false);
+  Form.Ui().ProjectView->setUpdatesEnabled(false);
   ClearResult(Form);
-  Form.ProjectView->setUpdatesEnabled(true);
-  Form.ProjectView->viewport()->update();
+  Form.Ui().ProjectView->setUpdatesEnabled(true);
+  Form.Ui().ProjectView->viewport()->update();
 }
 
 void GoToNextSearchResultActionExecute(TMainForm& Form)
 {
-  QTreeWidgetItem* Selected = Form.ProjectView->currentItem();
+  QTreeWidgetItem* Selected = Form.Ui().ProjectView->currentItem();
   if (Selected == nullptr)
     return;
   const int Next = FindNextResult(ResultIndices(Form), AbsoluteIndex(Selected));
@@ -135,7 +136,7 @@ void GoToNextSearchResultActionExecute(TMainForm& Form)
 
 void GoToPreviousSearchResultActionExecute(TMainForm& Form)
 {
-  QTreeWidgetItem* Selected = Form.ProjectView->currentItem();
+  QTreeWidgetItem* Selected = Form.Ui().ProjectView->currentItem();
   if (Selected == nullptr)
     return;
   const int Previous = FindPreviousResult(ResultIndices(Form), AbsoluteIndex(Selected));

@@ -33,7 +33,7 @@ void RegisterTestFileCommands(TMainForm& Form, TCommandTable& Table)
   Table.Register(TMainAction::CREATE_TEST_FILE, [&Form] {
     if (!Form.GetDocument().IsOpen())
       return;
-    TProgressWindow Progress(*Form.MProgressForm);
+    TProgressWindow Progress(*Form.GetProgressForm());
     CreateTestFile(Form.GetDocument().GetProject(), Progress);
   });
   Table.Register(TMainAction::DELETE_TEST_FILE, [&Form] {
@@ -51,7 +51,7 @@ TTestFileState GetTestFileState(TMainForm& Form)
   if (!State.Refused)
     return State;
   const std::string OpenFile = Project.GetOpenFileName().GetFullPath();
-  TTestFileWarning& Warned = Form.MTestFileWarning;
+  TTestFileWarning& Warned = Form.GetTestFileWarning();
   if (Warned.Project == &Project && Warned.File == OpenFile)
     return State;
   // Remembered before the box, whose event loop runs the idle updates again.
