@@ -6,7 +6,7 @@
 class QTreeWidgetItem;
 
 // The project tree's nodes as the window's units see them. Each node carries, as its data,
-// the ID of its entry in the window's node map (0 for none), and the nodes have one full
+// the ID of its entry in the document's node map (0 for none), and the nodes have one full
 // order: depth first, a parent before its children, whether a node is expanded or not.
 
 int GetNodeData(const QTreeWidgetItem* Node);
