@@ -442,7 +442,7 @@ void TMainForm::CreateComponentTab()
   MUi->ComponentCommentEdit = AddRichEdit(Help, MUi->CompTranslationHelpPanel, "ComponentCommentEdit", true, EDITOR_HEIGHT);
   MUi->ComponentImageLabel = AddLabel(Help, MUi->CompTranslationHelpPanel, "ComponentImageLabel", "Screen shot:");
   MUi->ComponentImageSB = AddScreenShot(Help, MUi->CompTranslationHelpPanel, "ComponentImageSB", "ComponentImage", "ComponentPB",
-                                   MUi->ComponentImage, MUi->ComponentPB);
+                                        MUi->ComponentImage, MUi->ComponentPB);
   Page->addWidget(MUi->CompTranslationHelpPanel, 1);
 }
 
