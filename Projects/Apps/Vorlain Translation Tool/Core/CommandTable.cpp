@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include <cstddef>
+#include <utility>
 
 TCommandTable::TCommandTable()
 {

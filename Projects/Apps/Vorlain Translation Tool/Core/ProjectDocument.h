@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "FileUtils/FileName.h"
+#include "NodeKind.h"
 #include "NodeStatus.h"
 #include "ProjectFiles.h"
 #include "ProjectTree.h"
 #include "Statistics.h"
 #include "Translation/TranslationProject.h"
-#include "NodeKind.h"
 #include "Utils/NodeMap.h"
 #include "Utils/SafePointer.h"
 
