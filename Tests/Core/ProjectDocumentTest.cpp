@@ -61,15 +61,6 @@ namespace
       return static_cast<TRecord*>(Node)->Children;
     }
 
-    // The document keeps the marks; the view has nothing to do with them.
-    void MarkNeedsTranslation(TNode) override
-    {
-    }
-
-    void MarkNeedsReview(TNode) override
-    {
-    }
-
     std::map<std::string, int> IDs;
 
   private:
@@ -202,13 +193,13 @@ TEST_F(ProjectDocumentTest, AChosenStatusWritesTheVersionUnlessTheValuesNeedTran
 {
   OpenAndBuild();
   const int OK = ID("C1");
-  Document.ChooseStatus(OK, NEEDS_REVIEW);
+  EXPECT_TRUE(Document.ChooseStatus(OK, NEEDS_REVIEW));
   EXPECT_EQ(TakeAnnounced(), std::vector<int>{OK});
   EXPECT_EQ(Document.GetNodeStatus(OK), NEEDS_REVIEW);
   EXPECT_EQ(Document.GetProject().GetComponentFromIDRef(2)->GetVersion("de"), 0);
 
   const int Close = ID("C3");
-  Document.ChooseStatus(Close, TRANSLATION_OK);
+  EXPECT_TRUE(Document.ChooseStatus(Close, TRANSLATION_OK));
   EXPECT_EQ(TakeAnnounced(), std::vector<int>{Close});
   EXPECT_EQ(Document.GetNodeStatus(Close), TRANSLATION_OK);
   const Translation::TComponentPointer Component = Document.GetProject().GetComponentFromIDRef(6);
@@ -216,8 +207,8 @@ TEST_F(ProjectDocumentTest, AChosenStatusWritesTheVersionUnlessTheValuesNeedTran
 
   // Needs translation follows from the values alone: neither choice changes anything.
   const int Version = Document.GetProject().GetComponentFromIDRef(3)->GetVersion("de");
-  Document.ChooseStatus(ID("C2"), TRANSLATION_OK);
-  Document.ChooseStatus(OK, NEEDS_TRANSLATION);
+  EXPECT_FALSE(Document.ChooseStatus(ID("C2"), TRANSLATION_OK));
+  EXPECT_FALSE(Document.ChooseStatus(OK, NEEDS_TRANSLATION));
   EXPECT_TRUE(TakeAnnounced().empty());
   EXPECT_EQ(Document.GetProject().GetComponentFromIDRef(3)->GetVersion("de"), Version);
   EXPECT_EQ(Document.GetNodeStatus(ID("C2")), NEEDS_TRANSLATION);

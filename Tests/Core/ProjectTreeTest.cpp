@@ -49,8 +49,6 @@ namespace
       EXPECT_TRUE(Record->Children.empty());
       std::vector<TRecord*>& Siblings = Record->Parent != nullptr ? Record->Parent->Children : Top;
       Siblings.erase(std::find(Siblings.begin(), Siblings.end(), Record));
-      NeedsTranslation.erase(Record);
-      NeedsReview.erase(Record);
       MAll.erase(Record);
       delete Record;
     }
@@ -60,14 +58,14 @@ namespace
       return static_cast<int>(static_cast<TRecord*>(Node)->Children.size());
     }
 
-    void MarkNeedsTranslation(TNode Node) override
+    void MarkNeedsTranslation(int EntryID) override
     {
-      NeedsTranslation.insert(static_cast<TRecord*>(Node));
+      NeedsTranslation.insert(EntryID);
     }
 
-    void MarkNeedsReview(TNode Node) override
+    void MarkNeedsReview(int EntryID) override
     {
-      NeedsReview.insert(static_cast<TRecord*>(Node));
+      NeedsReview.insert(EntryID);
     }
 
     // "text" for a node, "text(child, child)" with children, "*" after a node that needs
@@ -75,9 +73,9 @@ namespace
     std::string Outline(const TRecord* Record) const
     {
       std::string Text = Record->Text;
-      if (NeedsTranslation.count(const_cast<TRecord*>(Record)) > 0)
+      if (NeedsTranslation.count(Record->Data) > 0)
         Text += "*";
-      if (NeedsReview.count(const_cast<TRecord*>(Record)) > 0)
+      if (NeedsReview.count(Record->Data) > 0)
         Text += "?";
       if (!Record->Children.empty())
       {
@@ -95,8 +93,9 @@ namespace
     }
 
     std::vector<TRecord*> Top;
-    std::set<TRecord*> NeedsTranslation;
-    std::set<TRecord*> NeedsReview;
+    // The marks by map entry ID, which is each node's data.
+    std::set<int> NeedsTranslation;
+    std::set<int> NeedsReview;
 
   private:
     std::set<TRecord*> MAll;

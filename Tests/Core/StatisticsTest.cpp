@@ -106,26 +106,26 @@ TEST_F(StatisticsTest, AComponentCountsItsNonBlankCaptionAndHintInEachLanguage)
     Component(" Open file ", "Opens a file.", "ShowCaption=\"FALSE\" HintUsesCaption=\"TRUE\"");
   Both->SetCaption("de", "Datei \xC3\xB6" "ffnen");
   Both->SetHint("de", "   ");
-  const TFieldCount Count = CountComponentFields(*Both, "de");
+  const TFieldCount Count = CountFields(*Both, "de");
   EXPECT_EQ(2, Count.SourceFields);
   EXPECT_EQ(1, Count.TranslationFields);
   EXPECT_EQ("Open file Opens a file.", Count.SourceText);
   EXPECT_EQ("Datei \xC3\xB6" "ffnen ", Count.TranslationText);
 
   Translation::TComponentPointer BlankHint = Component("Cancel", " \t ");
-  EXPECT_EQ(1, CountComponentFields(*BlankHint, "DE").SourceFields);
-  EXPECT_EQ(0, CountComponentFields(*BlankHint, "DE").TranslationFields);
+  EXPECT_EQ(1, CountFields(*BlankHint, "DE").SourceFields);
+  EXPECT_EQ(0, CountFields(*BlankHint, "DE").TranslationFields);
 }
 
 TEST_F(StatisticsTest, AMessageHasTwoSourceFieldsWhateverTheyHold)
 {
   Translation::TMessagePointer Empty = Message("", "  ");
-  EXPECT_EQ(2, CountMessageFields(*Empty, "DE").SourceFields);
-  EXPECT_EQ(0, CountMessageFields(*Empty, "DE").TranslationFields);
+  EXPECT_EQ(2, CountFields(*Empty, "DE").SourceFields);
+  EXPECT_EQ(0, CountFields(*Empty, "DE").TranslationFields);
 
   Translation::TMessagePointer Full = Message(" Error ", "Disk\nfull ");
   Full->SetMessage("DE", " Platte voll ");
-  const TFieldCount Count = CountMessageFields(*Full, "DE");
+  const TFieldCount Count = CountFields(*Full, "DE");
   EXPECT_EQ(2, Count.SourceFields);
   EXPECT_EQ(1, Count.TranslationFields);
   // The source texts are joined as they are, the translations trimmed.
@@ -138,15 +138,15 @@ TEST_F(StatisticsTest, FormsAndTextsCountTheirOneTrimmedValue)
   Translation::TFormPointer Form =
     Project.ReadForm("<Form IDRef=\"10\" ID=\"F\"><ImageList IDRef=\"11\"/></Form>");
   Form->SetCaption("", "  Settings\n");
-  EXPECT_EQ(1, CountFormFields(*Form, "DE").SourceFields);
-  EXPECT_EQ("Settings", CountFormFields(*Form, "DE").SourceText);
-  EXPECT_EQ(0, CountFormFields(*Form, "DE").TranslationFields);
+  EXPECT_EQ(1, CountFields(*Form, "DE").SourceFields);
+  EXPECT_EQ("Settings", CountFields(*Form, "DE").SourceText);
+  EXPECT_EQ(0, CountFields(*Form, "DE").TranslationFields);
 
   Translation::TTextListPointer List =
     Project.ReadTextList("<TextList IDRef=\"20\"><Text IDRef=\"21\" ID=\"T\"/><ImageList IDRef=\"22\"/></TextList>");
   Translation::TTextPointer Text = List->GetImpl()->Get(0);
   Text->SetText("DE", "Hallo Welt");
-  const TFieldCount Count = CountTextFields(*Text, "de");
+  const TFieldCount Count = CountFields(*Text, "de");
   EXPECT_EQ(0, Count.SourceFields);
   EXPECT_EQ(1, Count.TranslationFields);
   EXPECT_EQ("Hallo Welt", Count.TranslationText);

@@ -2,7 +2,6 @@
 #define VORLAIN_TOOL_COMMANDTABLE_H
 
 #include <array>
-#include <cstddef>
 #include <functional>
 
 #include "MainActions.h"
@@ -39,8 +38,7 @@ private:
   TEntry& EntryOf(TMainAction Action);
   const TEntry& EntryOf(TMainAction Action) const;
 
-  // ABOUT is the last action.
-  std::array<TEntry, static_cast<std::size_t>(TMainAction::ABOUT) + 1> MEntries;
+  std::array<TEntry, MAIN_ACTION_COUNT> MEntries;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #ifndef VORLAIN_TOOL_MAINACTIONS_H
 #define VORLAIN_TOOL_MAINACTIONS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ enum class TMainAction
   COLLAPSE_ALL_NODES,
   ABOUT
 };
+
+// How many actions there are: ABOUT is the last.
+constexpr std::size_t MAIN_ACTION_COUNT = static_cast<std::size_t>(TMainAction::ABOUT) + 1;
 
 // One command as the window's action list holds it.
 struct TActionDescription

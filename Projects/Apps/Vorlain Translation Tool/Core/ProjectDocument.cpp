@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 #include <utility>
 
 #include "Errors/Hooks.h"
@@ -24,17 +23,12 @@ public:
 
   TNode AddNode(TNode Parent, const std::string& Text, int Data, TNodeImage Image) override
   {
-    TNode Node = MView.AddNode(Parent, Text, Data, Image);
-    MIDs.emplace(Node, Data);
-    return Node;
+    return MView.AddNode(Parent, Text, Data, Image);
   }
 
+  // Only a form or a list left without children is removed, before it could be marked.
   void DeleteNode(TNode Node) override
   {
-    const auto Entry = MIDs.find(Node);
-    MDocument.MNeedsTranslationNodes.erase(Entry->second);
-    MDocument.MNeedsReviewNodes.erase(Entry->second);
-    MIDs.erase(Entry);
     MView.DeleteNode(Node);
   }
 
@@ -43,20 +37,19 @@ public:
     return MView.ChildCount(Node);
   }
 
-  void MarkNeedsTranslation(TNode Node) override
+  void MarkNeedsTranslation(int EntryID) override
   {
-    MDocument.MNeedsTranslationNodes.insert(MIDs.at(Node));
+    MDocument.MNeedsTranslationNodes.insert(EntryID);
   }
 
-  void MarkNeedsReview(TNode Node) override
+  void MarkNeedsReview(int EntryID) override
   {
-    MDocument.MNeedsReviewNodes.insert(MIDs.at(Node));
+    MDocument.MNeedsReviewNodes.insert(EntryID);
   }
 
 private:
   TProjectDocument& MDocument;
   AProjectTreeSink& MView;
-  std::unordered_map<TNode, int> MIDs;
 };
 
 namespace
@@ -87,26 +80,6 @@ namespace
   [[noreturn]] void WrongNode(const char* Function)
   {
     InvariantTest("Kind", "Invalid node.", Function, __FILE__, __LINE__);
-  }
-
-  TFieldCount CountFields(const Translation::TForm& Item, const std::string& Language)
-  {
-    return CountFormFields(Item, Language);
-  }
-
-  TFieldCount CountFields(const Translation::TComponent& Item, const std::string& Language)
-  {
-    return CountComponentFields(Item, Language);
-  }
-
-  TFieldCount CountFields(const Translation::TText& Item, const std::string& Language)
-  {
-    return CountTextFields(Item, Language);
-  }
-
-  TFieldCount CountFields(const Translation::TMessage& Item, const std::string& Language)
-  {
-    return CountMessageFields(Item, Language);
   }
 }
 
@@ -201,13 +174,15 @@ void TProjectDocument::Close()
 
 AProjectTreeSink::TNode TProjectDocument::BuildTree(AProjectTreeSink& View)
 {
-  MNodeMap.Clear();
   MNeedsTranslationNodes.clear();
   MNeedsReviewNodes.clear();
   MSearchResultNodes.clear();
   MSearchResultList.clear();
   if (MTranslationProject.IsNull())
+  {
+    MNodeMap.Clear();
     return nullptr;
+  }
   TMarkingSink Sink(*this, View);
   return BuildProjectTree(*MTranslationProject, MNodeMap, Sink);
 }
@@ -307,10 +282,10 @@ void TProjectDocument::SetNote(int NodeID, const std::string& Text)
     WrongNode("TProjectDocument::SetNote");
 }
 
-void TProjectDocument::ChooseStatus(int NodeID, TNodeStatus Status)
+bool TProjectDocument::ChooseStatus(int NodeID, TNodeStatus Status)
 {
   if (MNeedsTranslationNodes.count(NodeID) > 0 || Status == NEEDS_TRANSLATION)
-    return;
+    return false;
   Translation::TTranslationProject& Project = *MTranslationProject;
   const std::string Language = Project.GetTranslationLanguage();
   const bool Review = Status == NEEDS_REVIEW;
@@ -319,6 +294,7 @@ void TProjectDocument::ChooseStatus(int NodeID, TNodeStatus Status)
       }))
     WrongNode("TProjectDocument::ChooseStatus");
   SetNeedsReview(NodeID, Review);
+  return true;
 }
 
 const std::vector<TProjectDocument::TSearchResListItem>& TProjectDocument::GetSearchResultList() const
@@ -362,9 +338,9 @@ void TProjectDocument::CalculateStatistics(const std::vector<int>& NodeIDs)
     const int Kind = Entry.GetType();
     if (Kind != FORM_NODE && Kind != COMPONENT_NODE && Kind != TEXT_NODE && Kind != MESSAGE_NODE)
       continue;
-    const int IDRef = Entry.GetIntProperty(IDREF_PROPERTY);
     TFieldCount Count;
-    WithItem(Project, Kind, IDRef, [&](auto Item) { Count = CountFields(*Item.operator->(), Language); });
+    WithItem(Project, Kind, Entry.GetIntProperty(IDREF_PROPERTY),
+             [&](auto Item) { Count = CountFields(*Item.operator->(), Language); });
     Statistics.Add(GetNodeStatus(NodeID), Count);
   }
   MStatistics = Statistics;

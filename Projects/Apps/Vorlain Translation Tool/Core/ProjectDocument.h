@@ -109,8 +109,8 @@ public:
   // The user chose Status for the node's item. Nothing changes when the item needs
   // translation or Status is NEEDS_TRANSLATION: that status follows from the values alone.
   // Otherwise the translation's version is set back (needs review) or brought up to the
-  // source's (translation OK).
-  void ChooseStatus(int NodeID, TNodeStatus Status);
+  // source's (translation OK). False when the choice was refused.
+  bool ChooseStatus(int NodeID, TNodeStatus Status);
 
   // The search hits in the tree's full order and the set of their nodes, set and cleared
   // together; every node that enters or leaves the result is announced.

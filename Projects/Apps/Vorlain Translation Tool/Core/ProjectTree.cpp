@@ -7,6 +7,14 @@
 
 AProjectTreeSink::~AProjectTreeSink() = default;
 
+void AProjectTreeSink::MarkNeedsTranslation(int)
+{
+}
+
+void AProjectTreeSink::MarkNeedsReview(int)
+{
+}
+
 const char* const IDREF_PROPERTY = "IDREF";
 
 namespace
@@ -101,9 +109,9 @@ namespace
       if (RemoveWhenEmpty(Node, EntryID))
         return;
       if (FormNeedsTranslation(Form, MLanguage))
-        MSink.MarkNeedsTranslation(Node);
+        MSink.MarkNeedsTranslation(EntryID);
       if (FormNeedsReview(Form, MLanguage))
-        MSink.MarkNeedsReview(Node);
+        MSink.MarkNeedsReview(EntryID);
     }
 
     void BuildTextList(AProjectTreeSink::TNode Parent, Translation::TConstTextListPointer List)
@@ -133,13 +141,12 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildComponent", __FILE__, __LINE__);
       if (!ComponentGetsNode(Component))
         return;
-      AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Label(Component->GetLabel()), Component->GetID()),
-                      MakeEntry(COMPONENT_NODE, Component->GetIDRef()), COMPONENT_IMAGE);
+      const int EntryID = MakeEntry(COMPONENT_NODE, Component->GetIDRef());
+      MSink.AddNode(Parent, ItemNodeText(Label(Component->GetLabel()), Component->GetID()), EntryID, COMPONENT_IMAGE);
       if (ComponentNeedsTranslation(Component, MLanguage))
-        MSink.MarkNeedsTranslation(Node);
+        MSink.MarkNeedsTranslation(EntryID);
       if (ComponentNeedsReview(Component, MLanguage))
-        MSink.MarkNeedsReview(Node);
+        MSink.MarkNeedsReview(EntryID);
     }
 
     void BuildText(AProjectTreeSink::TNode Parent, Translation::TConstTextPointer Text)
@@ -147,12 +154,12 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildText", __FILE__, __LINE__);
       if (!TextGetsNode(Text))
         return;
-      AProjectTreeSink::TNode Node = MSink.AddNode(Parent, ItemNodeText(Label(Text->GetLabel()), Text->GetID()),
-                                                   MakeEntry(TEXT_NODE, Text->GetIDRef()), TEXT_IMAGE);
+      const int EntryID = MakeEntry(TEXT_NODE, Text->GetIDRef());
+      MSink.AddNode(Parent, ItemNodeText(Label(Text->GetLabel()), Text->GetID()), EntryID, TEXT_IMAGE);
       if (TextNeedsTranslation(Text, MLanguage))
-        MSink.MarkNeedsTranslation(Node);
+        MSink.MarkNeedsTranslation(EntryID);
       if (TextNeedsReview(Text, MLanguage))
-        MSink.MarkNeedsReview(Node);
+        MSink.MarkNeedsReview(EntryID);
     }
 
     void BuildMessage(AProjectTreeSink::TNode Parent, Translation::TConstMessagePointer Message)
@@ -160,13 +167,12 @@ namespace
       Tracker::TTracker Tracker("TMainForm::BuildMessage", __FILE__, __LINE__);
       if (!MessageGetsNode(Message))
         return;
-      AProjectTreeSink::TNode Node =
-        MSink.AddNode(Parent, ItemNodeText(Label(Message->GetLabel()), Message->GetID()),
-                      MakeEntry(MESSAGE_NODE, Message->GetIDRef()), MESSAGE_IMAGE);
+      const int EntryID = MakeEntry(MESSAGE_NODE, Message->GetIDRef());
+      MSink.AddNode(Parent, ItemNodeText(Label(Message->GetLabel()), Message->GetID()), EntryID, MESSAGE_IMAGE);
       if (MessageNeedsTranslation(Message, MLanguage))
-        MSink.MarkNeedsTranslation(Node);
+        MSink.MarkNeedsTranslation(EntryID);
       if (MessageNeedsReview(Message, MLanguage))
-        MSink.MarkNeedsReview(Node);
+        MSink.MarkNeedsReview(EntryID);
     }
 
     const Translation::TTranslationProject& MProject;

@@ -49,8 +49,10 @@ public:
   // Removes a node that has no children.
   virtual void DeleteNode(TNode Node) = 0;
   virtual int ChildCount(TNode Node) const = 0;
-  virtual void MarkNeedsTranslation(TNode Node) = 0;
-  virtual void MarkNeedsReview(TNode Node) = 0;
+  // The item of the node made with the map entry EntryID needs translation, or review. Only
+  // the document keeps these marks; a view may leave them alone.
+  virtual void MarkNeedsTranslation(int EntryID);
+  virtual void MarkNeedsReview(int EntryID);
 };
 
 // The name of the node map's int property that holds an item's IDRef.

@@ -8,6 +8,7 @@
 
 #include "Conversion/Conversion.h"
 #include "Errors/Hooks.h"
+#include "ProjectTree.h"
 #include "StringUtils/StringUtils.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
@@ -20,8 +21,6 @@ namespace
 {
   // The source language's values are kept under the empty code.
   const std::string SOURCE_LANGUAGE;
-
-  const std::string IDREF = "IDREF";
 
   // ICU counts in 32 bits; no value of a project comes near this.
   const std::size_t MAX_FOLDED_LENGTH = INT32_MAX / 4;
@@ -53,16 +52,11 @@ namespace
     VORLAIN_INVARIANT(false, "Case folding failed.", "AppendFolded");
   }
 
-  void AppendValue(std::string& Target, const std::string& Value)
-  {
-    Target += Value;
-  }
-
   template <typename TItemPointer>
   void AppendDescriptions(std::string& Target, const TItemPointer& Item)
   {
-    AppendValue(Target, Item->GetLabel());
-    AppendValue(Target, Item->GetComment());
+    Target += Item->GetLabel();
+    Target += Item->GetComment();
   }
 
   // Appends the language values of Item for each language that Params asks for, translation
@@ -113,7 +107,7 @@ namespace
       {
         const Translation::TConstFormPointer Form = Project.GetFormFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendValue(Target, Form->GetCaption(Language));
+          Target += Form->GetCaption(Language);
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Form);
@@ -131,8 +125,8 @@ namespace
       {
         const Translation::TConstComponentPointer Component = Project.GetComponentFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendValue(Target, Component->GetCaption(Language));
-          AppendValue(Target, Component->GetHint(Language));
+          Target += Component->GetCaption(Language);
+          Target += Component->GetHint(Language);
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Component);
@@ -142,7 +136,7 @@ namespace
       {
         const Translation::TConstTextPointer Text = Project.GetTextFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendValue(Target, Text->GetText(Language));
+          Target += Text->GetText(Language);
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Text);
@@ -152,8 +146,8 @@ namespace
       {
         const Translation::TConstMessagePointer Message = Project.GetMessageFromIDRef(IDRef);
         AppendLanguages(Translation, Params, [&](const std::string& Language) {
-          AppendValue(Target, Message->GetTitle(Language));
-          AppendValue(Target, Message->GetMessage(Language));
+          Target += Message->GetTitle(Language);
+          Target += Message->GetMessage(Language);
         });
         if (Params.SearchDescriptions)
           AppendDescriptions(Target, Message);
@@ -188,7 +182,7 @@ std::vector<int> SearchNodes(const std::vector<TSearchNode>& Nodes, const Utils:
     if (Kind == PROJECT_NODE || Kind == STATISTICS_NODE)
       continue;
     Values.clear();
-    AppendItemString(Values, Project, Translation, Kind, Mapped.GetIntProperty(IDREF), Params);
+    AppendItemString(Values, Project, Translation, Kind, Mapped.GetIntProperty(IDREF_PROPERTY), Params);
     Folded.clear();
     AppendFolded(Folded, Values);
     if (Folded.find(Text) != std::string::npos)

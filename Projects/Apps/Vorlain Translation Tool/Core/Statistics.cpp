@@ -68,23 +68,23 @@ namespace
   }
 }
 
-TFieldCount CountFormFields(const Translation::TForm& Form, const std::string& TranslationLanguage)
+TFieldCount CountFields(const Translation::TForm& Form, const std::string& TranslationLanguage)
 {
   return OneField(Form.GetCaption(""), Form.GetCaption(TranslationLanguage));
 }
 
-TFieldCount CountComponentFields(const Translation::TComponent& Component, const std::string& TranslationLanguage)
+TFieldCount CountFields(const Translation::TComponent& Component, const std::string& TranslationLanguage)
 {
   return TwoFields(Component.GetCaption(""), Component.GetHint(""), Component.GetCaption(TranslationLanguage),
                    Component.GetHint(TranslationLanguage));
 }
 
-TFieldCount CountTextFields(const Translation::TText& Text, const std::string& TranslationLanguage)
+TFieldCount CountFields(const Translation::TText& Text, const std::string& TranslationLanguage)
 {
   return OneField(Text.GetText(""), Text.GetText(TranslationLanguage));
 }
 
-TFieldCount CountMessageFields(const Translation::TMessage& Message, const std::string& TranslationLanguage)
+TFieldCount CountFields(const Translation::TMessage& Message, const std::string& TranslationLanguage)
 {
   TFieldCount Count = TwoFields(Message.GetTitle(""), Message.GetMessage(""), Message.GetTitle(TranslationLanguage),
                                 Message.GetMessage(TranslationLanguage));

@@ -29,10 +29,10 @@ struct TFieldCount
 
 // Blank fields (nothing but white space) do not count, and the texts are trimmed; a message
 // has two source fields whatever they hold, and its source texts are joined untrimmed.
-TFieldCount CountFormFields(const Translation::TForm& Form, const std::string& TranslationLanguage);
-TFieldCount CountComponentFields(const Translation::TComponent& Component, const std::string& TranslationLanguage);
-TFieldCount CountTextFields(const Translation::TText& Text, const std::string& TranslationLanguage);
-TFieldCount CountMessageFields(const Translation::TMessage& Message, const std::string& TranslationLanguage);
+TFieldCount CountFields(const Translation::TForm& Form, const std::string& TranslationLanguage);
+TFieldCount CountFields(const Translation::TComponent& Component, const std::string& TranslationLanguage);
+TFieldCount CountFields(const Translation::TText& Text, const std::string& TranslationLanguage);
+TFieldCount CountFields(const Translation::TMessage& Message, const std::string& TranslationLanguage);
 
 // The ten counters, named as the main window names them.
 struct TStatistics

@@ -62,10 +62,7 @@ namespace
   {
     if (!Form.CanEdit())
       return;
-    const int NodeID = SelectedNodeID(Form);
-    const TNodeStatus Chosen = static_cast<TNodeStatus>(Box->currentIndex());
-    Form.GetDocument().ChooseStatus(NodeID, Chosen);
-    if (Chosen == NEEDS_TRANSLATION || Form.GetDocument().GetNodeStatus(NodeID) == NEEDS_TRANSLATION)
+    if (!Form.GetDocument().ChooseStatus(SelectedNodeID(Form), static_cast<TNodeStatus>(Box->currentIndex())))
       Update(Form);
   }
 

@@ -8,11 +8,10 @@ class TMainForm;
 // project's translation language: each change of an editor stores the editor's whole text
 // through the window's document (TProjectDocument::SetTranslation, SetNote), which calls the
 // item's setter, and each choice in a status box writes the item's version
-// (TProjectDocument::ChooseStatus). After
-// a value (not a note) changes, the node's needs-translation state, its status box and its
-// look in the tree follow at once. Nothing here runs while the window fills its own controls
-// (TMainForm::CanEdit). Edits never write versions; only the status boxes do, and only the
-// needs-review set changes with them.
+// (TProjectDocument::ChooseStatus). After a value (not a note) changes, the node's
+// needs-translation state, its status box and its look in the tree follow at once. Nothing
+// here runs while the window fills its own controls (TMainForm::CanEdit). Edits never write
+// versions; only the status boxes do, and only the needs-review set changes with them.
 
 // Wires the ten editors and the four status boxes of the pages to the handlers below.
 void ConnectEditHandlers(TMainForm& Form);

@@ -69,8 +69,7 @@ void CalculateStatistics(TMainForm& Form)
 {
   Desktop::TWaitCursor Wait;
   std::vector<int> NodeIDs;
-  for (QTreeWidgetItem* Node = Form.Ui().ProjectView->topLevelItemCount() > 0 ? Form.Ui().ProjectView->topLevelItem(0) : nullptr;
-       Node != nullptr; Node = NextNode(Node))
+  for (QTreeWidgetItem* Node : GetFlatNodes(Form.Ui().ProjectView))
     if (GetNodeData(Node) != 0)
       NodeIDs.push_back(GetNodeData(Node));
   Form.GetDocument().CalculateStatistics(NodeIDs);

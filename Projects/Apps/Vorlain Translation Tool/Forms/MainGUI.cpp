@@ -148,16 +148,6 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
   MIdleUpdate.start();
 }
 
-bool TMainForm::HasEarlierSearchResult() const
-{
-  return MEarlierSearchResult;
-}
-
-bool TMainForm::HasLaterSearchResult() const
-{
-  return MLaterSearchResult;
-}
-
 TProgressForm* TMainForm::GetProgressForm() const
 {
   return MProgressForm.get();

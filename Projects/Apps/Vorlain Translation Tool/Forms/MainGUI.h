@@ -14,15 +14,12 @@
 
 #include "CommandTable.h"
 #include "Components/Desktop/InstanceBus.h"
-#include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "MainActions.h"
-#include "NodeStatus.h"
 #include "Menues/ReopenList.h"
 #include "ProgressGUI.h"
 #include "ProjectDocument.h"
 #include "TestFileCommands.h"
-#include "ToolResources.h"
 #include "Translation/ItemPointers.h"
 #include "TreeNodes.h"
 
@@ -120,8 +117,6 @@ public:
   // Worked out when the selection or the result changes, so that the idle update walks no
   // tree: whoever changes the result calls UpdateSearchResultPlace.
   void UpdateSearchResultPlace();
-  bool HasEarlierSearchResult() const;
-  bool HasLaterSearchResult() const;
   // The progress window of long work; null before the window is made and after it is gone.
   TProgressForm* GetProgressForm() const;
   // The files opened most recently, shared with the other running instances.
@@ -164,7 +159,6 @@ private:
   QWidget* EditTarget() const;
   void FocusChanged(QWidget* Old, QWidget* Now);
 
-  Translation::TTranslationProject& SelectionProject(const char* Function);
   int SelectedIDRef(const char* Function, bool OfParent);
 
   // What the window asks of the units that hold its project, by the stand-ins where a test
@@ -189,7 +183,7 @@ private:
   TTestFileWarning MTestFileWarning;
   TMainFormStandIns MStandIns;
   TCommandTable MCommands;
-  std::array<QAction*, 21> MActions;
+  std::array<QAction*, MAIN_ACTION_COUNT> MActions;
   QTimer MIdleUpdate;
   // The text field that the edit commands act on: the focused one, kept while a menu is open.
   QPointer<QWidget> MEditTarget;

@@ -142,7 +142,7 @@ int TMainForm::SelectedIDRef(const char* Function, bool OfParent)
     if (GetNodeData(Node) == 0)
       InvariantTest("ProjectView->Selected->Parent->Data!=NULL", "Invalid node.", Function, __FILE__, __LINE__);
   }
-  return MDocument.GetNodeMap().GetMappedNode(GetNodeData(Node)).GetIntProperty("IDREF");
+  return MDocument.GetNodeMap().GetMappedNode(GetNodeData(Node)).GetIntProperty(IDREF_PROPERTY);
 }
 
 Translation::TFormPointer TMainForm::GetSelectedForm()

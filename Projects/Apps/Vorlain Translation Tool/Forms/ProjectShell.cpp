@@ -54,7 +54,7 @@ namespace
   // Holds the user's file open without sharing again after a save, so that no other instance
   // opens it. A file that stays busy, or went missing, is left unlocked, and the user is told:
   // the project stays open and nothing is lost.
-  void TakeFileLock(TMainForm& Form, const FileUtils::TFileName& Name, const char* Caption)
+  void TakeFileLock(TMainForm& Form, const FileUtils::TFileName& Name)
   {
     for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
     {
@@ -65,7 +65,7 @@ namespace
     }
     Desktop::Ui().MessageBox("The file '" + Name.GetFullPath() +
                                "' could not be locked, so another program may change it while it is open here.",
-                             Caption, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
+                             SAVE_CAPTION, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
   }
 
   // The progress window for the life of the object.
@@ -155,14 +155,6 @@ namespace
     int ChildCount(TNode Node) const override
     {
       return static_cast<QTreeWidgetItem*>(Node)->childCount();
-    }
-
-    void MarkNeedsTranslation(TNode) override
-    {
-    }
-
-    void MarkNeedsReview(TNode) override
-    {
     }
 
   private:
@@ -311,7 +303,7 @@ bool SaveProject(TMainForm& Form)
   Desktop::TWaitCursor Wait;
   TShowProgress Progress(Form);
   const bool Saved = Form.GetDocument().Save(Target);
-  TakeFileLock(Form, Target, SAVE_CAPTION);
+  TakeFileLock(Form, Target);
   return Saved;
 }
 
@@ -359,7 +351,7 @@ bool SaveProjectAs(TMainForm& Form)
         Form.GetDocument().Unlock();
       Saved = Form.GetDocument().Save(Target);
       if (Saved || OverOpenFile)
-        TakeFileLock(Form, Saved ? Target : OldName, SAVE_CAPTION);
+        TakeFileLock(Form, Saved ? Target : OldName);
     }
     if (!Saved)
       continue;

@@ -13,13 +13,6 @@
 
 namespace
 {
-  void AddSubtree(QTreeWidgetItem* Node, std::vector<QTreeWidgetItem*>& Nodes)
-  {
-    Nodes.push_back(Node);
-    for (int i = 0; i < Node->childCount(); ++i)
-      AddSubtree(Node->child(i), Nodes);
-  }
-
   void ClearResult(TMainForm& Form)
   {
     Form.GetDocument().ClearSearchResult();
@@ -62,7 +55,6 @@ namespace
   {
     Desktop::TWaitCursor Wait;
     Form.Ui().ProjectView->setUpdatesEnabled(false);
-    ClearResult(Form);
     const std::vector<QTreeWidgetItem*> Nodes = GetFlatNodes(Form.Ui().ProjectView);
     std::vector<TProjectDocument::TSearchResListItem> Hits;
     for (int Index : Walk(Nodes))
@@ -86,14 +78,6 @@ namespace
       return Places;
     });
   }
-}
-
-std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree)
-{
-  std::vector<QTreeWidgetItem*> Nodes;
-  for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-    AddSubtree(Tree->topLevelItem(i), Nodes);
-  return Nodes;
 }
 
 void SearchActionExecute(TMainForm& Form, TSearchForm& Dialog)

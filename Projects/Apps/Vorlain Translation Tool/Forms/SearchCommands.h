@@ -16,9 +16,6 @@ class TSearchForm;
 // emptied and filled together; the tree repaints the nodes that enter or leave it.
 // The command table runs each command only while its action is enabled.
 
-// Every node of the tree in its full order (depth first, expanded or not).
-std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree);
-
 // Shows Dialog modally and searches when it is accepted.
 void SearchActionExecute(TMainForm& Form, TSearchForm& Dialog);
 // Replaces the result by the hits of Params, selects the first one and tells how many there

@@ -28,6 +28,13 @@ namespace
                                          : 0;
   }
 
+  void AddSubtree(QTreeWidgetItem* Node, std::vector<QTreeWidgetItem*>& Nodes)
+  {
+    Nodes.push_back(Node);
+    for (int i = 0; i < Node->childCount(); ++i)
+      AddSubtree(Node->child(i), Nodes);
+  }
+
   int SubtreeSize(const QTreeWidgetItem* Node)
   {
     int Size = 1;
@@ -103,4 +110,12 @@ int AbsoluteIndex(const QTreeWidgetItem* Node)
       ++Index;
   }
   return Index;
+}
+
+std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree)
+{
+  std::vector<QTreeWidgetItem*> Nodes;
+  for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+    AddSubtree(Tree->topLevelItem(i), Nodes);
+  return Nodes;
 }

@@ -1,8 +1,11 @@
 #ifndef VORLAIN_TOOL_TREENODES_H
 #define VORLAIN_TOOL_TREENODES_H
 
+#include <vector>
+
 #include "NodeKind.h"
 
+class QTreeWidget;
 class QTreeWidgetItem;
 
 // The project tree's nodes as the window's units see them. Each node carries, as its data,
@@ -22,5 +25,7 @@ bool HasNextNode(const QTreeWidgetItem* Node);
 bool HasPreviousNode(const QTreeWidgetItem* Node);
 // Node's place in the full order, from 0.
 int AbsoluteIndex(const QTreeWidgetItem* Node);
+// Every node of Tree in the full order.
+std::vector<QTreeWidgetItem*> GetFlatNodes(QTreeWidget* Tree);
 
 #endif
