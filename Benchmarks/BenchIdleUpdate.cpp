@@ -2,12 +2,8 @@
 // with one text of a list of 20,000 selected while every text is a search hit. The first and
 // the last text must cost the same: nothing in the update may grow with the node's place. And
 // what making all of them the search result, and clearing it, costs the tree.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
-#include <QApplication>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>

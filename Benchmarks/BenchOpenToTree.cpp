@@ -5,9 +5,6 @@
 // is made once, offscreen; each pass closes the project and deletes its working copy untimed.
 #include <unistd.h>
 
-#include <cstdlib>
-
-#include <QApplication>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>

@@ -96,7 +96,7 @@ namespace
     Desktop::TScopedSettings Settings;
     Desktop::TScopedUiRecorder Ui;
     Testing::TScratchFolder Folder;
-    // The questions and closes of the window's parts; it outlives every window of the test.
+    // The questions and closes of the window's stand-ins; it outlives every window of the test.
     std::vector<std::string> Calls;
     Testing::TRecordingFrame Frame{Calls};
     std::unique_ptr<TMainForm> Form;

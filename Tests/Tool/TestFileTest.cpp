@@ -115,9 +115,10 @@ TEST_F(TestFileTest, StateFollowsTheTrimmedValueAndTheFile)
     {"\\outside.vldb", false, true},
     {"C:\\outside.vldb", false, true},
     {"Vendor\\\\test.vldb", false, true},
-    // Names Linux allows, though Windows does not.
+    // Names Linux allows, though Windows does not; the value is an XML attribute, so "<" and ">"
+    // are written as references.
     {"Vendor\\te*st.vldb", true, false},
-    {"Vendor\\te?st.vldb", true, false},
+    {"Vendor\\te?st &lt;1&gt;.vldb", true, false},
     {"Vendor\\te|st.vldb", true, false},
   };
   // No file name holds a part this long: the value counts as none, and no idle update raises.
