@@ -31,14 +31,6 @@ namespace
     Params.SetMemStatusBefore(TUnicode("Total Physical=8589934592, Total=10737418240, Available=4294967296"));
     return Params;
   }
-
-  std::size_t EntryCount(const std::string& Folder)
-  {
-    std::size_t Count = 0;
-    for (auto It = std::filesystem::directory_iterator(Folder); It != std::filesystem::directory_iterator(); ++It)
-      ++Count;
-    return Count;
-  }
 }
 
 TEST(ProgramInfo, CopiesKeepTheirOwnTextsAndLanguageStaysEmpty)
@@ -201,7 +193,7 @@ TEST(ParamsFile, ExistingReadOnlyFileIsReplacedAndTheLastWriteWins)
   EXPECT_NE(std::string::npos, Content.find("<![CDATA[second\r\n]]>"));
   EXPECT_EQ(std::string::npos, Content.find("first"));
   EXPECT_EQ(std::string::npos, Content.find("old report"));
-  EXPECT_EQ(1u, EntryCount(Folder.GetPath()));
+  EXPECT_EQ(1u, Testing::FilesIn(Folder.GetPath()).size());
 }
 
 TEST(ParamsFile, FailureToCreateOrWriteTheFileIsReported)
@@ -213,7 +205,7 @@ TEST(ParamsFile, FailureToCreateOrWriteTheFileIsReported)
   EXPECT_FALSE(Bugwisp::SaveParams(FileUtils::TFileName(Folder.PathOf("Bugwisp.msg")), GoldenParams()));
   EXPECT_TRUE(std::filesystem::exists(Folder.PathOf("Bugwisp.msg/keep")));
   // The temporary file that could not take the name is gone.
-  EXPECT_EQ(1u, EntryCount(Folder.GetPath()));
+  EXPECT_EQ(1u, Testing::FilesIn(Folder.GetPath()).size());
 
   EXPECT_FALSE(Bugwisp::SaveParams(FileUtils::TFileName(Folder.PathOf("missing/Bugwisp.msg")), GoldenParams()));
   EXPECT_FALSE(std::filesystem::exists(Folder.PathOf("missing")));
@@ -232,7 +224,7 @@ TEST(ParamsFile, FullDiskIsReportedAsAFailureAndKeepsTheOldFile)
   Params.SetTrace(TUnicode(std::string(64 * 1024, 'x') + "\n"));
   EXPECT_FALSE(Bugwisp::SaveParams(FileName, Params));
   EXPECT_EQ(Old, Testing::ReadWholeFile(FileName.GetFullPath()));
-  EXPECT_EQ(1u, EntryCount(Disk.GetPath()));
+  EXPECT_EQ(1u, Testing::FilesIn(Disk.GetPath()).size());
 }
 
 TEST(ParamsFile, FailingWritesLeaveTheOldFileOrTheCompleteNewOne)
@@ -274,7 +266,7 @@ TEST(ParamsFile, FailingWritesLeaveTheOldFileOrTheCompleteNewOne)
           Failures = Faults.GetFailureCount();
         }
         EXPECT_EQ(Saved ? "new" : "old", Found());
-        EXPECT_EQ(1u, EntryCount(Folder.GetPath()));
+        EXPECT_EQ(1u, Testing::FilesIn(Folder.GetPath()).size());
         if (Failures == 0)
         {
           EXPECT_TRUE(Saved);

@@ -78,19 +78,9 @@ namespace
       Form->GetDocument().GetProject().SetFileName(Folder.PathOf("Demo.vtrf"));
     }
 
-    // A tree node of Kind under Parent (a top-level node without one), tied to a node-map
-    // entry that holds IDRef when it is not 0.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* Parent, int Kind, int IDRef = 0)
     {
-      Utils::TMappedNode& Entry = Form->GetDocument().GetNodeMap().AddMappedNode(Kind);
-      if (IDRef != 0)
-        Entry.SetIntProperty("IDREF", IDRef);
-      QTreeWidgetItem* Node = NewProjectViewNode(*Form, Entry.GetID());
-      if (Parent != nullptr)
-        Parent->addChild(Node);
-      else
-        Form->Ui().ProjectView->addTopLevelItem(Node);
-      return Node;
+      return Testing::AddProjectViewNode(*Form, Parent, Kind, IDRef);
     }
 
     Desktop::TScopedSettings Settings;

@@ -4,10 +4,29 @@
 #include <string>
 #include <vector>
 
+#include <QTreeWidget>
+
+#include "MainFormUi.h"
 #include "MainGUI.h"
+#include "ProjectShell.h"
 
 namespace Testing
 {
+  // A node of Kind under Parent (a top-level node without one) in Form's tree, tied to a new
+  // entry of the document's node map that holds IDRef when it is not 0.
+  inline QTreeWidgetItem* AddProjectViewNode(TMainForm& Form, QTreeWidgetItem* Parent, int Kind, int IDRef = 0)
+  {
+    Utils::TMappedNode& Entry = Form.GetDocument().GetNodeMap().AddMappedNode(Kind);
+    if (IDRef != 0)
+      Entry.SetIntProperty(IDREF_PROPERTY, IDRef);
+    QTreeWidgetItem* Node = NewProjectViewNode(Form, Entry.GetID());
+    if (Parent != nullptr)
+      Parent->addChild(Node);
+    else
+      Form.Ui().ProjectView->addTopLevelItem(Node);
+    return Node;
+  }
+
   // Stands in for the units that open, save, close and show the main window's project, and
   // for the handlers of the units' commands: notes each call and answers as told.
   class TRecordingFrame

@@ -214,14 +214,7 @@ namespace
 
     QTreeWidgetItem* AddNode(QTreeWidgetItem* Parent, TNodeKind Kind, int IDRef)
     {
-      Utils::TMappedNode& Entry = Form->GetDocument().GetNodeMap().AddMappedNode(Kind);
-      if (IDRef != 0)
-        Entry.SetIntProperty("IDREF", IDRef);
-      QTreeWidgetItem* Node = NewProjectViewNode(*Form, Entry.GetID());
-      if (Parent != nullptr)
-        Parent->addChild(Node);
-      else
-        Form->Ui().ProjectView->addTopLevelItem(Node);
+      QTreeWidgetItem* Node = Testing::AddProjectViewNode(*Form, Parent, Kind, IDRef);
       Nodes.push_back(Node);
       return Node;
     }

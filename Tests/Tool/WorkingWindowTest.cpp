@@ -204,8 +204,8 @@ TEST_F(WorkingWindowTest, OpeningALargeProjectShowsTheClipRunning)
   EXPECT_FALSE(Form.GetProgressForm()->isVisible());
   // A frame every 83 ms while the work pulses (the opening takes about a second here); a
   // window that is not painted shows none. Only a few changes are asked, since a loaded
-  // machine stretches the stretches between pulses.
-  EXPECT_GE(Shown.Changes(), 2) << Elapsed << " ms";
+  // machine stretches the stretches between pulses, and none of an opening too short for them.
+  EXPECT_GE(Shown.Changes(), std::min<qint64>(2, Elapsed / 250)) << Elapsed << " ms";
 }
 
 TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNorUpdatesItsCommands)
