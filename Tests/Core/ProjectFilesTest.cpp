@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -554,6 +555,96 @@ TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
   EXPECT_TRUE(Edited.Project->IsModified());
   EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), User);
+}
+
+namespace
+{
+  // A folder below Base whose path, with its trailing separator, is exactly Length bytes long,
+  // made of parts of at most 200 bytes.
+  std::string DeepFolder(const std::string& Base, std::size_t Length)
+  {
+    std::string Path = Base;
+    while (Path.size() < Length)
+    {
+      const std::size_t Left = Length - Path.size();
+      // Each part takes its bytes and a separator; no part is left empty.
+      const std::size_t Part = Left > 400 ? 200 : Left > 201 ? Left / 2 : Left - 1;
+      Path += std::string(Part, 'd') + "/";
+      EXPECT_EQ(mkdir(Path.c_str(), 0755), 0) << Path.size();
+    }
+    return Path;
+  }
+
+  struct TLongNameCase
+  {
+    const char* Name;
+    // The length of the user's file's folder (0: the scratch folder) and of its name, which
+    // ends in Extension.
+    std::size_t FolderLength;
+    std::size_t NameLength;
+    const char* Extension;
+  };
+
+  const TLongNameCase LONG_NAME_CASES[] = {
+    {"name of 255 bytes", 0, 255, ".vtrf"},
+    {"name of 249 bytes without an extension", 0, 249, ""},
+    {"path of 4095 bytes", 4089, 6, ".vtrf"},
+    {"path of 4095 bytes, name of 255 bytes", 3840, 255, ".vtrf"},
+  };
+}
+
+// A name as long as a name may be, and a path as long as a path may be, save beside the file
+// with temporary names that fit; nothing is left behind.
+// Rules 2 and 4.
+TEST_F(ProjectFilesTest, LongNamesAndPathsSave)
+{
+  for (const TLongNameCase& Case : LONG_NAME_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    TScratchFolder CaseFolder;
+    Desktop::TScopedUiRecorder CaseUi;
+    const std::string Directory =
+      Case.FolderLength == 0 ? CaseFolder.GetPath() : DeepFolder(CaseFolder.GetPath(), Case.FolderLength);
+    const std::string Name = std::string(Case.NameLength - std::strlen(Case.Extension), 'n') + Case.Extension;
+    const std::string User = Directory + Name;
+    TEditedProject Edited(User);
+    ASSERT_NE(Edited.Project, nullptr);
+    ASSERT_TRUE(SaveTranslationProject(*Edited.Project, User));
+    EXPECT_TRUE(CaseUi->GetBoxes().empty());
+    EXPECT_EQ(FilesIn(Directory), std::set<std::string>{Name});
+    EXPECT_EQ(SavedCaption(User), "Haupt");
+  }
+}
+
+// The usual temporary name where it fits, the short one where only that fits, an error where
+// none does.
+TEST_F(ProjectFilesTest, TemporaryNamesFitTheirFolder)
+{
+  const std::string Roomy = DeepFolder(Folder.GetPath(), 4082);
+  EXPECT_EQ(GetTempFileName(Roomy + "A.vtrf").GetFullPath(), Roomy + "Temp#1.~TRPRJ");
+  ASSERT_EQ(mkdir(Folder.PathOf("t").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Folder.PathOf("f").c_str(), 0755), 0);
+  const std::string Tight = DeepFolder(Folder.PathOf("t/"), 4089);
+  EXPECT_EQ(GetTempFileName(Tight + "A.vtrf").GetFullPath(), Tight + "~1");
+  Testing::WriteWholeFile(Tight + "~1", "x");
+  EXPECT_EQ(GetTempFileName(Tight + "A.vtrf").GetFullPath(), Tight + "~2");
+  const std::string Full = DeepFolder(Folder.PathOf("f/"), 4094);
+  EXPECT_THROW(GetTempFileName(Full + "A"), FileUtils::EInvalidFileName);
+}
+
+// A temporary folder with no room for a working copy's name is told; the open is abandoned.
+// Rule 7.
+TEST_F(ProjectFilesTest, ATemporaryFolderWithoutRoomForANameIsTold)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  const std::string Full = DeepFolder(Work.GetPath(), 4094);
+  TScopedEnvironment FullTemp("TMP", Full);
+  EXPECT_EQ(OpenTranslationProject(Path), nullptr);
+  const std::string Start = "A working copy of the file '" + Path + "' cannot be made in the folder '" + Full + "'.\n";
+  EXPECT_EQ(OnlyBox().Text.substr(0, Start.size()), Start) << OnlyBox().Text;
+  EXPECT_NE(OnlyBox().Text.find("File name exceeds maximum length."), std::string::npos);
+  EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
 }
 
 namespace

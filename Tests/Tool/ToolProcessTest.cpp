@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Components/Desktop/UiRecorder.h"
+#include "ProjectFiles.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Translation/Form.h"
 
 namespace
 {
@@ -131,6 +135,50 @@ namespace
     const std::string PathFolder = Scratch.PathOf("OnPath");
     const std::string ReporterLog = Scratch.PathOf("reporter.log");
     const std::string UiLog = Scratch.PathOf("ui.log");
+  };
+
+  // The bytes of a small project with one form, its German caption not yet translated.
+  std::string DemoBytes(const Testing::TScratchFolder& Scratch)
+  {
+    Testing::TProjectFileBuilder Builder;
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    const std::string Path = Scratch.PathOf("demo.bytes");
+    Builder.WithCheckSum().Write(Path);
+    const std::string Bytes = Testing::ReadWholeFile(Path);
+    std::remove(Path.c_str());
+    return Bytes;
+  }
+
+  // The German caption of the form in the file at Path, opened as the tool opens it.
+  std::string SavedCaption(const std::string& Path)
+  {
+    Testing::TScratchFolder Work;
+    Testing::TScopedEnvironment Temp("TMP", Work.GetPath());
+    Desktop::TScopedUiRecorder Quiet;
+    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Path);
+    if (!Reopened)
+      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
+    return Reopened->GetForm(0)->GetCaption("de");
+  }
+
+  struct TSaveCase
+  {
+    const char* Name;
+    // Puts a file of Bytes in Folder as the case needs it and gives the path the program opens.
+    std::string (*Make)(const std::string& Folder, const std::string& Bytes);
+    // What else the case asks of the files after the save.
+    void (*Check)(const std::string& Folder, const std::string& Opened);
+  };
+
+  const TSaveCase SAVE_CASES[] = {
+    {"name of 255 bytes",
+     [](const std::string& Folder, const std::string& Bytes) {
+       const std::string Path = Folder + std::string(250, 'n') + ".vtrf";
+       Testing::WriteWholeFile(Path, Bytes);
+       return Path;
+     },
+     [](const std::string&, const std::string&) {}},
   };
 
   TEST_F(ToolProcessTest, ANormalCloseEndsWithExitCode0)
@@ -390,5 +438,37 @@ namespace
     EXPECT_EQ(Before, Testing::ReadWholeFile(User));
     EXPECT_EQ("", Report());
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  // The real program saves one edit into files as users have them: the save ends well, the
+  // edit is in the file, the file keeps its place and nothing else is left beside it.
+  TEST_F(ToolProcessTest, SavingKeepsTheUsersFileAsItIs)
+  {
+    const std::string Probe = InstallProbe(true);
+    const std::string Bytes = DemoBytes(Scratch);
+    for (const TSaveCase& Case : SAVE_CASES)
+    {
+      SCOPED_TRACE(Case.Name);
+      Testing::TScratchFolder Folder;
+      const std::string Opened = Case.Make(Folder.GetPath(), Bytes);
+      const std::set<std::string> Before = Testing::FilesIn(Folder.GetPath());
+      const std::string Output = Scratch.PathOf("out");
+      std::remove(Output.c_str());
+      std::remove(UiLog.c_str());
+      QProcessEnvironment Settings = Environment("edit-save");
+      Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
+      Settings.insert("TMP", QString::fromStdString(Scratch.GetPath()));
+      QProcess Process;
+      Process.setProcessEnvironment(Settings);
+      Process.start(QString::fromStdString(Probe), {"/NS", QString::fromStdString(Opened)});
+      ASSERT_TRUE(Process.waitForFinished(60000));
+      EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+      EXPECT_EQ("saved", ReadIfPresent(Output));
+      EXPECT_EQ(std::string::npos, ReadIfPresent(UiLog).find("box\t")) << ReadIfPresent(UiLog);
+      EXPECT_EQ("Haupt", SavedCaption(Opened));
+      EXPECT_EQ(Before, Testing::FilesIn(Folder.GetPath()));
+      Case.Check(Folder.GetPath(), Opened);
+    }
+    EXPECT_EQ("", Report());
   }
 }

@@ -23,6 +23,9 @@ namespace
   // first; far more instances than anyone starts at once.
   const int WORK_FILE_ATTEMPTS = 100;
 
+  // The temporary name where the usual one would pass the path limit.
+  const char* const SHORT_TEMP_FILE_PREFIX = "~";
+
   const char* const LAST_DIR_KEY = "\\Software\\Vorlain\\Translation Tool\\Last Dir";
 
   void ShowError(const std::string& Text, const std::string& Caption)
@@ -54,6 +57,29 @@ namespace
   std::string OldContentKept(const FileUtils::TFileName& Target, const FileUtils::TFileName& Backup)
   {
     return CannotOverwrite(Target) + "\nIts old content is kept in the file '" + Backup.GetFullPath() + "'.";
+  }
+
+  // "Temp#<n>.~TRPRJ" in Directory, or the short "~<n>" where the folder's path leaves no room
+  // for it, so that a file near the path limit still gets its temporary files beside it.
+  // Raises EInvalidFileName when not even the short name fits.
+  FileUtils::TFileName TempFileName(const std::string& Directory, int n)
+  {
+    FileUtils::TFileName Name;
+    Name.SetDirectory(Directory);
+    const std::string Number = std::to_string(n);
+    try
+    {
+      FileUtils::TFileName Usual = Name;
+      Usual.SetName(TEMP_FILE_PREFIX + Number);
+      Usual.SetExtension(TEMP_FILE_EXTENSION);
+      return Usual;
+    }
+    catch (const FileUtils::EInvalidFileName&)
+    {
+      // The path limit: the short name below.
+    }
+    Name.SetName(SHORT_TEMP_FILE_PREFIX + Number);
+    return Name;
   }
 
   // Deletes a temporary file of a save when an exception leaves before the save is done
@@ -191,6 +217,11 @@ namespace
     {
       Reason = E.what();
     }
+    catch (const FileUtils::EInvalidFileName& E)
+    {
+      // A folder whose path leaves no room for a temporary name beside the file.
+      Reason = E.what();
+    }
     ShowError((Existed ? CannotOverwrite(Target) : "Was not able to create the file '" + Target.GetFullPath() + "'.") +
                 "\n" + Reason,
               SAVE_CAPTION);
@@ -248,12 +279,12 @@ FileUtils::TFileName GetTempDirectory()
 FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder)
 {
   Tracker::TTracker Tracker("GetTempFileName " + Folder.GetFullPath(), __FILE__, __LINE__);
-  FileUtils::TFileName Name = Folder;
-  Name.SetExtension(TEMP_FILE_EXTENSION);
+  // Only the folder counts: the name of a file beside it may be as long as a name can be.
+  const std::string Directory = Folder.GetDirectory();
   // A dangling link takes a name as much as a file does: nothing can be created there.
   for (int n = 1;; ++n)
   {
-    Name.SetName(TEMP_FILE_PREFIX + std::to_string(n));
+    const FileUtils::TFileName Name = TempFileName(Directory, n);
     if (!Platform::EntryExists(Name.GetFullPath()))
       return Name;
   }
@@ -323,10 +354,11 @@ std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& So
   Tracker::TTracker Tracker("MakeWorkTranslationProject " + SourceName.GetFullPath(), __FILE__, __LINE__);
   for (int Attempt = 1;; ++Attempt)
   {
-    const FileUtils::TFileName WorkFile = GetTempFileName(Folder);
+    FileUtils::TFileName WorkFile;
     std::string Reason;
     try
     {
+      WorkFile = GetTempFileName(Folder);
       // Rule 1: the copy creates its file exclusively, and reads it through the lock (rule 5):
       // a name that another instance took since the test above is refused, never shared.
       if (FileUtils::CopyFile(Source.GetFile(), WorkFile,
@@ -343,7 +375,12 @@ std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& So
     {
       Reason = E.what();
     }
-    if (!NameTakenMeanwhile(WorkFile, Attempt))
+    catch (const FileUtils::EInvalidFileName& E)
+    {
+      // A temporary folder whose path leaves no room for a file name.
+      Reason = E.what();
+    }
+    if (WorkFile.IsEmpty() || !NameTakenMeanwhile(WorkFile, Attempt))
     {
       ShowNoWorkingCopy(SourceName, Folder, Reason);
       return std::nullopt;

@@ -50,7 +50,9 @@ extern const char* const LAST_DIR_VALUE;
 FileUtils::TFileName GetTempDirectory();
 
 // "Temp#<n>.~TRPRJ" in the directory of Folder with the smallest n from 1 whose file does not
-// exist now. Nothing is created.
+// exist now; Folder's own name and extension play no part. Where the folder's path leaves no
+// room for that name, "~<n>" instead; raises FileUtils::EInvalidFileName when not even that
+// fits. Nothing is created.
 FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder);
 
 // The warning "Not enough disk space..." captioned "Operation failed".
