@@ -559,6 +559,79 @@ TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
 
 namespace
 {
+  mode_t ModeOf(const std::string& Path)
+  {
+    struct stat Status;
+    EXPECT_EQ(stat(Path.c_str(), &Status), 0) << Path;
+    return Status.st_mode & 07777;
+  }
+
+  gid_t GroupOf(const std::string& Path)
+  {
+    struct stat Status;
+    EXPECT_EQ(stat(Path.c_str(), &Status), 0) << Path;
+    return Status.st_gid;
+  }
+
+  // The process's umask for the life of the object.
+  class TScopedUmask
+  {
+  public:
+    explicit TScopedUmask(mode_t Mask) : MOld(umask(Mask))
+    {
+    }
+    ~TScopedUmask()
+    {
+      umask(MOld);
+    }
+    TScopedUmask(const TScopedUmask&) = delete;
+    TScopedUmask& operator=(const TScopedUmask&) = delete;
+
+  private:
+    mode_t MOld;
+  };
+
+  // Debian's group "users", which the process is not in.
+  const gid_t USERS_GROUP = 100;
+}
+
+// A save keeps who may read the user's file: its permission bits and its group. The working
+// copy is private from its creation, whatever the umask lets through.
+// Rule 8.
+TEST_F(ProjectFilesTest, ASaveKeepsWhoMayReadTheFile)
+{
+  const TScopedUmask OpenToAll(0);
+  for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664)})
+  {
+    SCOPED_TRACE(Mode);
+    const std::string User = Folder.PathOf("User" + std::to_string(Mode) + ".vtrf");
+    TEditedProject Edited(User);
+    ASSERT_EQ(chmod(User.c_str(), Mode), 0);
+    ASSERT_EQ(chown(User.c_str(), static_cast<uid_t>(-1), USERS_GROUP), 0);
+    EXPECT_EQ(ModeOf(Edited.Project->GetOpenFileName().GetFullPath()), 0600u);
+    ASSERT_TRUE(SaveTranslationProject(*Edited.Project, User));
+    EXPECT_EQ(ModeOf(User), Mode);
+    EXPECT_EQ(GroupOf(User), USERS_GROUP);
+    EXPECT_EQ(SavedCaption(User), "Haupt");
+  }
+}
+
+// A new file of the user's gets the mode of any new file, as the umask says.
+// Rule 8.
+TEST_F(ProjectFilesTest, ANewFileGetsTheModeOfAnyNewFile)
+{
+  TEditedProject Edited(Folder.PathOf("User.vtrf"));
+  for (const mode_t Mask : {mode_t(022), mode_t(002)})
+  {
+    const std::string Target = Folder.PathOf("New" + std::to_string(Mask) + ".vtrf");
+    const TScopedUmask Umask(Mask);
+    ASSERT_TRUE(SaveTranslationProject(*Edited.Project, Target));
+    EXPECT_EQ(ModeOf(Target), 0666u & ~Mask);
+  }
+}
+
+namespace
+{
   // A folder below Base whose path, with its trailing separator, is exactly Length bytes long,
   // made of parts of at most 200 bytes.
   std::string DeepFolder(const std::string& Base, std::size_t Length)

@@ -109,6 +109,44 @@ TEST_F(FileSystemTest, ClearReadOnlyAddsOwnerWriteAndKeepsTheRest)
   EXPECT_EQ(ENOENT, Platform::GetLastError());
 }
 
+// The new copy of a file takes the old one's permission bits, owner and group; a link at the
+// copy's name is not followed.
+TEST_F(FileSystemTest, CopyFileAccessGivesTheModelsModeOwnerAndGroup)
+{
+  for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755)})
+  {
+    const std::string Model = MakeFile("model" + std::to_string(Mode), Mode);
+    // Root may give a file away: another owner and group show that both are taken.
+    ASSERT_EQ(0, chown(Model.c_str(), 65534, 100));
+    const std::string Copy = MakeFile("copy" + std::to_string(Mode), 0600);
+    EXPECT_TRUE(Platform::CopyFileAccess(Model, Copy));
+    struct stat Status;
+    ASSERT_EQ(0, stat(Copy.c_str(), &Status));
+    EXPECT_EQ(Mode, Status.st_mode & 07777);
+    EXPECT_EQ(geteuid() == 0 ? 65534u : geteuid(), Status.st_uid);
+    EXPECT_EQ(geteuid() == 0 ? 100u : getegid(), Status.st_gid);
+  }
+  const std::string Private = MakeFile("private", 0600);
+  ASSERT_EQ(0, symlink(Private.c_str(), (Root + "/link").c_str()));
+  EXPECT_FALSE(Platform::CopyFileAccess(MakeFile("open", 0666), Root + "/link"));
+  EXPECT_EQ(0600u, Permissions(Private));
+  EXPECT_FALSE(Platform::CopyFileAccess(Root + "/missing", Private));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+}
+
+// A file made private gets the mode of any new file of the process, as its umask says.
+TEST_F(FileSystemTest, SetNewFileModeFollowsTheUmask)
+{
+  for (const mode_t Mask : {mode_t(022), mode_t(002), mode_t(077)})
+  {
+    const std::string Path = MakeFile("file" + std::to_string(Mask), 0600);
+    const mode_t OldMask = umask(Mask);
+    EXPECT_TRUE(Platform::SetNewFileMode(Path));
+    umask(OldMask);
+    EXPECT_EQ(0666u & ~Mask, Permissions(Path)) << Mask;
+  }
+}
+
 TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly)
 {
   const std::string File = MakeFile("gone.txt", 0444);

@@ -92,6 +92,22 @@ TEST_F(PlatformFileTest, DispositionDecidesWhetherAFileIsCreated)
   }
 }
 
+// A new file may lie in a folder that others can read: it is private from its creation,
+// whatever the umask lets through.
+TEST_F(PlatformFileTest, ANewFileIsCreatedPrivate)
+{
+  const mode_t OldMask = umask(0);
+  const std::string Path = Folder.PathOf("new");
+  {
+    THandle Handle(OpenFile(Path, ACCESS_READ_WRITE, SHARE_NONE, CREATE_NEW));
+    ASSERT_NE(Handle.Get(), INVALID_FILE_HANDLE);
+  }
+  umask(OldMask);
+  struct stat Status;
+  ASSERT_EQ(0, stat(Path.c_str(), &Status));
+  EXPECT_EQ(0600u, Status.st_mode & 07777);
+}
+
 TEST_F(PlatformFileTest, RefusesEverythingThatIsNotARegularFile)
 {
   const std::string Fifo = Folder.PathOf("pipe");

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,19 +47,27 @@ TEST_F(RunningFlags, GlobalNamesLieInTheTemporaryFolderOthersInTheUsersRuntimeFo
     EXPECT_EQ("", Platform::RunningFlagFileName(Bad)) << Bad;
 }
 
-TEST_F(RunningFlags, ARaisedFlagIsSeenAndItsFileIsOpenToEveryoneDespiteTheUmask)
+// The user's flag is private whatever the umask; the global one is readable by everyone, who
+// test it, whatever the umask, and writable by nobody else.
+TEST_F(RunningFlags, ARaisedFlagIsSeenAndItsFileIsReadableAsItsFolderNeeds)
 {
-  const mode_t OldMask = umask(077);
-  for (const char* Name : {"LocalFlag", "Global\\GlobalFlag"})
+  for (const mode_t Mask : {mode_t(0), mode_t(077)})
   {
-    EXPECT_FALSE(Platform::IsRunningFlagRaised(Name)) << Name;
-    ASSERT_TRUE(Platform::RaiseRunningFlag(Name)) << Name;
-    EXPECT_TRUE(Platform::IsRunningFlagRaised(Name)) << Name;
-    EXPECT_EQ(0666u, ModeOf(Platform::RunningFlagFileName(Name))) << Name;
-    // A second raise in the same process shares the flag instead of failing.
-    EXPECT_TRUE(Platform::RaiseRunningFlag(Name)) << Name;
+    const mode_t OldMask = umask(Mask);
+    const std::string Suffix = std::to_string(Mask);
+    for (const std::pair<std::string, mode_t> Flag :
+         {std::make_pair("LocalFlag" + Suffix, mode_t(0600)), std::make_pair("Global\\GlobalFlag" + Suffix, mode_t(0644))})
+    {
+      const std::string& Name = Flag.first;
+      EXPECT_FALSE(Platform::IsRunningFlagRaised(Name)) << Name;
+      ASSERT_TRUE(Platform::RaiseRunningFlag(Name)) << Name;
+      EXPECT_TRUE(Platform::IsRunningFlagRaised(Name)) << Name;
+      EXPECT_EQ(Flag.second, ModeOf(Platform::RunningFlagFileName(Name))) << Name;
+      // A second raise in the same process shares the flag instead of failing.
+      EXPECT_TRUE(Platform::RaiseRunningFlag(Name)) << Name;
+    }
+    umask(OldMask);
   }
-  umask(OldMask);
 }
 
 TEST_F(RunningFlags, ALockFileThatNobodyHoldsIsNoRaisedFlag)

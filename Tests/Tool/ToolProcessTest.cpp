@@ -179,7 +179,28 @@ namespace
        return Path;
      },
      [](const std::string&, const std::string&) {}},
+    {"file of mode 0640 in the group users",
+     [](const std::string& Folder, const std::string& Bytes) {
+       const std::string Path = Folder + "Private.vtrf";
+       Testing::WriteWholeFile(Path, Bytes);
+       EXPECT_EQ(0, chmod(Path.c_str(), 0640));
+       EXPECT_EQ(0, chown(Path.c_str(), static_cast<uid_t>(-1), 100));
+       return Path;
+     },
+     [](const std::string&, const std::string& Opened) {
+       struct stat Status;
+       ASSERT_EQ(0, stat(Opened.c_str(), &Status));
+       EXPECT_EQ(0640u, Status.st_mode & 07777);
+       EXPECT_EQ(100u, Status.st_gid);
+     }},
   };
+
+  mode_t ModeOf(const std::string& Path)
+  {
+    struct stat Status;
+    EXPECT_EQ(0, stat(Path.c_str(), &Status)) << Path;
+    return Status.st_mode & 07777;
+  }
 
   TEST_F(ToolProcessTest, ANormalCloseEndsWithExitCode0)
   {
@@ -469,6 +490,10 @@ namespace
       EXPECT_EQ(Before, Testing::FilesIn(Folder.GetPath()));
       Case.Check(Folder.GetPath(), Opened);
     }
+    // The flags that tell others that the tool runs: the user's own is private, the one in the
+    // shared temporary folder is readable by the others who test it, writable by nobody else.
+    EXPECT_EQ(0600u, ModeOf(Scratch.PathOf("runtime/VorlainTranslationToolRunningFlagMutex")));
+    EXPECT_EQ(0644u, ModeOf(Scratch.PathOf("VorlainTranslationToolRunningFlagMutex")));
     EXPECT_EQ("", Report());
   }
 }

@@ -75,9 +75,10 @@ namespace Platform
       SetLastError(FaultErrorCode(FAULT_CREATE));
       return INVALID_FILE_HANDLE;
     }
+    const mode_t Mode = Disposition == CREATE_NEW ? 0600 : 0666;
     // Without O_NONBLOCK the open of a FIFO would wait for a writer.
     const int Descriptor = RetryOnSignal(
-      [&] { return open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, 0666); });
+      [&] { return open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, Mode); });
     if (Descriptor < 0)
     {
       // Asking for write access or creation on a folder fails before the test below.

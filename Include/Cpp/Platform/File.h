@@ -35,7 +35,9 @@ namespace Platform
     OPEN_EXISTING,
     // A missing file is created empty.
     OPEN_ALWAYS,
-    // The file must not exist; it is created empty.
+    // The file must not exist; it is created empty, readable and writable by the user alone
+    // whatever the umask, since it may lie in a folder that others can read. Whoever gives it
+    // its place widens its mode as needed.
     CREATE_NEW
   };
 

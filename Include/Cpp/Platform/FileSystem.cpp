@@ -76,6 +76,58 @@ namespace Platform
       return MakeFolderWithMode(Path, Mode);
     }
 
+    // A regular file opened only to change its attributes, never through a link at its name;
+    // -1 when that fails.
+    int OpenForAttributes(const std::string& Path)
+    {
+      const int Descriptor =
+        RetryOnSignal([&] { return open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); });
+      if (Descriptor < 0)
+      {
+        CaptureLastError();
+        return -1;
+      }
+      struct stat Status;
+      if (fstat(Descriptor, &Status) != 0)
+      {
+        CaptureLastError();
+        close(Descriptor);
+        return -1;
+      }
+      if (!S_ISREG(Status.st_mode))
+      {
+        SetLastError(ERROR_NOT_REGULAR_FILE);
+        close(Descriptor);
+        return -1;
+      }
+      return Descriptor;
+    }
+
+    bool SetMode(int Descriptor, mode_t Mode)
+    {
+      const bool Set = fchmod(Descriptor, Mode) == 0;
+      if (!Set)
+        CaptureLastError();
+      close(Descriptor);
+      return Set;
+    }
+
+    // The process's umask as the kernel reports it; reading it with umask() would change it
+    // for a moment under the other threads.
+    bool ReadUmask(mode_t& Mask)
+    {
+      std::ifstream Status("/proc/self/status");
+      std::string Line;
+      while (std::getline(Status, Line))
+        if (Line.compare(0, 6, "Umask:") == 0)
+        {
+          Mask = static_cast<mode_t>(std::strtoul(Line.c_str() + 6, nullptr, 8)) & 0777;
+          return true;
+        }
+      SetLastError(ENOSYS);
+      return false;
+    }
+
     void DropTrailingSeparators(std::string& Path)
     {
       while (Path.size() > 1 && Path.back() == '/')
@@ -163,6 +215,35 @@ namespace Platform
       return false;
     }
     return true;
+  }
+
+  bool CopyFileAccess(const std::string& Model, const std::string& Path)
+  {
+    struct stat Status;
+    if (stat(Model.c_str(), &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    const int Descriptor = OpenForAttributes(Path);
+    if (Descriptor < 0)
+      return false;
+    // Only a privileged process may give a file away; any owner may pass it to one of its
+    // groups. What cannot be set stays as it is, as safe-save libraries do.
+    if (fchown(Descriptor, Status.st_uid, Status.st_gid) != 0)
+      static_cast<void>(fchown(Descriptor, static_cast<uid_t>(-1), Status.st_gid));
+    return SetMode(Descriptor, Status.st_mode & 0777);
+  }
+
+  bool SetNewFileMode(const std::string& Path)
+  {
+    mode_t Mask;
+    if (!ReadUmask(Mask))
+      return false;
+    const int Descriptor = OpenForAttributes(Path);
+    if (Descriptor < 0)
+      return false;
+    return SetMode(Descriptor, 0666 & ~Mask);
   }
 
   bool DeleteFile(const std::string& Path)

@@ -45,6 +45,16 @@ namespace Platform
   // Gives the owner write permission; false when that fails.
   bool ClearReadOnly(const std::string& Path);
 
+  // Gives the file at Path (not followed when it is a link) the permission bits of the file at
+  // Model (links followed), and Model's owner and group as far as this process may set them: a
+  // refused change of owner or group is no failure, the file then keeps its own. False when
+  // Model cannot be examined or the bits cannot be set.
+  [[nodiscard]] bool CopyFileAccess(const std::string& Model, const std::string& Path);
+
+  // Gives the file at Path (not followed when it is a link) the permission bits that a file
+  // created by this process gets: read and write for everyone, less the umask.
+  [[nodiscard]] bool SetNewFileMode(const std::string& Path);
+
   // Removes the file (not a folder) at Path.
   bool DeleteFile(const std::string& Path);
 

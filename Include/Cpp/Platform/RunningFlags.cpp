@@ -17,10 +17,16 @@ namespace Platform
   {
     const char GLOBAL_PREFIX[] = "Global\\";
 
-    int OpenLockFile(const std::string& Path)
+    // The global flag is tested by other users (an installer), whose lock needs a descriptor
+    // open for reading; nothing in it is secret and nobody else may write it. The user's own
+    // flag is nobody else's business.
+    const mode_t GLOBAL_FLAG_MODE = 0644;
+    const mode_t USER_FLAG_MODE = 0600;
+
+    int OpenLockFile(const std::string& Path, mode_t Mode)
     {
       const int Flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-      int Descriptor = open(Path.c_str(), Flags | O_CREAT | O_EXCL, 0666);
+      int Descriptor = open(Path.c_str(), Flags | O_CREAT | O_EXCL, Mode);
       const bool Created = Descriptor >= 0;
       if (!Created && errno == EEXIST)
         Descriptor = open(Path.c_str(), Flags);
@@ -42,17 +48,26 @@ namespace Platform
         close(Descriptor);
         return -1;
       }
-      // The umask would keep other users from opening the flag to test it.
-      if (Created)
-        fchmod(Descriptor, 0666);
+      // The umask would keep other users from opening the global flag to test it. The mode
+      // only ever widens to Mode, which the private flag was created with already.
+      if (Created && Mode == GLOBAL_FLAG_MODE)
+        fchmod(Descriptor, Mode);
       return Descriptor;
+    }
+  }
+
+  namespace
+  {
+    bool IsGlobal(const std::string& Name)
+    {
+      return Name.compare(0, sizeof(GLOBAL_PREFIX) - 1, GLOBAL_PREFIX) == 0;
     }
   }
 
   std::string RunningFlagFileName(const std::string& Name)
   {
     const std::string::size_type PrefixLength = sizeof(GLOBAL_PREFIX) - 1;
-    const bool Global = Name.compare(0, PrefixLength, GLOBAL_PREFIX) == 0;
+    const bool Global = IsGlobal(Name);
     const std::string FileName = Global ? Name.substr(PrefixLength) : Name;
     if (FileName.empty() || FileName.find('/') != std::string::npos || FileName == "." || FileName == "..")
     {
@@ -76,7 +91,7 @@ namespace Platform
     const std::string Path = RunningFlagFileName(Name);
     if (Path.empty())
       return false;
-    const int Descriptor = OpenLockFile(Path);
+    const int Descriptor = OpenLockFile(Path, IsGlobal(Name) ? GLOBAL_FLAG_MODE : USER_FLAG_MODE);
     if (Descriptor < 0)
       return false;
     if (flock(Descriptor, LOCK_SH | LOCK_NB) != 0)

@@ -11,8 +11,10 @@
 // Safety rules, since a global flag lives in a folder that every user can write to:
 // 1. The lock file is opened without following a link at its name, and only a regular file
 //    is used.
-// 2. Only a file that this call created itself is made readable and writable by everyone;
-//    an existing file keeps its mode, so a planted hard link cannot open another file to all.
+// 2. The user's own lock file is created readable and writable by the user alone. A global one
+//    that this call created itself is made readable (never writable) by everyone whatever the
+//    umask, so that other users can test it; an existing file keeps its mode, so a planted hard
+//    link cannot open another file to all.
 // 3. Nothing is ever written into a lock file.
 namespace Platform
 {

@@ -4,6 +4,7 @@
 #include "FileUtils/CopyFile.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LastError.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Utils/Progress.h"
@@ -51,6 +52,12 @@ namespace
   std::string CannotOverwrite(const FileUtils::TFileName& Target)
   {
     return "Was not able to overwrite the file '" + Target.GetFullPath() + "'.";
+  }
+
+  // The box's second line: the system's reason for the platform call that just failed.
+  std::string SystemReason()
+  {
+    return "\n" + Platform::ErrorText(Platform::GetLastError());
   }
 
   // The box when the old content could not be put back under the target's name.
@@ -170,6 +177,9 @@ namespace
         ShowNotEnoughDiskSpace();
         return false;
       }
+      // Rule 8: the copy was made private. Should the usual mode not be given, the file stays
+      // private, which loses nothing.
+      static_cast<void>(Platform::SetNewFileMode(Target.GetFullPath()));
       SyncFolderOf(Target);
       return true;
     }
@@ -187,6 +197,13 @@ namespace
       if (!Project.Copy(Temp))
       {
         ShowNotEnoughDiskSpace();
+        return false;
+      }
+      // Rule 8: the private copy takes the access of the file it replaces before it is seen
+      // under that file's name.
+      if (!Platform::CopyFileAccess(Target.GetFullPath(), Temp.GetFullPath()))
+      {
+        ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
         return false;
       }
       TempGuard.Keep();

@@ -35,6 +35,11 @@
 //    program replaced or changed it) is only overwritten after the user said so.
 // 7. No failure to write or copy a file ends the program: each is told in a box with the
 //    system's reason, and the project stays open as it was.
+// 8. A save keeps who may read the user's file: the new copy takes the permission bits of the
+//    file it replaces, and its owner and group as far as the user may set them, before it takes
+//    the file's name. Every file the tool makes (working copies, temporary copies) is created
+//    readable and writable by the user alone; a new file of the user's then gets the mode of
+//    any new file.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
