@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -555,6 +557,87 @@ TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
   EXPECT_TRUE(Edited.Project->IsModified());
   EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), User);
+}
+
+namespace
+{
+  struct TLinkCase
+  {
+    const char* Name;
+    // The links made in "files/" below the scratch folder, each a name and what it holds ("@"
+    // stands for the scratch folder); the first is the one the project is saved to.
+    std::vector<std::pair<const char*, const char*>> Links;
+    // The file the links lead to, below the scratch folder; it exists before the save unless
+    // the case makes it.
+    const char* Real;
+    bool Exists;
+  };
+
+  const TLinkCase LINK_CASES[] = {
+    {"relative link", {{"Link.vtrf", "../real/Real.vtrf"}}, "real/Real.vtrf", true},
+    {"absolute link", {{"Link.vtrf", "@real/Real.vtrf"}}, "real/Real.vtrf", true},
+    {"chain of links", {{"Link.vtrf", "Middle.vtrf"}, {"Middle.vtrf", "@real/Last.vtrf"}, {"../real/Last.vtrf", "Real.vtrf"}},
+     "real/Real.vtrf", true},
+    {"link to a file not yet made", {{"Link.vtrf", "../real/New.vtrf"}}, "real/New.vtrf", false},
+  };
+}
+
+// A file reached through symbolic links is replaced where they lead: the links stay as they
+// are, the file there holds the edit, and nothing is left in either folder.
+// Rule 9.
+TEST_F(ProjectFilesTest, AFileReachedThroughLinksIsSavedWhereTheyLead)
+{
+  for (const TLinkCase& Case : LINK_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    TScratchFolder Base;
+    Desktop::TScopedUiRecorder CaseUi;
+    ASSERT_EQ(mkdir(Base.PathOf("files").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Base.PathOf("real").c_str(), 0755), 0);
+    TEditedProject Edited(Base.PathOf("real/Old.vtrf"));
+    const std::string Real = Base.PathOf(Case.Real);
+    if (Case.Exists)
+      OneFormProject().Write(Real);
+    std::vector<std::pair<std::string, std::string>> Made;
+    for (const std::pair<const char*, const char*>& Link : Case.Links)
+    {
+      std::string Content = Link.second;
+      if (Content[0] == '@')
+        Content = Base.PathOf(Content.substr(1));
+      Made.emplace_back(Base.PathOf(std::string("files/") + Link.first), Content);
+      ASSERT_EQ(symlink(Content.c_str(), Made.back().first.c_str()), 0);
+    }
+    const std::set<std::string> FilesBefore = FilesIn(Base.PathOf("files"));
+    std::set<std::string> RealBefore = FilesIn(Base.PathOf("real"));
+    RealBefore.insert(Real.substr(Real.rfind('/') + 1));
+    const std::string Target = Made.front().first;
+    ASSERT_TRUE(SaveTranslationProject(*Edited.Project, Target));
+    EXPECT_TRUE(CaseUi->GetBoxes().empty());
+    EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), Target);
+    for (const std::pair<std::string, std::string>& Link : Made)
+    {
+      char Content[4096];
+      const ssize_t Length = readlink(Link.first.c_str(), Content, sizeof Content);
+      ASSERT_GE(Length, 0) << Link.first << " is no link any more";
+      EXPECT_EQ(std::string(Content, static_cast<std::size_t>(Length)), Link.second);
+    }
+    EXPECT_EQ(FilesIn(Base.PathOf("files")), FilesBefore);
+    EXPECT_EQ(FilesIn(Base.PathOf("real")), RealBefore);
+    EXPECT_EQ(SavedCaption(Real), "Haupt");
+  }
+}
+
+// Links that lead round in a circle are told with the system's reason; nothing is made.
+// Rule 7.
+TEST_F(ProjectFilesTest, LinksInACircleAreTold)
+{
+  TEditedProject Edited(Folder.PathOf("User.vtrf"));
+  const std::string Target = Folder.PathOf("A.vtrf");
+  ASSERT_EQ(symlink("B.vtrf", Target.c_str()), 0);
+  ASSERT_EQ(symlink("A.vtrf", Folder.PathOf("B.vtrf").c_str()), 0);
+  EXPECT_FALSE(SaveTranslationProject(*Edited.Project, Target));
+  EXPECT_NE(OnlyBox().Text.find("Too many levels of symbolic links"), std::string::npos) << OnlyBox().Text;
+  EXPECT_EQ(FilesIn(Folder.GetPath()), (std::set<std::string>{"A.vtrf", "B.vtrf", "User.vtrf"}));
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,32 @@ TEST_F(FileSystemTest, ClearReadOnlyAddsOwnerWriteAndKeepsTheRest)
 
   EXPECT_FALSE(Platform::ClearReadOnly(Root + "/missing"));
   EXPECT_EQ(ENOENT, Platform::GetLastError());
+}
+
+TEST_F(FileSystemTest, FollowLinksEndsWhereTheChainOfLinksEnds)
+{
+  const std::string File = MakeFile("file.txt");
+  ASSERT_EQ(0, mkdir((Root + "/sub").c_str(), 0755));
+  ASSERT_EQ(0, symlink("../file.txt", (Root + "/sub/relative").c_str()));
+  ASSERT_EQ(0, symlink((Root + "/sub/relative").c_str(), (Root + "/absolute").c_str()));
+  ASSERT_EQ(0, symlink("sub/missing", (Root + "/dangling").c_str()));
+  ASSERT_EQ(0, symlink("loop", (Root + "/loop").c_str()));
+  const std::pair<std::string, std::string> Cases[] = {
+    {File, File},
+    {Root + "/sub/relative", Root + "/sub/../file.txt"},
+    {Root + "/absolute", Root + "/sub/../file.txt"},
+    {Root + "/dangling", Root + "/sub/missing"},
+    {Root + "/nothing", Root + "/nothing"},
+  };
+  for (const std::pair<std::string, std::string>& Case : Cases)
+  {
+    std::string Target;
+    EXPECT_TRUE(Platform::FollowLinks(Case.first, Target)) << Case.first;
+    EXPECT_EQ(Case.second, Target);
+  }
+  std::string Target;
+  EXPECT_FALSE(Platform::FollowLinks(Root + "/loop", Target));
+  EXPECT_EQ(ELOOP, Platform::GetLastError());
 }
 
 // The new copy of a file takes the old one's permission bits, owner and group; a link at the

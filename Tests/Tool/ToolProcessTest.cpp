@@ -193,6 +193,23 @@ namespace
        EXPECT_EQ(0640u, Status.st_mode & 07777);
        EXPECT_EQ(100u, Status.st_gid);
      }},
+    {"file reached through a symbolic link",
+     [](const std::string& Folder, const std::string& Bytes) {
+       EXPECT_EQ(0, mkdir((Folder + "files").c_str(), 0755));
+       EXPECT_EQ(0, mkdir((Folder + "real").c_str(), 0755));
+       Testing::WriteWholeFile(Folder + "real/Real.vtrf", Bytes);
+       EXPECT_EQ(0, symlink("../real/Real.vtrf", (Folder + "files/Link.vtrf").c_str()));
+       return Folder + "files/Link.vtrf";
+     },
+     [](const std::string& Folder, const std::string& Opened) {
+       char Content[64];
+       const ssize_t Length = readlink(Opened.c_str(), Content, sizeof Content);
+       ASSERT_GE(Length, 0) << "the link is no link any more";
+       EXPECT_EQ("../real/Real.vtrf", std::string(Content, static_cast<std::size_t>(Length)));
+       EXPECT_EQ(std::set<std::string>{"Link.vtrf"}, Testing::FilesIn(Folder + "files"));
+       EXPECT_EQ(std::set<std::string>{"Real.vtrf"}, Testing::FilesIn(Folder + "real"));
+       EXPECT_EQ("Haupt", SavedCaption(Folder + "real/Real.vtrf"));
+     }},
   };
 
   mode_t ModeOf(const std::string& Path)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -215,6 +216,36 @@ namespace Platform
       return false;
     }
     return true;
+  }
+
+  bool FollowLinks(const std::string& Path, std::string& Target)
+  {
+    // Linux's own limit of links followed in one path (MAXSYMLINKS).
+    const int MAX_LINKS = 40;
+    std::string Current = Path;
+    for (int Followed = 0; Followed <= MAX_LINKS; ++Followed)
+    {
+      struct stat Status;
+      if (lstat(Current.c_str(), &Status) != 0 || !S_ISLNK(Status.st_mode))
+      {
+        Target = Current;
+        return true;
+      }
+      std::vector<char> Buffer(PATH_MAX);
+      const ssize_t Length = readlink(Current.c_str(), Buffer.data(), Buffer.size());
+      if (Length < 0)
+      {
+        CaptureLastError();
+        return false;
+      }
+      const std::string Link(Buffer.data(), static_cast<std::size_t>(Length));
+      if (Link.empty() || Link[0] == '/')
+        Current = Link;
+      else
+        Current = Current.substr(0, Current.rfind('/') + 1) + Link;
+    }
+    SetLastError(ELOOP);
+    return false;
   }
 
   bool CopyFileAccess(const std::string& Model, const std::string& Path)

@@ -45,6 +45,12 @@ namespace Platform
   // Gives the owner write permission; false when that fails.
   bool ClearReadOnly(const std::string& Path);
 
+  // The path that Path leads to once the symbolic links at its end are followed, one after the
+  // other as the system does (a relative link is read against the folder that holds it): Path
+  // itself when no link is there; the end of the chain need not exist. False after more links
+  // than the system follows (ELOOP), or when a link cannot be read.
+  bool FollowLinks(const std::string& Path, std::string& Target);
+
   // Gives the file at Path (not followed when it is a link) the permission bits of the file at
   // Model (links followed), and Model's owner and group as far as this process may set them: a
   // refused change of owner or group is no failure, the file then keeps its own. False when

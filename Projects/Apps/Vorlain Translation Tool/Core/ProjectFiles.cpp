@@ -211,6 +211,17 @@ namespace
     return ReplaceTarget(Temp, Target);
   }
 
+  // The file that Target names once the links at its end are followed (rule 9); raises
+  // FileUtils::EFileUtilsError with the system's reason when they cannot be followed, and
+  // FileUtils::EInvalidFileName when the file's path is longer than a path may be.
+  FileUtils::TFileName LinkedFile(const FileUtils::TFileName& Target)
+  {
+    std::string Linked;
+    if (!Platform::FollowLinks(Target.GetFullPath(), Linked))
+      FileUtils::InvalidOp(Platform::ErrorText(Platform::GetLastError()));
+    return FileUtils::TFileName(Linked);
+  }
+
   // CopyOver, with every file error that the copy raises told in a box instead (a folder
   // without write permission, a file that went away): the user's file is as it was and the
   // project stays open, so the user can save elsewhere (rule 7).
@@ -220,7 +231,7 @@ namespace
     std::string Reason;
     try
     {
-      return CopyOver(Project, Target);
+      return CopyOver(Project, LinkedFile(Target));
     }
     catch (const FileUtils::EFileError& E)
     {

@@ -40,6 +40,8 @@
 //    the file's name. Every file the tool makes (working copies, temporary copies) is created
 //    readable and writable by the user alone; a new file of the user's then gets the mode of
 //    any new file.
+// 9. A user's file reached through symbolic links is replaced where the links lead, with its
+//    temporary and backup names in that file's folder; the links stay as they are.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
