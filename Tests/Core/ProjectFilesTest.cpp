@@ -887,13 +887,15 @@ namespace
 
   const TReplaceCase REPLACE_CASES[] = {
     {"linked backup, copy takes the name", false, 0, false, "new", ""},
-    {"linked backup, copy cannot take the name", false, 1, false, "old", "Was not able to overwrite the file 'F'."},
+    {"linked backup, copy cannot take the name", false, 1, false, "old",
+     "Was not able to overwrite the file 'F'.\nInput/output error"},
     {"no links, copy takes the name", true, 0, false, "new", ""},
-    {"no links, target cannot move aside", true, 1, false, "old", "Was not able to overwrite the file 'F'."},
+    {"no links, target cannot move aside", true, 1, false, "old",
+     "Was not able to overwrite the file 'F'.\nInput/output error"},
     {"no links, copy cannot take the name, old file put back", true, 2, false, "old",
-     "Was not able to overwrite the file 'F'."},
+     "Was not able to overwrite the file 'F'.\nInput/output error"},
     {"no links, old file cannot be put back", true, 2, true, "missing",
-     "Was not able to overwrite the file 'F'.\nIts old content is kept in the file 'B'."},
+     "Was not able to overwrite the file 'F'.\nInput/output error\nIts old content is kept in the file 'B'."},
   };
 
   class ReplacingTheUsersFile : public testing::TestWithParam<TReplaceCase>

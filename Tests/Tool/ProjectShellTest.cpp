@@ -389,26 +389,69 @@ TEST_F(ProjectShellTest, ClosingWithAFullDiskStillDeletesTheWorkingCopy)
   EXPECT_FALSE(UserFileLocked());
 }
 
+// Another program that holds the user's file through the save keeps the tool from locking it
+// again: the save's box, then the warning.
 TEST_F(ProjectShellTest, AUserFileThatCannotBeLockedAgainIsToldNotFatal)
 {
   ASSERT_TRUE(OpenProject(*Form, User));
   Edit();
+  Form->GetDocument().Unlock();
   {
-    // No links, the copy cannot take the name and the old file cannot be put back: the
-    // user's file is gone, its old content is in the backup, and the lock cannot be taken.
-    Platform::TFaultInjection Faults;
-    Faults.FailFromNth(Platform::FAULT_LINK, 1);
-    Faults.FailFromNth(Platform::FAULT_RENAME, 2);
+    FileUtils::TFile Holder(User, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE);
     EXPECT_FALSE(SaveProject(*Form));
   }
   ASSERT_EQ(Ui->GetBoxes().size(), 2u);
-  EXPECT_NE(Ui->GetBoxes()[0].Text.find("Its old content is kept in the file '" + Folder.PathOf("Temp#2.~TRPRJ")),
-            std::string::npos);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text.find("Was not able to overwrite the file '" + User + "'."), 0u);
   EXPECT_EQ(Ui->GetBoxes()[1].Text, "The file '" + User +
                                       "' could not be locked, so another program may change it while it is open here.");
   EXPECT_EQ(Ui->GetBoxes()[1].Icon, Desktop::TIcon::Warning);
   EXPECT_TRUE(Form->GetDocument().GetFileLock() == nullptr);
   EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
+}
+
+// A failed save that leaves no file at the user's name is told by its own box alone: with
+// nothing to lock, no warning about the lock follows.
+TEST_F(ProjectShellTest, AFailedSaveWithoutAFileToLockIsToldOnce)
+{
+  const std::string Place = Folder.GetPath().substr(0, Folder.GetPath().size() - 1);
+  const std::string Moved = Place + ".moved";
+  enum TCase
+  {
+    FOLDER_RENAMED,
+    OLD_FILE_NOT_PUT_BACK
+  };
+  for (const TCase Case : {FOLDER_RENAMED, OLD_FILE_NOT_PUT_BACK})
+  {
+    SCOPED_TRACE(Case);
+    Desktop::TScopedUiRecorder CaseUi;
+    WriteDemo(User);
+    ASSERT_TRUE(OpenProject(*Form, User));
+    Edit();
+    if (Case == FOLDER_RENAMED)
+    {
+      ASSERT_EQ(rename(Place.c_str(), Moved.c_str()), 0);
+      EXPECT_FALSE(SaveProject(*Form));
+      ASSERT_EQ(rename(Moved.c_str(), Place.c_str()), 0);
+      ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+      EXPECT_EQ(CaseUi->GetBoxes()[0].Text, "The path '" + Folder.GetPath() + "' does not exist.");
+    }
+    else
+    {
+      // No links, the copy cannot take the name and the old file cannot be put back: the
+      // user's file is gone and its old content is in the backup, which the box names.
+      Platform::TFaultInjection Faults;
+      Faults.FailFromNth(Platform::FAULT_LINK, 1);
+      Faults.FailFromNth(Platform::FAULT_RENAME, 2);
+      EXPECT_FALSE(SaveProject(*Form));
+      ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+      EXPECT_NE(CaseUi->GetBoxes()[0].Text.find("Its old content is kept in the file '" + Folder.PathOf("Temp#2.~TRPRJ")),
+                std::string::npos);
+    }
+    EXPECT_TRUE(Form->GetDocument().GetFileLock() == nullptr);
+    EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
+    Form->GetDocument().Close();
+    std::remove(Folder.PathOf("Temp#2.~TRPRJ").c_str());
+  }
 }
 
 // Saving into a folder where the user may not write, by each road of a save: a box names the

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -128,6 +129,35 @@ namespace
       std::string Text = ReadIfPresent(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg"));
       Text.erase(std::remove(Text.begin(), Text.end(), '\r'), Text.end());
       return Text;
+    }
+
+    // The program as the unprivileged user 65534, in a desktop session of that user's, with one
+    // edit and Save of the file User (the scenario edit-save): what the scenario told, and the
+    // box log.
+    std::pair<std::string, std::string> EditAndSaveAsNobody(const std::string& Probe, const std::string& User)
+    {
+      EXPECT_EQ(0, chmod(Scratch.GetPath().c_str(), 0755));
+      // The user's own folders, as a desktop session has them; the fixture made the runtime folder.
+      for (const char* Name : {"data", "config", "tmp"})
+        mkdir(Scratch.PathOf(Name).c_str(), 0700);
+      for (const char* Name : {"data", "config", "runtime", "tmp"})
+        EXPECT_EQ(0, chown(Scratch.PathOf(Name).c_str(), 65534, 65534));
+      const std::string Output = Scratch.PathOf("tmp/out");
+      const std::string Log = Scratch.PathOf("tmp/ui.log");
+      std::remove(Output.c_str());
+      std::remove(Log.c_str());
+      QProcessEnvironment Settings = Environment("edit-save");
+      Settings.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("config/settings.ini")));
+      Settings.insert("VORLAIN_TEST_UI_LOG", QString::fromStdString(Log));
+      Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
+      Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
+      QProcess Process;
+      Process.setProcessEnvironment(Settings);
+      Process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS",
+                                QString::fromStdString(User)});
+      EXPECT_TRUE(Process.waitForFinished(60000));
+      EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+      return {ReadIfPresent(Output), ReadIfPresent(Log)};
     }
 
     Testing::TScratchFolder Scratch;
@@ -432,48 +462,53 @@ namespace
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
   }
 
-  // The real program as an unprivileged user saves into a folder where that user may not write,
-  // though the file itself is writable: a box names the file and the system's reason, the
-  // project stays open with its edit, the file is untouched and nothing is fatal.
-  TEST_F(ToolProcessTest, SavingWhereTheUserMayNotWriteIsToldNotFatal)
+  struct TUnprivilegedCase
+  {
+    const char* Name;
+    // The mode of the folder of the user's file, a root's file of mode 0666.
+    mode_t FolderMode;
+    const char* Reason;
+  };
+
+  // The unprivileged user may write the root's file, but not replace its name: in a folder
+  // without write permission, and in a folder open to all with the sticky bit, where a name
+  // that the save made beside the file would stay for good.
+  const TUnprivilegedCase UNPRIVILEGED_CASES[] = {
+    {"folder without write permission", 0755, "Permission denied"},
+    {"sticky folder open to all", 01777, "Operation not permitted"},
+  };
+
+  // The real program as an unprivileged user saves a file that it may write but not replace:
+  // a box names the file and the system's reason, the project stays open with its edit, the
+  // file is untouched, nothing is left beside it and nothing is fatal.
+  TEST_F(ToolProcessTest, SavingWhereTheUserMayNotReplaceTheFileIsToldNotFatal)
   {
     if (geteuid() != 0)
       GTEST_SKIP() << "only root can start the program as another user";
     const std::string Probe = InstallProbe(true);
-    const std::string Folder = Scratch.PathOf("ReadOnly");
-    const std::string User = Folder + "/Demo.vtrf";
-    ASSERT_EQ(0, chmod(Scratch.GetPath().c_str(), 0755));
-    ASSERT_EQ(0, mkdir(Folder.c_str(), 0755));
-    Testing::TProjectFileBuilder Builder;
-    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
-    Builder.WithCheckSum().Write(User);
-    ASSERT_EQ(0, chmod(User.c_str(), 0666));
-    const std::string Before = Testing::ReadWholeFile(User);
-    // The user's own folders, as a desktop session has them; the fixture made the runtime folder.
-    for (const char* Name : {"data", "config", "tmp"})
-      ASSERT_EQ(0, mkdir(Scratch.PathOf(Name).c_str(), 0700));
-    for (const char* Name : {"data", "config", "runtime", "tmp"})
-      ASSERT_EQ(0, chown(Scratch.PathOf(Name).c_str(), 65534, 65534));
-    const std::string Output = Scratch.PathOf("tmp/out");
-    QProcessEnvironment Settings = Environment("edit-save");
-    Settings.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("config/settings.ini")));
-    Settings.insert("VORLAIN_TEST_UI_LOG", QString::fromStdString(Scratch.PathOf("tmp/ui.log")));
-    Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
-    Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
-    QProcess Process;
-    Process.setProcessEnvironment(Settings);
-    Process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS",
-                              QString::fromStdString(User)});
-    ASSERT_TRUE(Process.waitForFinished(60000));
-    EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
-    EXPECT_EQ("modified", ReadIfPresent(Output));
-    const std::string Log = ReadIfPresent(Scratch.PathOf("tmp/ui.log"));
-    EXPECT_NE(std::string::npos, Log.find("box\terror\tok\tSave Translator's File\tWas not able to overwrite the file '" +
-                                          User + "'.\\n"))
-      << Log;
-    EXPECT_NE(std::string::npos, Log.find("Permission denied")) << Log;
-    EXPECT_EQ(Before, Testing::ReadWholeFile(User));
+    const std::string Bytes = DemoBytes(Scratch);
+    for (const TUnprivilegedCase& Case : UNPRIVILEGED_CASES)
+    {
+      SCOPED_TRACE(Case.Name);
+      const std::string Folder = Scratch.PathOf(std::string("Shared ") + Case.Name);
+      ASSERT_EQ(0, mkdir(Folder.c_str(), 0755));
+      ASSERT_EQ(0, chmod(Folder.c_str(), Case.FolderMode));
+      const std::string User = Folder + "/Demo.vtrf";
+      Testing::WriteWholeFile(User, Bytes);
+      ASSERT_EQ(0, chmod(User.c_str(), 0666));
+      // Twice: a failed save leaves nothing that the next one would add to.
+      for (int Round = 1; Round <= 2; ++Round)
+      {
+        const std::pair<std::string, std::string> Result = EditAndSaveAsNobody(Probe, User);
+        EXPECT_EQ("modified", Result.first);
+        EXPECT_NE(std::string::npos,
+                  Result.second.find("box\terror\tok\tSave Translator's File\tWas not able to overwrite the file '" +
+                                     User + "'.\\n" + Case.Reason + "\t"))
+          << Result.second;
+      }
+      EXPECT_EQ(Bytes, Testing::ReadWholeFile(User));
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Folder));
+    }
     EXPECT_EQ("", Report());
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
   }

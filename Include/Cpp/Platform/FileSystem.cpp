@@ -318,6 +318,33 @@ namespace Platform
     return false;
   }
 
+  bool CanReplaceEntry(const std::string& Path)
+  {
+    const std::string::size_type Cut = Path.rfind('/');
+    const std::string Folder = Cut == std::string::npos ? "." : Cut == 0 ? "/" : Path.substr(0, Cut);
+    // The effective IDs decide, as they do for the rename itself.
+    if (faccessat(AT_FDCWD, Folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    struct stat FolderStatus;
+    struct stat EntryStatus;
+    if (stat(Folder.c_str(), &FolderStatus) != 0 || lstat(Path.c_str(), &EntryStatus) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    const uid_t Process = geteuid();
+    if ((FolderStatus.st_mode & S_ISVTX) != 0 && Process != 0 && Process != EntryStatus.st_uid &&
+        Process != FolderStatus.st_uid)
+    {
+      SetLastError(EPERM);
+      return false;
+    }
+    return true;
+  }
+
   bool LinkFile(const std::string& From, const std::string& To)
   {
     if (IsFaultInjected(FAULT_LINK))

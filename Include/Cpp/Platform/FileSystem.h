@@ -74,6 +74,12 @@ namespace Platform
   // file system, and a folder at To is never replaced.
   [[nodiscard]] bool RenameFile(const std::string& From, const std::string& To);
 
+  // True when this process may replace or remove the entry Path (a rename over it, a deletion):
+  // it may write to the entry's folder, and in a folder with the sticky bit (such as /tmp) it
+  // owns the entry or the folder, or is root. False with the system's error (EACCES, EPERM)
+  // otherwise, and when nothing is at Path.
+  bool CanReplaceEntry(const std::string& Path);
+
   // Gives the file at From the second name To on the same file system; fails when anything
   // exists at To already (so the name is taken exclusively), and on file systems without
   // hard links.

@@ -61,9 +61,10 @@ namespace
   }
 
   // The box when the old content could not be put back under the target's name.
-  std::string OldContentKept(const FileUtils::TFileName& Target, const FileUtils::TFileName& Backup)
+  std::string OldContentKept(const FileUtils::TFileName& Target, const std::string& Reason,
+                             const FileUtils::TFileName& Backup)
   {
-    return CannotOverwrite(Target) + "\nIts old content is kept in the file '" + Backup.GetFullPath() + "'.";
+    return CannotOverwrite(Target) + Reason + "\nIts old content is kept in the file '" + Backup.GetFullPath() + "'.";
   }
 
   // "Temp#<n>.~TRPRJ" in Directory, or the short "~<n>" where the folder's path leaves no room
@@ -139,8 +140,9 @@ namespace
     {
       if (!Platform::RenameFile(Temp.GetFullPath(), Target.GetFullPath()))
       {
+        const std::string Reason = SystemReason();
         FileUtils::DeleteFile(Backup);
-        ShowError(CannotOverwrite(Target), SAVE_CAPTION);
+        ShowError(CannotOverwrite(Target) + Reason, SAVE_CAPTION);
         return false;
       }
     }
@@ -149,14 +151,15 @@ namespace
       // No hard links here: move the old file aside, and back when the copy cannot take its place.
       if (!Platform::RenameFile(Target.GetFullPath(), Backup.GetFullPath()))
       {
-        ShowError(CannotOverwrite(Target), SAVE_CAPTION);
+        ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
         return false;
       }
       if (!Platform::RenameFile(Temp.GetFullPath(), Target.GetFullPath()))
       {
+        const std::string Reason = SystemReason();
         const bool PutBack = Platform::RenameFile(Backup.GetFullPath(), Target.GetFullPath());
         SyncFolderOf(Target);
-        ShowError(PutBack ? CannotOverwrite(Target) : OldContentKept(Target, Backup), SAVE_CAPTION);
+        ShowError(PutBack ? CannotOverwrite(Target) + Reason : OldContentKept(Target, Reason, Backup), SAVE_CAPTION);
         return false;
       }
     }
@@ -189,6 +192,14 @@ namespace
                   "\nCheck that it is not in use by another program, or that it is not located in a network folder "
                   "you don't have write access to.",
                 SAVE_CAPTION);
+      return false;
+    }
+    // Rule 4: a name that the user may write through but not replace (another's file in a
+    // sticky folder) would keep the backup link, which the user could not remove; the save
+    // stops before anything is made.
+    if (!Platform::CanReplaceEntry(Target.GetFullPath()))
+    {
+      ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
       return false;
     }
     const FileUtils::TFileName Temp = GetTempFileName(Target);

@@ -13,6 +13,7 @@
 
 #include "Components/Desktop/Ui.h"
 #include "Errors/Hooks.h"
+#include "FileUtils/FileUtils.h"
 #include "MainGUI.h"
 #include "MainFormUi.h"
 #include "NodeStatus.h"
@@ -52,13 +53,16 @@ namespace
   }
 
   // Holds the user's file open without sharing again after a save, so that no other instance
-  // opens it. A file that stays busy, or went missing, is left unlocked, and the user is told:
-  // the project stays open and nothing is lost.
+  // opens it. A file that stays busy is left unlocked, and the user is told: the project stays
+  // open and nothing is lost. A file that is missing (its folder went away, a failed save took
+  // it) has nothing to lock, and the save's own box has told what happened.
   void TakeFileLock(TMainForm& Form, const FileUtils::TFileName& Name)
   {
     for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
     {
       if (Form.GetDocument().Lock(Name))
+        return;
+      if (!FileUtils::FileExists(Name))
         return;
       if (Attempt < LOCK_ATTEMPTS)
         std::this_thread::sleep_for(LOCK_RETRY_DELAY);
