@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -649,7 +651,9 @@ TEST_F(FileTest, FullDiskInADirectWriteKeepsSizeAndPosition)
   EXPECT_EQ(Original, ReadWholeFile(Path));
 }
 
-TEST_F(FileTest, AFlushThatCannotWriteIsAnAssertion)
+// A failing disk is no broken precondition: the flush raises, and the bytes stay buffered for
+// the next one.
+TEST_F(FileTest, AFlushThatCannotWriteRaisesAndKeepsTheBytes)
 {
   const std::string Original = PatternBytes(30000, 19);
   const std::string Path = MakeFile(Original);
@@ -657,9 +661,77 @@ TEST_F(FileTest, AFlushThatCannotWriteIsAnAssertion)
   ASSERT_TRUE(File.Write(10, "buffered"));
   Platform::TFaultInjection Faults;
   Faults.FailNth(Platform::FAULT_WRITE, 1);
-  EXPECT_ASSERTION(File.Flush(), "Written==DWORD(MUsedWriteBuffer)");
+  EXPECT_THROW(File.Flush(), FileUtils::EFileError);
   File.Flush();
   EXPECT_EQ(Original.substr(0, 10) + "buffered" + Original.substr(18), ReadWholeFile(Path));
+}
+
+namespace
+{
+  struct TElsewhereCase
+  {
+    const char* Name;
+    // What another program does to the file at Path.
+    void (*Act)(const std::string& Path);
+    bool Changed;
+  };
+
+  // Sets the file's modification time a second past the one it has: the kernel's clock is
+  // coarse, so a change right after the object's own may keep its time.
+  void MoveTimeOn(const std::string& Path)
+  {
+    struct stat Status;
+    ASSERT_EQ(stat(Path.c_str(), &Status), 0);
+    struct timespec Times[2] = {Status.st_atim, Status.st_mtim};
+    Times[1].tv_sec += 1;
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
+  }
+
+  const TElsewhereCase ELSEWHERE_CASES[] = {
+    {"untouched", [](const std::string&) {}, false},
+    {"truncated", [](const std::string& Path) { ASSERT_EQ(truncate(Path.c_str(), 3000), 0); }, true},
+    {"rewritten in place, same size",
+     [](const std::string& Path) {
+       std::fstream Stream(Path, std::ios::in | std::ios::out | std::ios::binary);
+       Stream.seekp(100);
+       Stream.write(std::string(4096, '\0').data(), 4096);
+       Stream.close();
+       MoveTimeOn(Path);
+     },
+     true},
+    {"deleted", [](const std::string& Path) { ASSERT_EQ(unlink(Path.c_str()), 0); }, false},
+    {"another file renamed over it",
+     [](const std::string& Path) {
+       std::ofstream(Path + ".new") << "another";
+       ASSERT_EQ(rename((Path + ".new").c_str(), Path.c_str()), 0);
+     },
+     false},
+    {"mode changed", [](const std::string& Path) { ASSERT_EQ(chmod(Path.c_str(), 0600), 0); }, false},
+  };
+}
+
+// The object tells a change that another program made to its file, even after its own later
+// writes, and takes its own writes and resizes for none.
+TEST_F(FileTest, AChangeByAnotherProgramIsToldEvenAfterOwnWrites)
+{
+  for (const TElsewhereCase& Case : ELSEWHERE_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    const std::string Path = MakeFile(PatternBytes(30000, 23), std::string("elsewhere ") + Case.Name);
+    TFile File(Path, TFile::READ_WRITE, TFile::SHARE_NONE);
+    ASSERT_TRUE(File.Write(10, "buffered"));
+    File.Flush();
+    ASSERT_TRUE(File.Write(0, PatternBytes(20000, 24).data(), 20000));
+    ASSERT_TRUE(File.SetSize(40000));
+    EXPECT_FALSE(File.IsChangedElsewhere());
+    Case.Act(Path);
+    EXPECT_EQ(File.IsChangedElsewhere(), Case.Changed);
+    // The object's own later changes do not hide it.
+    ASSERT_TRUE(File.Write(0, "own"));
+    File.Flush();
+    ASSERT_TRUE(File.SetSize(50000));
+    EXPECT_EQ(File.IsChangedElsewhere(), Case.Changed);
+  }
 }
 
 TEST_F(FileTest, AFailingReadLeavesNoCacheBehind)

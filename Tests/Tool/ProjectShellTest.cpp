@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -314,6 +316,49 @@ TEST_F(ProjectShellTest, SaveChangesIsAskedOnlyForAModifiedProject)
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
   EXPECT_FALSE(UserFileLocked());
   EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+}
+
+// A working copy cut short by another program: Save and Save As refuse with the reason each
+// time, the question on closing offers no save that would only be refused, and the project
+// closes with the user's file as it was.
+TEST_F(ProjectShellTest, ADamagedWorkingCopyIsNeverSavedAndStillCloses)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  const std::string OldBytes = Testing::ReadWholeFile(User);
+  const std::string WorkFile = Form->GetDocument().GetProject().GetOpenFileName().GetFullPath();
+  Edit();
+  ASSERT_EQ(truncate(WorkFile.c_str(), 3000), 0);
+  const std::string Damaged = "The working copy of the file '" + User +
+                              "' is damaged, so it cannot be saved any more:\nAnother program has changed the file \"" +
+                              WorkFile + "\".\nThe file '" + User + "' keeps the content of its last save.";
+  const std::string Reopen = "\nClose it (open another file or exit) and open it again to go on from there.";
+
+  Run(TMainAction::SAVE);
+  Run(TMainAction::SAVE);
+  Ui->ChooseNextFile(Folder.PathOf("Other.vtrf"));
+  Run(TMainAction::SAVE_AS);
+  ASSERT_EQ(Ui->GetBoxes().size(), 3u);
+  for (const Desktop::TUiRecorder::TBox& Box : Ui->GetBoxes())
+  {
+    EXPECT_EQ(Box.Text, Damaged + Reopen);
+    EXPECT_EQ(Box.Caption, "Save Translator's File");
+  }
+  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+  EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
+
+  Ui->AnswerNextBox(TAnswer::No);
+  EXPECT_FALSE(SaveChanges(*Form));
+  Ui->AnswerNextBox(TAnswer::Yes);
+  EXPECT_TRUE(SaveChanges(*Form));
+  ASSERT_EQ(Ui->GetBoxes().size(), 5u);
+  EXPECT_EQ(Ui->GetBoxes()[4].Text, Damaged + "\nDo you want to close it and lose the changes made since?");
+  EXPECT_EQ(Ui->GetBoxes()[4].Caption, "Save changes?");
+  EXPECT_EQ(Ui->GetBoxes()[4].Buttons, Desktop::TButtons::YesNo);
+  CloseProject(*Form);
+  EXPECT_FALSE(Form->GetDocument().IsOpen());
+  EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+  EXPECT_TRUE(CanOpenTranslatorsFile(User));
 }
 
 TEST_F(ProjectShellTest, YesSavesAndSaveIsDisabledUntilTheNextChange)

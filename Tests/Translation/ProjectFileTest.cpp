@@ -161,8 +161,9 @@ TEST_F(ProjectFileTest, CheckSumSumsLittleEndianWordsAndTrailingBytes)
 
 TEST_F(ProjectFileTest, CheckSumOverSeveralChunksMatchesTheWholeFileSum)
 {
-  // One 2048-byte chunk, one word and one byte after offset 28; then sizes around the chunk edges.
-  for (const std::size_t After : {std::size_t(2053), std::size_t(2048), std::size_t(2047), std::size_t(3 * 2048 + 3)})
+  // One 1 MiB chunk, one word and one byte after offset 28; then sizes around the chunk edges.
+  const std::size_t Chunk = 1048576;
+  for (const std::size_t After : {Chunk + 5, Chunk, Chunk - 1, 3 * Chunk + 3})
   {
     const std::string Bytes = Testing::PatternBytes(28 + After, unsigned(After));
     TFile File(FileWith(Bytes), TFile::READ, TFile::SHARE_READ);

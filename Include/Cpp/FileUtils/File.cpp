@@ -7,6 +7,7 @@
 
 #include "FileUtils/FileUtils.h"
 #include "Platform/File.h"
+#include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
 #include "StringUtils/StringUtils.h"
 
@@ -46,7 +47,7 @@ namespace FileUtils
     TFileImpl(const TFileName& AFileName, int AMode)
       : FileName(AFileName), ReadOnly(false), Mode(AMode), Handle(Platform::INVALID_FILE_HANDLE), Size(0),
         Position(0), LockKey(0), Cache(CACHE_SIZE), CachePosition(-1), WriteBuffer(WRITE_BUFFER_SIZE),
-        WriteBufferPosition(-1), MUsedWriteBuffer(0)
+        WriteBufferPosition(-1), MUsedWriteBuffer(0), ChangedElsewhere(false)
     {
     }
 
@@ -113,18 +114,52 @@ namespace FileUtils
       return WriteBufferPosition >= 0;
     }
 
-    void Flush()
+    // Whether the file now differs from what this object last left: another program wrote to
+    // it or resized it.
+    bool DiffersFromLeft() const
+    {
+      Platform::TFileIdentity Now;
+      return Platform::GetFileIdentity(Handle, Now) && Now != Left;
+    }
+
+    // Called before each change of the file: a difference found now stays known, since the
+    // change about to be made would hide it.
+    void BeforeChange()
+    {
+      if (!ChangedElsewhere && DiffersFromLeft())
+        ChangedElsewhere = true;
+    }
+
+    // Called after each change of the file, failed ones too; false when the file cannot be
+    // examined.
+    bool AfterChange()
+    {
+      return Platform::GetFileIdentity(Handle, Left);
+    }
+
+    // Writes out the buffered bytes; false, keeping them buffered, when the system refuses
+    // (they lie in space the file owns already, so only an I/O fault stops them).
+    [[nodiscard]] bool TryFlush()
     {
       if (!HasBufferedBytes())
-        return;
+        return true;
       int64 Written = 0;
-      // The buffered bytes lie in space the file already owns, so only an I/O fault stops them;
-      // a failing write moves fewer bytes, which the count tells as well as the result.
-      static_cast<void>(
-        Platform::WriteFileAt(Handle, WriteBuffer.data(), MUsedWriteBuffer, WriteBufferPosition, Written));
-      VORLAIN_ASSERT(Written==DWORD(MUsedWriteBuffer));
+      BeforeChange();
+      const bool Done =
+        Platform::WriteFileAt(Handle, WriteBuffer.data(), MUsedWriteBuffer, WriteBufferPosition, Written) &&
+        Written == DWORD(MUsedWriteBuffer);
+      static_cast<void>(AfterChange());
+      if (!Done)
+        return false;
       WriteBufferPosition = -1;
       MUsedWriteBuffer = 0;
+      return true;
+    }
+
+    void Flush()
+    {
+      if (!TryFlush())
+        SystemError();
     }
 
     void Read(void* Buffer, int64 n)
@@ -193,7 +228,10 @@ namespace FileUtils
         const int64 OldSize = Size;
         const int64 Start = Position;
         int64 Done = 0;
-        if (!Platform::WriteFileAt(Handle, Buffer, n, Start, Done) || Done != n)
+        BeforeChange();
+        const bool Written = Platform::WriteFileAt(Handle, Buffer, n, Start, Done) && Done == n;
+        const bool Known = AfterChange();
+        if (!Written)
         {
           const int Error = Platform::GetLastError();
           // Only tidies what the write left past the old end: the write has failed either way,
@@ -203,8 +241,7 @@ namespace FileUtils
           SetPosition(Start);
           return false;
         }
-        int64 NewSize = 0;
-        Size = Platform::GetFileSize(Handle, NewSize) ? NewSize : (End > Size ? End : Size);
+        Size = Known ? Left.Size : (End > Size ? End : Size);
       }
       Position = End;
       return true;
@@ -222,26 +259,31 @@ namespace FileUtils
         if (HasBufferedBytes() && WriteBufferPosition + WRITE_BUFFER_SIZE >= NewSize)
           Flush();
       }
-      if (NewSize > Size)
-      {
-        // Reserving the space makes a full disk show here rather than in a later write inside
-        // the grown range.
-        if (!Platform::ReserveFile(Handle, Size, NewSize - Size) || !Platform::TruncateFile(Handle, NewSize))
-        {
-          const int Error = Platform::GetLastError();
-          // Only tidies a partial growth: the growth has failed either way, and that failure
-          // is what the caller learns.
-          static_cast<void>(Platform::TruncateFile(Handle, Size));
-          Platform::SetLastError(Error);
-          return false;
-        }
-      }
-      else if (!Platform::TruncateFile(Handle, NewSize))
+      BeforeChange();
+      const bool Resized = Resize(NewSize);
+      static_cast<void>(AfterChange());
+      if (!Resized)
         return false;
       Size = NewSize;
       if (Position > Size)
         Position = Size;
       return true;
+    }
+
+    [[nodiscard]] bool Resize(int64 NewSize)
+    {
+      if (NewSize <= Size)
+        return Platform::TruncateFile(Handle, NewSize);
+      // Reserving the space makes a full disk show here rather than in a later write inside
+      // the grown range.
+      if (Platform::ReserveFile(Handle, Size, NewSize - Size) && Platform::TruncateFile(Handle, NewSize))
+        return true;
+      const int Error = Platform::GetLastError();
+      // Only tidies a partial growth: the growth has failed either way, and that failure is
+      // what the caller learns.
+      static_cast<void>(Platform::TruncateFile(Handle, Size));
+      Platform::SetLastError(Error);
+      return false;
     }
 
     void SetPosition(int64 NewPosition)
@@ -357,6 +399,10 @@ namespace FileUtils
     std::vector<char> WriteBuffer;
     int64 WriteBufferPosition;
     int MUsedWriteBuffer;
+    // The file as this object last left it, and whether another program changed it since it
+    // was opened.
+    Platform::TFileIdentity Left;
+    bool ChangedElsewhere;
   };
 
   TFile::TFile(const TFileName& FileName, int Mode, int Share) : MImpl(new TFileImpl(FileName, Mode))
@@ -368,7 +414,7 @@ namespace FileUtils
                                        Mode == READ ? Platform::OPEN_EXISTING : Platform::OPEN_ALWAYS);
     if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
       MImpl->SystemError();
-    if (!Platform::GetFileSize(MImpl->Handle, MImpl->Size))
+    if (!Platform::GetFileIdentity(MImpl->Handle, MImpl->Left))
     {
       const int Error = Platform::GetLastError();
       // Nothing was written through the descriptor that is given up here.
@@ -376,6 +422,7 @@ namespace FileUtils
       Platform::SetLastError(Error);
       MImpl->SystemError();
     }
+    MImpl->Size = MImpl->Left.Size;
     MImpl->Position = Mode == WRITE ? MImpl->Size : 0;
   }
 
@@ -383,8 +430,9 @@ namespace FileUtils
   {
     if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
       return;
-    MImpl->Flush();
-    // A destructor cannot report; callers that must know of a failing close call Close first.
+    // A destructor cannot report; callers that must know of a failing write or close call
+    // Close first.
+    static_cast<void>(MImpl->TryFlush());
     static_cast<void>(Platform::CloseFile(MImpl->Handle));
   }
 
@@ -452,6 +500,12 @@ namespace FileUtils
   void TFile::Flush()
   {
     MImpl->Flush();
+  }
+
+  bool TFile::IsChangedElsewhere() const
+  {
+    VORLAIN_INVARIANT(MImpl->Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFile::IsChangedElsewhere");
+    return MImpl->ChangedElsewhere || MImpl->DiffersFromLeft();
   }
 
   TFileName TFile::GetFileName() const

@@ -70,8 +70,16 @@ namespace FileUtils
     // Copies the n bytes at From to To; the ranges may overlap. The position is the end of the
     // file afterwards. A write that fails raises EFileError with the system's text.
     void Copy(std::int64_t From, std::int64_t To, std::int64_t n);
-    // Writes out the write-behind buffer.
+    // Writes out the write-behind buffer; raises EFileError, keeping the bytes buffered, when
+    // the system refuses.
     void Flush();
+
+    // Whether another program changed the file since this object opened it: its size or its
+    // modification time is not what the object's own last change left, or was not so before
+    // one of its later changes. A file deleted or renamed away is still the object's file,
+    // unchanged. Modification times are as fine as the kernel keeps them (a few ms): a change
+    // of the same size in the same tick as the object's own goes unseen.
+    bool IsChangedElsewhere() const;
 
     TFileName GetFileName() const;
     std::int64_t GetSize() const;

@@ -211,6 +211,22 @@ namespace Platform
     return true;
   }
 
+  bool GetFileIdentity(TFileHandle Handle, TFileIdentity& Identity)
+  {
+    struct stat Status;
+    if (fstat(Handle, &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    Identity.Device = Status.st_dev;
+    Identity.Inode = Status.st_ino;
+    Identity.Size = Status.st_size;
+    Identity.ModifiedSeconds = Status.st_mtim.tv_sec;
+    Identity.ModifiedNanoseconds = Status.st_mtim.tv_nsec;
+    return true;
+  }
+
   bool TruncateFile(TFileHandle Handle, std::int64_t Size)
   {
     if (Size < 0)

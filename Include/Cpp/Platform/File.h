@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Platform/FileSystem.h"
+
 // Regular files on POSIX descriptors, in place of the Windows file handle calls. Every call
 // that fails records the last platform error (Platform/LastError.h) and says so by its result.
 namespace Platform
@@ -62,6 +64,10 @@ namespace Platform
                                  std::int64_t& Done);
 
   bool GetFileSize(TFileHandle Handle, std::int64_t& Size);
+
+  // The identity of the open file: the file the handle holds, even when its name was deleted
+  // or now names another file.
+  bool GetFileIdentity(TFileHandle Handle, TFileIdentity& Identity);
 
   // Makes the file exactly Size bytes long; growing this way leaves a hole without disk space.
   [[nodiscard]] bool TruncateFile(TFileHandle Handle, std::int64_t Size);

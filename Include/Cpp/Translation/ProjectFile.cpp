@@ -1,5 +1,7 @@
 #include "Translation/ProjectFile.h"
 
+#include <vector>
+
 #include "Errors/Hooks.h"
 #include "FileUtils/DataBuffer.h"
 #include "FileUtils/FileUtils.h"
@@ -10,7 +12,9 @@ namespace Translation
 {
   namespace
   {
-    const int CHECK_SUM_CHUNK = 2048;
+    // Large, so that summing a file costs few system calls: a save sums its working copy and
+    // reads its copy back.
+    const int CHECK_SUM_CHUNK = 1048576;
 
     std::uint32_t LittleEndian32(const unsigned char* Bytes)
     {
@@ -131,12 +135,12 @@ namespace Translation
     if (n <= 0)
       return Sum;
     // Every chunk but the last is a multiple of four bytes long, so the words line up.
-    unsigned char Buffer[CHECK_SUM_CHUNK];
+    std::vector<unsigned char> Buffer(std::size_t(n < CHECK_SUM_CHUNK ? n : CHECK_SUM_CHUNK));
     for (std::int64_t Done = 0; Done < n;)
     {
       const int Length = int(n - Done < CHECK_SUM_CHUNK ? n - Done : CHECK_SUM_CHUNK);
-      File.Read(Offset + Done, Buffer, Length);
-      Sum += SumOf(Buffer, Length);
+      File.Read(Offset + Done, Buffer.data(), Length);
+      Sum += SumOf(Buffer.data(), Length);
       Done += Length;
       Progress::Pulse();
     }

@@ -15,4 +15,16 @@ namespace Translation
     VORLAIN_TRACK("OutOfDiskSpace");
     throw EOutOfDiskSpace(VORLAIN_EXCEPTION_INFO("Out of disk space.", "OutOfDiskSpace"));
   }
+
+  void DamagedProject(const std::string& Reason)
+  {
+    VORLAIN_TRACK("DamagedProject");
+    throw EDamagedProject(VORLAIN_EXCEPTION_INFO(Reason, "DamagedProject"));
+  }
+
+  void UnsoundCopy(const std::string& Message)
+  {
+    VORLAIN_TRACK("UnsoundCopy");
+    throw EUnsoundCopy(VORLAIN_EXCEPTION_INFO(Message, "UnsoundCopy"));
+  }
 }

@@ -211,4 +211,14 @@ namespace Translation
   {
     return MImpl->Copy(FileName);
   }
+
+  bool TTranslationProject::IsDamaged() const
+  {
+    return MImpl->IsDamaged();
+  }
+
+  std::string TTranslationProject::GetDamage() const
+  {
+    return MImpl->GetDamage();
+  }
 }

@@ -89,8 +89,14 @@ namespace Translation
     bool IsModified() const;
     void ClearModified();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet;
-    // false when there is no room.
+    // false when there is no room. The copy is read back before it is kept: EUnsoundCopy, with
+    // the copy deleted, when it is not the file that was copied.
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
+    // Damaged: another program changed the open file, or a save broke off inside it. Save, Copy
+    // and ClearModified then raise EDamagedProject, the file is never written again and
+    // closing leaves it as it is. GetDamage says why; empty while the project is sound.
+    bool IsDamaged() const;
+    std::string GetDamage() const;
 
   private:
     TranslationImpl::TTranslationProjectImpl* MImpl;

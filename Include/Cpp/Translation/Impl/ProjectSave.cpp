@@ -18,6 +18,11 @@
 //    and the destructor does not try to save.
 // 7. A copy goes to a target created for it alone and reaches the disk before the caller
 //    renames it over the user's file; a failed copy removes only that target.
+// 8. A file that another program changed since the project last wrote it (its size or
+//    modification time differ), or in which a step of a save broke off, damages the project:
+//    it is never written, saved or copied again, and the reason is kept for the user.
+// 9. A copy is kept only when, read back after the sync, it holds the header the project
+//    wrote, a sound address table ending at its end and the check sum that was stamped.
 
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "FileUtils/CopyFile.h"
 #include "FileUtils/FileUtils.h"
 #include "Translation/Form.h"
+#include "Translation/Impl/AddressTable.h"
 #include "Translation/Impl/FormImpl.h"
 #include "Translation/Impl/MessageListImpl.h"
 #include "Translation/Impl/TextListImpl.h"
@@ -57,8 +63,47 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::Close()
   {
+    if (!MDamage.empty())
+      return;
     if (!Save())
       Translation::OutOfDiskSpace();
+  }
+
+  template <typename TStep>
+  auto TTranslationProjectImpl::DamagingOnError(TStep Step) -> decltype(Step())
+  {
+    try
+    {
+      return Step();
+    }
+    catch (const Translation::EDamagedProject&)
+    {
+      throw;
+    }
+    catch (const Exceptions::EException& Error)
+    {
+      // Rule 8: the file is half-written; nothing may copy or save it again.
+      MDamage = Error.what();
+      Translation::DamagedProject(MDamage);
+    }
+  }
+
+  void TTranslationProjectImpl::CheckSound()
+  {
+    if (MDamage.empty() && MFile->IsChangedElsewhere())
+      MDamage = "Another program has changed the file \"" + MFile->GetFileName().GetFullPath() + "\".";
+    if (!MDamage.empty())
+      Translation::DamagedProject(MDamage);
+  }
+
+  bool TTranslationProjectImpl::IsDamaged() const
+  {
+    return !MDamage.empty();
+  }
+
+  std::string TTranslationProjectImpl::GetDamage() const
+  {
+    return MDamage;
   }
 
   void TTranslationProjectImpl::FormChanged(TFormImpl* Form)
@@ -207,6 +252,9 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::WriteHeader()
   {
+    // Rule 8: edits still change the values, but no longer the file.
+    if (!MDamage.empty())
+      return;
     if (!MHeader->WriteToFile(MFile.get(), 0))
       Translation::OutOfDiskSpace();
   }
@@ -223,7 +271,10 @@ namespace TranslationImpl
     MHeader->Write_uint8(Translation::HEADER_STATUS, Status);
     MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
     MCheckSum = 0;
-    // The status reaches the disk before anything else is written (rule 1).
+    // The status reaches the disk before anything else is written (rule 1); a damaged file
+    // is not written at all (rule 8).
+    if (!MDamage.empty())
+      return;
     WriteHeader();
     MFile->Flush();
   }
@@ -245,6 +296,12 @@ namespace TranslationImpl
   bool TTranslationProjectImpl::Save()
   {
     VORLAIN_TRACK("TTranslationProjectImpl::Save");
+    CheckSound();
+    return DamagingOnError([this] { return SaveRecords(); });
+  }
+
+  bool TTranslationProjectImpl::SaveRecords()
+  {
     if (!MUnsaved)
       return true;
 
@@ -283,6 +340,12 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::ClearModified()
   {
+    CheckSound();
+    DamagingOnError([this] { MarkUnmodified(); });
+  }
+
+  void TTranslationProjectImpl::MarkUnmodified()
+  {
     VORLAIN_INVARIANT(MInvalidCounter==0, "Cannot call ClearModified when InvalidCounter>0.",
                       "TTranslationProjectImpl::ClearModified");
     VORLAIN_INVARIANT(!MUnsaved, "Cannot call ClearModified before unsaved data has been saved.",
@@ -309,17 +372,22 @@ namespace TranslationImpl
                       "TTranslationProjectImpl::Copy");
     if (!Save())
       return false;
-    EraseDeletedBlocks();
-    CreateCheckSum();
+    DamagingOnError([this] {
+      EraseDeletedBlocks();
+      CreateCheckSum();
+    });
+    // Rule 8: nothing is copied from a file that another program changed meanwhile.
+    CheckSound();
 
     // Rule 7: the library's copy creates the target exclusively: a name that another program
     // took in the meantime is refused, never written through or deleted.
     if (!FileUtils::CopyFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
       return false;
-    // The caller renames the copy over the user's file next, so its bytes reach the disk first.
     try
     {
-      FileUtils::TFile(FileName, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ).Sync();
+      // Rule 9; the file it was made of must not have changed while it was read either.
+      VerifyCopy(FileName);
+      CheckSound();
     }
     catch (...)
     {
@@ -327,5 +395,32 @@ namespace TranslationImpl
       throw;
     }
     return true;
+  }
+
+  void TTranslationProjectImpl::VerifyCopy(const FileUtils::TFileName& FileName) const
+  {
+    FileUtils::TFile Copy(FileName, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
+    // The caller renames the copy over the user's file next, so its bytes reach the disk
+    // first, and are read back from there as far as the system lets them.
+    Copy.Sync();
+    const std::string Unsound = "The copy \"" + FileName.GetFullPath() + "\" is not the file that was copied: ";
+    const int HeaderSize = MHeader->GetSize();
+    if (Copy.GetSize() != MFile->GetSize() || Copy.GetSize() < HeaderSize)
+      Translation::UnsoundCopy(Unsound + "its size differs.");
+    std::string Written(std::size_t(HeaderSize), '\0');
+    MHeader->Read(&Written[0], 0, HeaderSize);
+    if (Copy.ReadString(0, HeaderSize) != Written)
+      Translation::UnsoundCopy(Unsound + "its header differs.");
+    try
+    {
+      // Checks that the table lies inside the file and ends at its end, and every block.
+      TAddressTable Table(&Copy, MHeader->Read_uint48(Translation::HEADER_ADDRESS_TABLE), HeaderSize);
+    }
+    catch (const Translation::EInvalidFile& Error)
+    {
+      Translation::UnsoundCopy(Unsound + Error.what());
+    }
+    if (Translation::CalculateCheckSum(Copy, Translation::CHECK_SUM_OFFSET) != MCheckSum)
+      Translation::UnsoundCopy(Unsound + "its check sum differs.");
   }
 }

@@ -129,8 +129,8 @@ namespace TranslationImpl
     // Close reports a failed save; a destructor can only swallow it (the file then says
     // UNSAVED, or INVALID when a write broke off), so neither a false result nor an exception
     // changes what happens next. A file whose write broke off earlier keeps its INVALID status
-    // and is not written again (rule 6 of saving).
-    if (MUnsaved && MInvalidCounter == 0)
+    // and is not written again (rule 6 of saving), nor is a damaged one (rule 8).
+    if (MUnsaved && MInvalidCounter == 0 && MDamage.empty())
     {
       try
       {
@@ -189,12 +189,12 @@ namespace TranslationImpl
   void TTranslationProjectImpl::Upgrade()
   {
     MarkAllChanged();
-    if (!Save())
+    if (!SaveRecords())
       Translation::OutOfDiskSpace();
     // Only now does every record hold the IDRefs that the current format requires.
     MHeader->Write_uint32(Translation::HEADER_FORMAT_VERSION, Translation::FORMAT_VERSION_200603);
     WriteHeader();
-    ClearModified();
+    MarkUnmodified();
   }
 
   TItemContext* TTranslationProjectImpl::GetItemContext()

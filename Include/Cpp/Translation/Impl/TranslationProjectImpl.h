@@ -62,6 +62,7 @@ namespace TranslationImpl
 
     // Saves the pending changes; Translation::EOutOfDiskSpace when there is no room for them.
     // Called before the project is let go, so that the destructor has nothing left to save.
+    // A damaged project is left as it is.
     void Close();
 
     // The context through which the items reach the registries and the image catalogue.
@@ -135,12 +136,19 @@ namespace TranslationImpl
     // in one update first, which is cancelled as a whole when the file cannot grow (false, the
     // file as before, the changes still pending); then the bytes are written. The file says
     // INVALID from the start of the first phase to the end of the second.
+    // Translation::EDamagedProject once the project is damaged, which a library error leaving
+    // the save makes it.
     [[nodiscard]] bool Save();
     void ClearModified();
     void CreateCheckSum();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet.
-    // False, with no target left behind, when there is no room.
+    // False, with no target left behind, when there is no room. The copy is read back before
+    // it is kept (Translation::EUnsoundCopy, the copy deleted).
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
+    // Another program changed the file, or a step of a save broke off: the reason, empty
+    // while the project is sound.
+    bool IsDamaged() const;
+    std::string GetDamage() const;
 
     void SetFileName(const FileUtils::TFileName& FileName);
     FileUtils::TFileName GetFileName() const;
@@ -213,6 +221,19 @@ namespace TranslationImpl
     void CommitRecords();
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
+    // Runs Step, a step of a save that writes the file: a library error leaving it leaves the
+    // file half-written, so it damages the project.
+    template <typename TStep>
+    auto DamagingOnError(TStep Step) -> decltype(Step());
+    // Save and ClearModified without the damage bookkeeping, for the upgrade while the file is
+    // opened: a failure there refuses the file.
+    [[nodiscard]] bool SaveRecords();
+    void MarkUnmodified();
+    // Raises Translation::EDamagedProject when the project is damaged, or another program has
+    // changed its file since the project last wrote it, which damages it.
+    void CheckSound();
+    // Compares the copy FileName, synced, with the file it was made of.
+    void VerifyCopy(const FileUtils::TFileName& FileName) const;
     void ClearCheckSum();
     void WriteHeader();
     void WriteStatus();
@@ -258,6 +279,7 @@ namespace TranslationImpl
     std::unique_ptr<TAddressTable> MAddressTable;
     Translation::TTranslationProject::TFileType MType;
     std::uint64_t MCheckSum;
+    std::string MDamage;
   };
 }
 

@@ -167,6 +167,10 @@ void TProjectDocument::Close()
   {
     // The changes were saved to the user's file already, or the user chose to drop them.
   }
+  catch (const Translation::EDamagedProject&)
+  {
+    // The same: and a damaged working copy is deleted as it is.
+  }
   MTranslationProject.DeletePointer();
   FileUtils::DeleteFile(WorkFile);
   MFileLock.reset();

@@ -479,16 +479,51 @@ bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName&
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
+  const std::string Reopen = "\nClose it (open another file or exit) and open it again to go on from there.";
+  // Rule 10.
+  if (Project.IsDamaged())
+  {
+    ShowError(DamagedWorkingCopy(Project) + Reopen, SAVE_CAPTION);
+    return false;
+  }
   if (!FileUtils::PathExists(Target))
   {
     ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
     return false;
   }
-  if (!CopyOverOrTell(Project, Target))
+  try
+  {
+    if (!CopyOverOrTell(Project, Target))
+      return false;
+  }
+  catch (const Translation::EDamagedProject&)
+  {
+    ShowError(DamagedWorkingCopy(Project) + Reopen, SAVE_CAPTION);
     return false;
+  }
+  catch (const Translation::EUnsoundCopy& E)
+  {
+    ShowError("Was not able to save the file '" + Target.GetFullPath() + "'.\n" + E.what(), SAVE_CAPTION);
+    return false;
+  }
   Project.SetFileName(Target);
-  Project.ClearModified();
+  try
+  {
+    Project.ClearModified();
+  }
+  catch (const Translation::EDamagedProject&)
+  {
+    // The user's file holds this save already; only the working copy cannot follow.
+    ShowError(DamagedWorkingCopy(Project) + Reopen, SAVE_CAPTION);
+  }
   return true;
+}
+
+std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project)
+{
+  const std::string Name = Project.GetFileName().GetFullPath();
+  return "The working copy of the file '" + Name + "' is damaged, so it cannot be saved any more:\n" +
+         Project.GetDamage() + "\nThe file '" + Name + "' keeps the content of its last save.";
 }
 
 std::string LoadInitialDir(const std::string& ValueName)

@@ -42,6 +42,9 @@
 //    any new file.
 // 9. A user's file reached through symbolic links is replaced where the links lead, with its
 //    temporary and backup names in that file's folder; the links stay as they are.
+// 10. A damaged working copy (another program changed it, or a save broke off inside it) is
+//     never copied over any file: every save refuses with a box that says why. A copy that does
+//     not read back as the working copy it was made of never takes the user's file's place.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
@@ -122,6 +125,9 @@ bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName&
 // Saves Project into its working copy and replaces Target with a complete copy of it; then the
 // project is known by Target and unmodified. False after a box.
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target);
+
+// Why the damaged Project cannot be saved, and that its user's file is as last saved.
+std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project);
 
 // The folder of the file dialogs, kept in the settings under "Last Dir": the remembered one
 // when it still exists, else the user's documents folder.

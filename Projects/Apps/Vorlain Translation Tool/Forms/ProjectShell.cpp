@@ -280,6 +280,12 @@ bool SaveChanges(TMainForm& Form)
   Tracker::TTracker Tracker("TMainForm::SaveChanges", __FILE__, __LINE__);
   if (!Form.GetDocument().IsOpen() || !ProjectOf(Form).IsModified())
     return true;
+  // Saving would only be refused again: the changes can be dropped or kept open, no more.
+  if (ProjectOf(Form).IsDamaged())
+    return Desktop::Ui().MessageBox(DamagedWorkingCopy(ProjectOf(Form)) +
+                                      "\nDo you want to close it and lose the changes made since?",
+                                    "Save changes?", Desktop::TIcon::Warning,
+                                    Desktop::TButtons::YesNo) == Desktop::TAnswer::Yes;
   const bool Unsaved = IsUnsaved(Form);
   const std::string Question = Unsaved ? "Do you want to save the translator's file?"
                                        : "Do you want to save the changes you made to '" +

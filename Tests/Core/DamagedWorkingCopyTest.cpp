@@ -1,0 +1,227 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Components/Desktop/UiRecorder.h"
+#include "FileUtils/FileUtils.h"
+#include "Platform/FaultInjection.h"
+#include "ProjectDocument.h"
+#include "ProjectFiles.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
+#include "Translation/Form.h"
+
+// A working copy that another program damaged, or in which a save broke off, never takes the
+// place of the user's file: each save after it is refused with a box that says why, the user's
+// file keeps its old content and opens, and the project still closes.
+namespace
+{
+  const char* const OLD_CAPTION = "Main";
+  const char* const NEW_CAPTION = "Haupt";
+
+  void WriteUsersFile(const std::string& Path)
+  {
+    Testing::TProjectFileBuilder Builder;
+    Builder.AddForm(std::string("<Form ID=\"Main\" IDRef=\"1\"><Caption>") + OLD_CAPTION +
+                    "</Caption><Caption Lang=\"de\">" + OLD_CAPTION + "</Caption><ImageList IDRef=\"2\"/></Form>");
+    // Enough bytes that a damage inside the file leaves its header and table alone.
+    Builder.AddPicture(std::string(20000, 'p'));
+    Builder.Write(Path);
+  }
+
+  // The German caption of the file at Path as the tool opens it, or why it does not open. A
+  // copy is opened: the open project keeps its user's file locked.
+  std::string CaptionOf(const std::string& Path)
+  {
+    Testing::TScratchFolder Elsewhere;
+    const std::string Copy = Elsewhere.PathOf("Copy.vtrf");
+    Testing::WriteWholeFile(Copy, Testing::ReadWholeFile(Path));
+    Testing::TScopedEnvironment Temp("TMP", Elsewhere.GetPath());
+    Desktop::TScopedUiRecorder Quiet;
+    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Copy);
+    if (!Reopened)
+      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
+    return Reopened->GetForm(0)->GetCaption("de");
+  }
+
+  // Sets the file's modification time a second on: the kernel's clock is coarse, so a change
+  // right after the tool's own write may keep the time that write left.
+  void MoveTimeOn(const std::string& Path)
+  {
+    struct stat Status;
+    ASSERT_EQ(stat(Path.c_str(), &Status), 0);
+    struct timespec Times[2] = {Status.st_atim, Status.st_mtim};
+    Times[1].tv_sec += 1;
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
+  }
+
+  void WriteAt(const std::string& Path, off_t Position, const std::string& Bytes, int Flags)
+  {
+    const int Handle = open(Path.c_str(), O_WRONLY | Flags);
+    ASSERT_GE(Handle, 0);
+    ASSERT_EQ(pwrite(Handle, Bytes.data(), Bytes.size(), Position), static_cast<ssize_t>(Bytes.size()));
+    close(Handle);
+  }
+
+  struct TDamageCase
+  {
+    const char* Name;
+    // What another program does to the working copy at Path.
+    void (*Act)(const std::string& Path);
+    // Whether that damages it; a working copy deleted or renamed away is still held open,
+    // whole, and saves.
+    bool Damages;
+  };
+
+  const TDamageCase DAMAGE_CASES[] = {
+    {"truncated", [](const std::string& Path) { ASSERT_EQ(truncate(Path.c_str(), 3000), 0); }, true},
+    {"a block zeroed in place",
+     [](const std::string& Path) {
+       WriteAt(Path, 4096, std::string(4096, '\0'), 0);
+       MoveTimeOn(Path);
+     },
+     true},
+    {"replaced in place by another file",
+     [](const std::string& Path) {
+       WriteAt(Path, 0, std::string(5000, 'x'), O_TRUNC);
+       MoveTimeOn(Path);
+     },
+     true},
+    {"deleted", [](const std::string& Path) { ASSERT_EQ(unlink(Path.c_str()), 0); }, false},
+    {"another file renamed over it",
+     [](const std::string& Path) {
+       WriteAt(Path + ".new", 0, "another", O_CREAT);
+       ASSERT_EQ(rename((Path + ".new").c_str(), Path.c_str()), 0);
+     },
+     false},
+  };
+
+  class DamagedWorkingCopyTest : public testing::Test
+  {
+  protected:
+    DamagedWorkingCopyTest() : Temp("TMP", Work.GetPath()), User(Folder.PathOf("User.vtrf"))
+    {
+      WriteUsersFile(User);
+      OldBytes = Testing::ReadWholeFile(User);
+    }
+
+    // Saves as the window's Save does: the lock goes for the moment of the save.
+    bool Save()
+    {
+      Document.Unlock();
+      const bool Saved = Document.Save(User);
+      EXPECT_TRUE(Document.Lock(User));
+      return Saved;
+    }
+
+    std::string Damaged(const std::string& Reason) const
+    {
+      return "The working copy of the file '" + User + "' is damaged, so it cannot be saved any more:\n" + Reason +
+             "\nThe file '" + User +
+             "' keeps the content of its last save.\nClose it (open another file or exit) and open it again to go on "
+             "from there.";
+    }
+
+    Testing::TScratchFolder Folder;
+    // The temporary folder of the working copy.
+    Testing::TScratchFolder Work;
+    Testing::TScopedEnvironment Temp;
+    Desktop::TScopedUiRecorder Ui;
+    const std::string User;
+    std::string OldBytes;
+    TProjectDocument Document;
+  };
+}
+
+// An edit, the working copy damaged from outside, then Save twice and close.
+TEST_F(DamagedWorkingCopyTest, IsNeverCopiedOverTheUsersFile)
+{
+  for (const TDamageCase& Case : DAMAGE_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Desktop::TScopedUiRecorder CaseUi;
+    ASSERT_TRUE(Document.Open(User));
+    const std::string WorkFile = Document.GetProject().GetOpenFileName().GetFullPath();
+    Document.GetProject().GetForm(0)->SetCaption("de", TUnicode(NEW_CAPTION));
+    Case.Act(WorkFile);
+
+    for (int Round = 1; Round <= 2; ++Round)
+    {
+      SCOPED_TRACE("save " + std::to_string(Round));
+      EXPECT_EQ(Save(), !Case.Damages);
+      if (Case.Damages)
+      {
+        ASSERT_EQ(CaseUi->GetBoxes().size(), std::size_t(Round));
+        const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes().back();
+        EXPECT_EQ(Box.Text, Damaged("Another program has changed the file \"" + WorkFile + "\"."));
+        EXPECT_EQ(Box.Caption, "Save Translator's File");
+        EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+      }
+      else
+      {
+        EXPECT_TRUE(CaseUi->GetBoxes().empty());
+        EXPECT_EQ(CaptionOf(User), NEW_CAPTION);
+      }
+    }
+    EXPECT_EQ(Document.GetProject().IsDamaged(), Case.Damages);
+    EXPECT_NO_THROW(Document.Close());
+    EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+    EXPECT_EQ(CaptionOf(User), Case.Damages ? OLD_CAPTION : NEW_CAPTION);
+    Testing::WriteWholeFile(User, OldBytes);
+  }
+}
+
+// Every read, write and growth of a save failing in turn, then a second save without faults,
+// then closing: nothing raises, the user's file is always the old or the new one and opens.
+// A save that broke off inside the working copy leaves it damaged, and the second save is
+// refused; any other failure leaves the project as it was, and the second save writes it.
+TEST_F(DamagedWorkingCopyTest, AFailureAtAnyReadOrWriteOfASaveNeverReachesTheUsersFile)
+{
+  const Platform::TFaultPoint Points[] = {Platform::FAULT_READ, Platform::FAULT_WRITE, Platform::FAULT_GROWTH};
+  for (Platform::TFaultPoint Point : Points)
+  {
+    int N = 1;
+    for (bool Injected = true; Injected; ++N)
+    {
+      SCOPED_TRACE("fault point " + std::to_string(Point) + ", call " + std::to_string(N));
+      Desktop::TScopedUiRecorder CaseUi;
+      Testing::WriteWholeFile(User, OldBytes);
+      ASSERT_TRUE(Document.Open(User));
+      Document.GetProject().GetForm(0)->SetCaption("de", TUnicode(NEW_CAPTION));
+      bool Saved = false;
+      {
+        Platform::TFaultInjection Faults;
+        Faults.FailNth(Point, N);
+        Saved = Save();
+        Injected = Faults.GetFailureCount() > 0;
+      }
+      EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+      const std::string First = CaptionOf(User);
+      EXPECT_EQ(First, Saved ? NEW_CAPTION : OLD_CAPTION);
+      const bool IsDamaged = Document.GetProject().IsDamaged();
+      EXPECT_EQ(CaseUi->GetBoxes().size(), Saved && !IsDamaged ? 0u : 1u);
+
+      EXPECT_EQ(Save(), !IsDamaged);
+      if (IsDamaged)
+      {
+        ASSERT_FALSE(CaseUi->GetBoxes().empty());
+        EXPECT_EQ(CaseUi->GetBoxes().back().Text, Damaged(Document.GetProject().GetDamage()));
+        EXPECT_EQ(CaptionOf(User), First);
+      }
+      else
+        EXPECT_EQ(CaptionOf(User), NEW_CAPTION);
+      EXPECT_NO_THROW(Document.Close());
+      EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+      EXPECT_TRUE(Testing::FilesIn(Work.GetPath()).empty());
+    }
+    // Each kind of call happens during a save.
+    EXPECT_GT(N, 2) << "fault point " << Point;
+  }
+}
