@@ -1,6 +1,7 @@
 // The translation tool with a way to end it from inside, for the process tests: the program's
 // own start, hooks and fatal-error road, and one scenario taken from $VORLAIN_PROBE that runs
 // once the message loop has started.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -33,6 +34,15 @@ namespace
   {
     const char* Value = std::getenv(Name);
     return Value != nullptr ? Value : "";
+  }
+
+  // Writes Text to Path in one step, through a file beside it that is renamed over it, so a
+  // test that sees Path while this program runs reads all of it.
+  void WriteWhole(const std::string& Path, const std::string& Text)
+  {
+    const std::string Part = Path + ".part";
+    std::ofstream(Part) << Text;
+    std::rename(Part.c_str(), Path.c_str());
   }
 
   std::string ReopenMenuText()
@@ -135,7 +145,7 @@ namespace
     {
       // The window listens to the other instances from its construction on.
       const std::string Before = ReopenMenuText();
-      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready") << Before;
+      WriteWhole(Setting("VORLAIN_PROBE_OUT") + ".ready", Before);
       WriteReopenMenuOnceChanged(Before);
     }
     else if (Name == "reopen-click-first")
