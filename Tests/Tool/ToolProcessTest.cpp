@@ -306,6 +306,35 @@ namespace
     EXPECT_EQ(Earlier, Testing::ReadWholeFile(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg")));
   }
 
+  // A name that holds a byte which is no UTF-8 (a Latin-1 "é") opens from the command line,
+  // keeps its bytes through the lock, the working copy and the save, and the caption shows the
+  // byte as U+FFFD.
+  TEST_F(ToolProcessTest, ANameThatIsNotUTF8OpensFromTheCommandLineAndSaves)
+  {
+    const std::string Probe = InstallProbe(true);
+    const std::string Latin = Scratch.PathOf("lat\xE9in.vtrf");
+    Testing::TProjectFileBuilder Builder;
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    Builder.WithCheckSum().Write(Latin);
+    const std::string Before = Testing::ReadWholeFile(Latin);
+    const std::string Output = Scratch.PathOf("out");
+    QProcessEnvironment Settings = Environment("title-edit-save");
+    Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
+    QProcess Process;
+    Process.setProcessEnvironment(Settings);
+    Process.setWorkingDirectory(QString::fromStdString(Scratch.GetPath()));
+    // A QString argument cannot hold the byte; the shell passes it on as it is.
+    Process.start("/bin/sh", {"-c", "exec \"$0\" /NS \"$(printf 'lat\\351in.vtrf')\"", QString::fromStdString(Probe)});
+    ASSERT_TRUE(Process.waitForFinished(60000));
+    EXPECT_TRUE(Testing::WaitForOrphans());
+    EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+    EXPECT_EQ("Vorlain Translation Tool v1.04 - [lat\xEF\xBF\xBDin]\nsaved", ReadIfPresent(Output));
+    EXPECT_EQ(0, BoxCount(ReadIfPresent(UiLog))) << ReadIfPresent(UiLog);
+    EXPECT_NE(Before, Testing::ReadWholeFile(Latin));
+    EXPECT_EQ("", Report());
+  }
+
   TEST_F(ToolProcessTest, TheReporterIsOnlyLookedForBesideTheProgram)
   {
     // A reporter on the search path is never taken; without one beside the program the report

@@ -101,6 +101,20 @@ namespace
     HoldProjectUntilReleased(false);
   }
 
+  // One edit and Save; tells whether the project is still open and modified afterwards, and
+  // closes the project without a question.
+  std::string EditSaveAndClose()
+  {
+    if (!MainForm->GetDocument().IsOpen())
+      return "none";
+    MainForm->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+    MainForm->UpdateActions();
+    MainForm->GetAction(TMainAction::SAVE)->trigger();
+    const std::string State = MainForm->GetDocument().GetProject().IsModified() ? "modified" : "saved";
+    CloseProject(*MainForm);
+    return State;
+  }
+
   void RunScenario()
   {
     // Events are also processed while the splash window comes up, before the main window
@@ -169,18 +183,14 @@ namespace
       OpenOnceGiven();
     else if (Name == "edit-save")
     {
-      // One edit and Save; $VORLAIN_PROBE_OUT tells whether the project is still open and
-      // modified afterwards, and the project is closed without a question.
-      std::string State = "none";
-      if (MainForm->GetDocument().IsOpen())
-      {
-        MainForm->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
-        MainForm->UpdateActions();
-        MainForm->GetAction(TMainAction::SAVE)->trigger();
-        State = MainForm->GetDocument().GetProject().IsModified() ? "modified" : "saved";
-        CloseProject(*MainForm);
-      }
-      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << State;
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << EditSaveAndClose();
+      MainForm->close();
+    }
+    else if (Name == "title-edit-save")
+    {
+      // The window's caption with the project open, then as edit-save.
+      const std::string Title = MainForm->windowTitle().toStdString();
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << Title << "\n" << EditSaveAndClose();
       MainForm->close();
     }
     else if (Name == "reopen-add")
