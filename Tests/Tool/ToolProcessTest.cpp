@@ -274,7 +274,8 @@ namespace
     ASSERT_EQ(0, mkdir(Scratch.PathOf("data").c_str(), 0755));
     ASSERT_EQ(0, mkdir(Scratch.PathOf("data/Vorlain").c_str(), 0755));
     ASSERT_EQ(0, mkdir(Scratch.PathOf("data/Vorlain/Bugwisp").c_str(), 0755));
-    const std::string Earlier = "<Bugwisp Version=\"1.03\"><ErrInfo><Message>Earlier error</Message></ErrInfo></Bugwisp>";
+    const std::string Earlier =
+      "<Bugwisp Version=\"1.03\"><ErrInfo><Message>Earlier error</Message></ErrInfo></Bugwisp>";
     Testing::WriteWholeFile(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg"), Earlier);
     for (const char* Name : {"config", "tmp"})
     {
@@ -293,7 +294,8 @@ namespace
     Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
     QProcess Process;
     Process.setProcessEnvironment(Settings);
-    Process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS"});
+    Process.start("setpriv",
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS"});
     ASSERT_TRUE(Process.waitForFinished(60000));
     EXPECT_TRUE(Testing::WaitForOrphans());
     EXPECT_EQ(3, Process.exitCode()) << Process.readAllStandardError().toStdString();

@@ -153,7 +153,8 @@ TEST(ItemValuesWrittenAsNothing, LeaveNoElement)
   static const char* const FORM =
     "<Form IDRef=\"1\" ID=\"F\"><Component IDRef=\"2\" ID=\"C\" Type=\"T\"/><ImageList IDRef=\"3\"/></Form>";
   static const char* const MESSAGES = "<MessageList IDRef=\"1\"><Message IDRef=\"2\" ID=\"M\"/></MessageList>";
-  static const char* const TEXTS = "<TextList IDRef=\"1\"><Text IDRef=\"2\" ID=\"T\"/><ImageList IDRef=\"3\"/></TextList>";
+  static const char* const TEXTS =
+    "<TextList IDRef=\"1\"><Text IDRef=\"2\" ID=\"T\"/><ImageList IDRef=\"3\"/></TextList>";
   const struct
   {
     const char* Field;

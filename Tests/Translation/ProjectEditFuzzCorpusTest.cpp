@@ -36,8 +36,9 @@ namespace
     const int Picture = Builder.AddPicture("JPEG bytes");
     Builder.SetImages("<Images><Image ID=\"4\" DataID=\"" + std::to_string(Picture) + "\"/><Image ID=\"8\" DataID=\"" +
                       std::to_string(Picture + 60) + "\"/></Images>");
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\" Image=\"8\"><ImageList IDRef=\"2\"><Image ID=\"4\"/><Image ID=\"8\"/>"
-                    "<Image ID=\"555\"/></ImageList><Caption>Main</Caption><Note Lang=\"de\">Hauptfenster</Note></Form>");
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\" Image=\"8\"><ImageList IDRef=\"2\"><Image ID=\"4\"/>"
+                    "<Image ID=\"8\"/><Image ID=\"555\"/></ImageList><Caption>Main</Caption>"
+                    "<Note Lang=\"de\">Hauptfenster</Note></Form>");
     Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\" Image=\"4\"><Txt>Open</Txt></Text>"
                         "<ImageList IDRef=\"5\"><Image ID=\"9\"/><Image ID=\"4\"/></ImageList></TextList>");
     return Builder.Build().GetBytes();
@@ -76,7 +77,8 @@ namespace
        Testing::TProjectFileImage(RichImage).SetEntryPosition(2, std::uint64_t(RichImage.GetEntry(1).Position))},
       {"damaged-record-used-twice",
        Testing::TProjectFileImage(RichImage).SetField(ListPosition + 4, 4, std::uint32_t(First))},
-      {"damaged-huffman-table", Testing::TProjectFileImage(RichImage).SetField(RichImage.GetEntry(Second).Position, 2, 0)},
+      {"damaged-huffman-table",
+       Testing::TProjectFileImage(RichImage).SetField(RichImage.GetEntry(Second).Position, 2, 0)},
       {"damaged-record-cut", Testing::TProjectFileImage(RichImage).SetEntrySize(Second, 3)},
       {"damaged-list-names-no-block", Testing::TProjectFileImage(RichImage).SetField(ListPosition + 4, 4, 99)},
     };
