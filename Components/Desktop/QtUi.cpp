@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "Components/Desktop/FileDialogFilter.h"
+#include "StringUtils/Unicode.h"
 
 namespace Desktop
 {
@@ -56,7 +57,8 @@ namespace Desktop
 
   TAnswer TQtUi::MessageBox(const std::string& Text, const std::string& Caption, TIcon Icon, TButtons Buttons)
   {
-    QMessageBox Box(QtIcon(Icon), QString::fromStdString(Caption), QString::fromStdString(Text), QMessageBox::NoButton,
+    QMessageBox Box(QtIcon(Icon), QString::fromStdString(Unicode::ReadableText(Caption)),
+                    QString::fromStdString(Unicode::ReadableText(Text)), QMessageBox::NoButton,
                     QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText);
     switch (Buttons)

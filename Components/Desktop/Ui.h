@@ -8,7 +8,8 @@
 // The one way from the program to the user's desktop: message boxes, the file dialogs, the
 // hourglass cursor and opening a web page or mail link. The program asks Ui() for each of
 // them, so a test puts a recorder in its place (Desktop/UiRecorder.h) and never blocks on a
-// modal window or starts a browser. All texts are UTF-8.
+// modal window or starts a browser. All texts are UTF-8, but for the bytes of a file name that
+// are not: a box shows each of them as U+FFFD (Unicode::ReadableText), and so does its record.
 namespace Desktop
 {
   enum class TIcon

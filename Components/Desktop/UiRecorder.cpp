@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Platform/Stream.h"
+#include "StringUtils/Unicode.h"
 
 namespace Desktop
 {
@@ -120,8 +121,11 @@ namespace Desktop
       Answer = MAnswers.front();
       MAnswers.pop_front();
     }
-    MBoxes.push_back(TBox{Text, Caption, Icon, Buttons, Answer});
-    Log({"box", IconName(Icon), ButtonsName(Buttons), Caption, Text, AnswerName(Answer)});
+    // As a box would show them.
+    const std::string Shown = Unicode::ReadableText(Text);
+    const std::string ShownCaption = Unicode::ReadableText(Caption);
+    MBoxes.push_back(TBox{Shown, ShownCaption, Icon, Buttons, Answer});
+    Log({"box", IconName(Icon), ButtonsName(Buttons), ShownCaption, Shown, AnswerName(Answer)});
     return Answer;
   }
 

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +5,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,7 @@
 #include "BugwispParams/RunProgram.h"
 #include "Platform/FaultInjection.h"
 #include "Platform/Process.h"
+#include "Support/Orphans.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Support/Text.h"
@@ -90,6 +89,7 @@ namespace
   public:
     TReportSandbox()
     {
+      Testing::AdoptOrphans();
       MProgram = MFolder.PathOf("BugwispParamsTests");
       std::filesystem::copy_file(Platform::GetOwnExecutablePath(), MProgram);
       Testing::WriteWholeFile(MFolder.PathOf("Bugwisp"), "#!/bin/sh\necho \"$#\" >> \"$" +
@@ -97,15 +97,19 @@ namespace
       chmod(MFolder.PathOf("Bugwisp").c_str(), 0755);
     }
 
-    // Runs the copy with one child test; returns its exit code.
+    // Runs the copy with one child test and waits until the reporter it started ended too;
+    // returns the child's exit code.
     int RunChild(const std::string& Test, const std::string& DataHome)
     {
       Testing::TScopedEnvironment Child(CHILD_MARKER, "1");
       Testing::TScopedEnvironment Boxes(BOX_LOG, BoxLogPath());
       Testing::TScopedEnvironment Data("XDG_DATA_HOME", DataHome);
       Testing::TScopedEnvironment Marker(REPORTER_MARKER, MarkerPath());
-      return RunProgram("\"" + MProgram + "\" --gtest_also_run_disabled_tests --gtest_filter=ReportErrorChild." + Test,
-                        true, false);
+      const int ExitCode =
+        RunProgram("\"" + MProgram + "\" --gtest_also_run_disabled_tests --gtest_filter=ReportErrorChild." + Test,
+                   true, false);
+      EXPECT_TRUE(Testing::WaitForOrphans()) << "the reporter did not end";
+      return ExitCode;
     }
 
     std::string BoxLogPath() const
@@ -123,21 +127,11 @@ namespace
       return MFolder.PathOf("reporter-started");
     }
 
-    // The marker's content once the reporter wrote it; the reporter is started without
-    // waiting, so it may come a little after the child ended.
-    std::string WaitForMarker() const
+    // What the reporter noted; RunChild returns only after it ended, so an empty answer means
+    // that it was never started.
+    std::string Marker() const
     {
-      const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (std::chrono::steady_clock::now() < Deadline)
-      {
-        if (std::filesystem::exists(MarkerPath()))
-        {
-          usleep(100 * 1000);
-          return Testing::ReadWholeFile(MarkerPath());
-        }
-        usleep(20 * 1000);
-      }
-      return std::string();
+      return std::filesystem::exists(MarkerPath()) ? Testing::ReadWholeFile(MarkerPath()) : std::string();
     }
 
     const Testing::TScratchFolder& Folder() const
@@ -219,7 +213,7 @@ TEST(ReportError, WritesTheFileAndStartsTheReporterWithoutArguments)
   TReportSandbox Sandbox;
   const std::string Data = Sandbox.Folder().PathOf("data");
   EXPECT_EQ(0, Sandbox.RunChild("DISABLED_ReportsOnce", Data));
-  EXPECT_EQ("0\n", Sandbox.WaitForMarker());
+  EXPECT_EQ("0\n", Sandbox.Marker());
   const std::string Content = Testing::ReadWholeFile(Data + "/Vorlain/Bugwisp/Bugwisp.msg");
   EXPECT_NE(std::string::npos, Content.find("      <![CDATA[Something broke\r\n\r\n]]>\r\n")) << Content;
   EXPECT_NE(std::string::npos, Content.find("ProgramName=\"Vorlain Translation Tool v1.0\"")) << Content;
@@ -227,8 +221,8 @@ TEST(ReportError, WritesTheFileAndStartsTheReporterWithoutArguments)
   EXPECT_EQ("", Sandbox.Boxes());
 }
 
-// Without a report the reporter has nothing to show: a box tells the error, and that no
-// report could be written, and why.
+// Without a report a box tells the error, and that no report could be written, and why. The
+// reporter is not started: it would show a report of an earlier error, or a second box.
 TEST(ReportError, FileThatCannotBeWrittenIsToldInABox)
 {
   struct TCase
@@ -247,7 +241,7 @@ TEST(ReportError, FileThatCannotBeWrittenIsToldInABox)
     Testing::WriteWholeFile(Blocker, "x");
     const std::string Data = Case.Child == std::string("DISABLED_ReportsOnce") ? Blocker : Sandbox.Folder().PathOf("data");
     EXPECT_EQ(0, Sandbox.RunChild(Case.Child, Data));
-    EXPECT_EQ("0\n", Sandbox.WaitForMarker()) << Case.Child;
+    EXPECT_EQ("", Sandbox.Marker()) << Case.Child;
     EXPECT_EQ("16|Fatal error|The program must end because of an error. No error report could be written: " +
                 std::string(Case.Reason) + "\n\nThe error was:\nSomething broke\n\n",
               Sandbox.Boxes());
@@ -260,7 +254,7 @@ TEST(ReportError, SecondEntryEndsTheProcessWithExitCodeThree)
   TReportSandbox Sandbox;
   const std::string Data = Sandbox.Folder().PathOf("data");
   EXPECT_EQ(3, Sandbox.RunChild("DISABLED_ReportsTwice", Data));
-  EXPECT_EQ("0\n", Sandbox.WaitForMarker());
+  EXPECT_EQ("0\n", Sandbox.Marker());
   const std::string Content = Testing::ReadWholeFile(Data + "/Vorlain/Bugwisp/Bugwisp.msg");
   EXPECT_NE(std::string::npos, Content.find("<![CDATA[first\r\n")) << Content;
 }

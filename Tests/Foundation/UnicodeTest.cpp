@@ -275,3 +275,27 @@ TEST(Unicode, ValidatorAcceptsEverythingAndDescribesARejection)
   EXPECT_EQ("TUTF8Validator::GetErrorInfo", Info.GetFunction());
   EXPECT_EQ("Include/Cpp/StringUtils/Unicode.cpp", Info.GetFile());
 }
+
+// A file name may hold any bytes; it is shown with U+FFFD for each byte of no well-formed
+// sequence, and stays as it is where it is valid.
+TEST(Unicode, ReadableTextShowsEachBadByteAsTheReplacementCharacter)
+{
+  const std::string R = "\xEF\xBF\xBD";
+  const struct
+  {
+    std::string Bytes;
+    std::string Shown;
+  } Cases[] = {
+    {"", ""},
+    {"lat\xC3\xA9in.vtrf \xE2\x82\xAC \xF0\x9F\x98\x80", "lat\xC3\xA9in.vtrf \xE2\x82\xAC \xF0\x9F\x98\x80"},
+    {"lat\xE9in.vtrf", "lat" + R + "in.vtrf"},
+    {"\xFF\xFE", R + R},
+    // An overlong form, a surrogate and a sequence cut off at the end.
+    {"\xC0\x80", R + R},
+    {"\xED\xA0\x80x", R + R + R + "x"},
+    {"a\xE2\x82", "a" + R + R},
+    {std::string("\x01\0\x7F", 3), std::string("\x01\0\x7F", 3)},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(Case.Shown, Unicode::ReadableText(Case.Bytes)) << Case.Bytes;
+}

@@ -12,12 +12,17 @@
 #include <QAction>
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,7 @@
 #include "Support/ScratchFolder.h"
 #include "Translation/Form.h"
 #include "Translation/ProjectFile.h"
+#include "Translation/TranslationProject.h"
 
 using Desktop::TAnswer;
 using Testing::FilesIn;
@@ -932,4 +938,40 @@ TEST_F(ProjectShellTest, TheTreeRepaintsExactlyTheNodeTheDocumentAnnounces)
   Form->GetDocument().ClearSearchResult();
   EXPECT_EQ(Repainted, std::vector<std::string>{"C1"});
   EXPECT_EQ(Style(Node("C1")), TNodeStyle());
+}
+
+// A name may hold a byte that is no UTF-8 (here a Latin-1 "é"): a drop with real events opens
+// it, its lock, working copy and save keep the bytes, and the window shows U+FFFD for the byte,
+// as does a box that names such a file.
+TEST_F(ProjectShellTest, ANameThatIsNotUTF8OpensFromADropAndSavesUnderItsBytes)
+{
+  const std::string Latin = Folder.PathOf("lat\xE9in.vtrf");
+  WriteDemo(Latin);
+  const auto Drop = [this](const std::string& Path) {
+    QMimeData Data;
+    Data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(Path).toPercentEncoding("/"))});
+    QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.get(), &Enter);
+    EXPECT_TRUE(Enter.isAccepted());
+    QDropEvent Dropped(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.get(), &Dropped);
+  };
+
+  Drop(Latin);
+  ASSERT_TRUE(Form->GetDocument().IsOpen()) << (Ui->GetBoxes().empty() ? "" : Ui->GetBoxes()[0].Text);
+  EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Latin);
+  EXPECT_TRUE(Translation::IsTranslationProjectOpen(Latin));
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Vorlain Translation Tool v1.04 - [lat\xEF\xBF\xBDin]");
+  Edit();
+  Run(TMainAction::SAVE);
+  EXPECT_FALSE(Form->GetDocument().GetProject().IsModified());
+  CloseProject(*Form);
+  EXPECT_FALSE(Translation::IsTranslationProjectOpen(Latin));
+  EXPECT_EQ(FilesIn(Folder.GetPath()), (std::set<std::string>{"Demo.vtrf", "lat\xE9in.vtrf"}));
+  EXPECT_EQ(std::string(Translation::TTranslationProject(Latin).GetForm(0)->GetCaption("de")), "Haupt");
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+
+  Drop(Folder.PathOf("gon\xE9.vtrf"));
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Cannot find the file '" + Folder.PathOf("gon\xEF\xBF\xBD.vtrf") + "'.");
 }

@@ -67,7 +67,7 @@ namespace
       for (int i = 0; i < 300 && !FileExists(Out + ".ready"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       EXPECT_TRUE(FileExists(Out + ".ready")) << Listener.readAllStandardError().toStdString();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // The listener writes the file whole, in one step.
       return FileExists(Out + ".ready") ? Testing::ReadWholeFile(Out + ".ready") : std::string();
     }
 

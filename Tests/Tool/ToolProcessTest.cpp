@@ -22,6 +22,7 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "ProjectFiles.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/Orphans.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Translation/Form.h"
@@ -45,6 +46,16 @@ namespace
     return FileExists(Path) ? Testing::ReadWholeFile(Path) : std::string();
   }
 
+  // The boxes among the records of a UI log.
+  int BoxCount(const std::string& Log)
+  {
+    const std::string Lines = "\n" + Log;
+    int Count = 0;
+    for (std::string::size_type At = Lines.find("\nbox\t"); At != std::string::npos; At = Lines.find("\nbox\t", At + 1))
+      ++Count;
+    return Count;
+  }
+
   class ToolProcessTest : public ::testing::Test
   {
   protected:
@@ -54,6 +65,7 @@ namespace
       mkdir(PathFolder.c_str(), 0755);
       // The runtime folder as a login session makes it: the user's alone.
       mkdir(Scratch.PathOf("runtime").c_str(), 0700);
+      Testing::AdoptOrphans();
     }
 
     // The probe, copied into a folder of its own so that the reporter beside it is ours.
@@ -86,6 +98,8 @@ namespace
       return "offscreen:configfile=" + Config;
     }
 
+    // Returns once the program and the reporter it started have ended, so that what the
+    // reporter notes is complete, and no note means that it was not started.
     TRun Run(const std::string& Program, const std::string& Scenario, const QStringList& Arguments,
              const std::string& Platform = "offscreen")
     {
@@ -94,6 +108,7 @@ namespace
       Process.start(QString::fromStdString(Program), Arguments);
       EXPECT_TRUE(Process.waitForFinished(60000)) << Program << " " << Scenario;
       EXPECT_EQ(QProcess::NormalExit, Process.exitStatus()) << Scenario;
+      EXPECT_TRUE(Testing::WaitForOrphans()) << "the reporter did not end: " << Scenario;
       return {Process.exitCode(), Process.readAllStandardError().toStdString()};
     }
 
@@ -111,16 +126,6 @@ namespace
       // Qt's own allocations that live until the process ends are no finding of these tests.
       Environment.insert("ASAN_OPTIONS", "detect_leaks=0");
       return Environment;
-    }
-
-    // The reporter runs on its own after the tool has ended; its notes are read once it had
-    // the time to write them.
-    std::string ReporterStarts()
-    {
-      for (int i = 0; i < 50 && !FileExists(ReporterLog); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      return ReadIfPresent(ReporterLog);
     }
 
     // The error-parameter file, with its CR LF line ends read as LF.
@@ -338,7 +343,7 @@ namespace
       EXPECT_NE(std::string::npos, Report_.find(Case.TraceEntry)) << Case.Scenario << "\n" << Report_;
       EXPECT_NE(std::string::npos, Report_.find("ProgramName=\"Vorlain Translation Tool v1.04\"")) << Case.Scenario;
       EXPECT_EQ(std::string::npos, Report_.find("Second error.")) << Case.Scenario;
-      EXPECT_EQ("beside\n", ReporterStarts()) << Case.Scenario;
+      EXPECT_EQ("beside\n", ReadIfPresent(ReporterLog)) << Case.Scenario;
     }
   }
 
@@ -356,17 +361,96 @@ namespace
     EXPECT_EQ(std::string::npos, Log.find(Box, First + 1)) << Log;
   }
 
-  // With no place for the report, the error still reaches the screen before the exit.
-  TEST_F(ToolProcessTest, AFatalErrorWithoutAReportShowsTheErrorInABox)
+  // With no place for the report, the error still reaches the screen before the exit, in one
+  // box: the reporter is not started, so a report that an earlier error left behind is not
+  // shown as this one.
+  TEST_F(ToolProcessTest, AFatalErrorWithoutAReportShowsTheErrorInOneBoxAndNoReporter)
   {
     const std::string Probe = InstallProbe(true);
-    Testing::WriteWholeFile(Scratch.PathOf("data"), "no folder");
-    const TRun Result = Run(Probe, "invariant", {"/NS"});
-    EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
     const std::string Box = "box\terror\tok\tFatal error\tThe program must end because of an error. No error report "
                             "could be written: Not a directory\\n\\nThe error was:\\nInvariant test failed: "
                             "Name.empty()\\nProbe message.\\nFunction=Probe::RunScenario";
-    EXPECT_NE(std::string::npos, ReadIfPresent(UiLog).find(Box)) << ReadIfPresent(UiLog);
+    Testing::WriteWholeFile(Scratch.PathOf("data"), "no folder");
+    const TRun Result = Run(Probe, "invariant", {"/NS"});
+    EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
+    const std::string Log = ReadIfPresent(UiLog);
+    EXPECT_NE(std::string::npos, Log.find(Box)) << Log;
+    EXPECT_EQ(1, BoxCount(Log)) << Log;
+    EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  // The user may read the report folder but not write it, and an earlier error's report lies
+  // there: it stays as it is and no reporter shows it.
+  TEST_F(ToolProcessTest, AnEarlierReportIsNotShownWhenThisOneCannotBeWritten)
+  {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "only root can start the program as another user";
+    const std::string Probe = InstallProbe(true);
+    ASSERT_EQ(0, chmod(Scratch.GetPath().c_str(), 0755));
+    ASSERT_EQ(0, mkdir(Scratch.PathOf("data").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(Scratch.PathOf("data/Vorlain").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(Scratch.PathOf("data/Vorlain/Bugwisp").c_str(), 0755));
+    const std::string Earlier =
+      "<Bugwisp Version=\"1.03\"><ErrInfo><Message>Earlier error</Message></ErrInfo></Bugwisp>";
+    Testing::WriteWholeFile(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg"), Earlier);
+    for (const char* Name : {"config", "tmp"})
+    {
+      ASSERT_EQ(0, mkdir(Scratch.PathOf(Name).c_str(), 0700));
+      ASSERT_EQ(0, chown(Scratch.PathOf(Name).c_str(), 65534, 65534));
+    }
+    ASSERT_EQ(0, chown(Scratch.PathOf("runtime").c_str(), 65534, 65534));
+    // Both notes are the user's to write, so a reporter that was started would leave its own.
+    for (const std::string& Note : {UiLog, ReporterLog})
+    {
+      Testing::WriteWholeFile(Note, "");
+      ASSERT_EQ(0, chmod(Note.c_str(), 0666));
+    }
+    QProcessEnvironment Settings = Environment("invariant");
+    Settings.insert("VORLAIN_SETTINGS", QString::fromStdString(Scratch.PathOf("config/settings.ini")));
+    Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
+    QProcess Process;
+    Process.setProcessEnvironment(Settings);
+    Process.start("setpriv",
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS"});
+    ASSERT_TRUE(Process.waitForFinished(60000));
+    EXPECT_TRUE(Testing::WaitForOrphans());
+    EXPECT_EQ(3, Process.exitCode()) << Process.readAllStandardError().toStdString();
+    const std::string Log = ReadIfPresent(UiLog);
+    EXPECT_NE(std::string::npos, Log.find("box\terror\tok\tFatal error\tThe program must end because of an error. No "
+                                          "error report could be written: Permission denied\\n"))
+      << Log;
+    EXPECT_EQ(1, BoxCount(Log)) << Log;
+    EXPECT_EQ("", ReadIfPresent(ReporterLog));
+    EXPECT_EQ(Earlier, Testing::ReadWholeFile(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg")));
+  }
+
+  // A name that holds a byte which is no UTF-8 (a Latin-1 "é") opens from the command line,
+  // keeps its bytes through the lock, the working copy and the save, and the caption shows the
+  // byte as U+FFFD.
+  TEST_F(ToolProcessTest, ANameThatIsNotUTF8OpensFromTheCommandLineAndSaves)
+  {
+    const std::string Probe = InstallProbe(true);
+    const std::string Latin = Scratch.PathOf("lat\xE9in.vtrf");
+    Testing::TProjectFileBuilder Builder;
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    Builder.WithCheckSum().Write(Latin);
+    const std::string Before = Testing::ReadWholeFile(Latin);
+    const std::string Output = Scratch.PathOf("out");
+    QProcessEnvironment Settings = Environment("title-edit-save");
+    Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
+    QProcess Process;
+    Process.setProcessEnvironment(Settings);
+    Process.setWorkingDirectory(QString::fromStdString(Scratch.GetPath()));
+    // A QString argument cannot hold the byte; the shell passes it on as it is.
+    Process.start("/bin/sh", {"-c", "exec \"$0\" /NS \"$(printf 'lat\\351in.vtrf')\"", QString::fromStdString(Probe)});
+    ASSERT_TRUE(Process.waitForFinished(60000));
+    EXPECT_TRUE(Testing::WaitForOrphans());
+    EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
+    EXPECT_EQ("Vorlain Translation Tool v1.04 - [lat\xEF\xBF\xBDin]\nsaved", ReadIfPresent(Output));
+    EXPECT_EQ(0, BoxCount(ReadIfPresent(UiLog))) << ReadIfPresent(UiLog);
+    EXPECT_NE(Before, Testing::ReadWholeFile(Latin));
+    EXPECT_EQ("", Report());
   }
 
   TEST_F(ToolProcessTest, TheReporterIsOnlyLookedForBesideTheProgram)
@@ -378,7 +462,7 @@ namespace
     const TRun Result = Run(Probe, "invariant", {"/NS"});
     EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
     EXPECT_NE(std::string::npos, Report().find("Probe message.")) << Report();
-    EXPECT_EQ("", ReporterStarts());
+    EXPECT_EQ("", ReadIfPresent(ReporterLog));
   }
 
   // Instances that open one file at the same moment: exactly one opens it, every other one is

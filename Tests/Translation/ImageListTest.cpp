@@ -90,8 +90,10 @@ TEST_F(ImageListTest, KeepsTheIDsOfItsImageChildrenInDocumentOrder)
   // Nothing changes a list: its element is built once.
   EXPECT_EQ(Element, List->GetElement());
   EXPECT_EQ(0, Owner.Notices);
-  // The IDs are not tied to the catalogue, which is empty here.
+  // The IDs are not tied to the catalogue, which is empty here: no entry has a picture.
   EXPECT_FALSE(Project.Context.ContainsImage(7));
+  for (int i = 0; i < List->Count(); ++i)
+    EXPECT_FALSE(List->HasImageData(i)) << i;
 }
 
 TEST_F(ImageListTest, FaultsOfTheElementRefuseIt)

@@ -307,7 +307,8 @@ TEST_F(ImagesTest, ADataIDWithoutBlockLosesOnlyItsPicture)
                    "TImages::HasImageData");
 }
 
-TEST_F(ImagesTest, AFileWithADanglingDataIDOpensSavesAndReopensWithItsCatalogueAsItWas)
+// A DataID that names no block, and an image list entry that names no image of the catalogue.
+TEST_F(ImagesTest, AFileWithDanglingImageReferencesOpensSavesAndReopensWithItsCatalogueAsItWas)
 {
   TProjectFileBuilder Builder;
   const int Picture = Builder.AddPicture("JPEG bytes");
@@ -315,7 +316,7 @@ TEST_F(ImagesTest, AFileWithADanglingDataIDOpensSavesAndReopensWithItsCatalogueA
   Builder.SetImages("<Images><Image ID=\"4\" DataID=\"" + std::to_string(Picture) + "\"/><Image ID=\"8\" DataID=\"" +
                     std::to_string(Dangling) + "\"/></Images>");
   Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\" Image=\"8\"><ImageList IDRef=\"2\"><Image ID=\"4\"/><Image ID=\"8\"/>"
-                  "</ImageList><Caption>Main</Caption></Form>");
+                  "<Image ID=\"555\"/></ImageList><Caption>Main</Caption></Form>");
   const std::string DanglingPath = Folder.PathOf("dangling.vtrf");
   const TProjectFileImage Written = Builder.Write(DanglingPath);
   const std::string Catalogue = Written.GetBlock(Builder.GetImagesID());
@@ -323,10 +324,11 @@ TEST_F(ImagesTest, AFileWithADanglingDataIDOpensSavesAndReopensWithItsCatalogueA
   const auto Check = [&](const Translation::TTranslationProject& Opened) {
     const Translation::TConstImageListPointer List = Opened.GetForm(0)->GetImageList();
     EXPECT_EQ(8, Opened.GetForm(0)->GetImage());
-    ASSERT_EQ(2, List->Count());
+    ASSERT_EQ(3, List->Count());
     EXPECT_TRUE(List->HasImageData(List->IndexOf(4)));
     EXPECT_EQ("JPEG bytes", BytesOf(List->GetImageData(List->IndexOf(4))));
     EXPECT_FALSE(List->HasImageData(List->IndexOf(8)));
+    EXPECT_FALSE(List->HasImageData(List->IndexOf(555)));
   };
   {
     Translation::TTranslationProject Opened{FileUtils::TFileName(DanglingPath)};

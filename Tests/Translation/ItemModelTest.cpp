@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -5,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
+#include "Translation/Component.h"
+#include "Translation/Form.h"
+#include "Translation/Impl/FormImpl.h"
+#include "Translation/Impl/MessageListImpl.h"
 #include "Translation/Impl/TextImpl.h"
 #include "Translation/Impl/TextListImpl.h"
+#include "Translation/Message.h"
+#include "Translation/MessageList.h"
 #include "Translation/Text.h"
 #include "Translation/TextList.h"
 #include "Xml/XMLUtils.h"
@@ -137,4 +144,92 @@ TEST_F(ItemModelTest, ABuiltElementReadsBackToTheSameValues)
   }
   // The element read back builds the same element again.
   EXPECT_EQ(Testing::RecordText(*List->GetImpl()->GetElement()), Testing::RecordText(*Copy->GetImpl()->GetElement()));
+}
+
+// A value of CRs alone is written as nothing; an element for it would read back as no value,
+// so the record would differ from what the read item builds. No kind of value leaves one.
+TEST(ItemValuesWrittenAsNothing, LeaveNoElement)
+{
+  static const char* const FORM =
+    "<Form IDRef=\"1\" ID=\"F\"><Component IDRef=\"2\" ID=\"C\" Type=\"T\"/><ImageList IDRef=\"3\"/></Form>";
+  static const char* const MESSAGES = "<MessageList IDRef=\"1\"><Message IDRef=\"2\" ID=\"M\"/></MessageList>";
+  static const char* const TEXTS =
+    "<TextList IDRef=\"1\"><Text IDRef=\"2\" ID=\"T\"/><ImageList IDRef=\"3\"/></TextList>";
+  const struct
+  {
+    const char* Field;
+    // Sets the field of the record's item and gives the record's element.
+    std::function<XML::TElement*(Testing::TItemProject&, const std::string&, const TUnicode&)> Set;
+  } Cases[] = {
+    {"form caption",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TFormPointer F = P.ReadForm(FORM);
+       F->SetCaption(L, V);
+       return F->GetImpl()->GetElement();
+     }},
+    {"form note",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TFormPointer F = P.ReadForm(FORM);
+       F->SetNote(L, V);
+       return F->GetImpl()->GetElement();
+     }},
+    {"component caption",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TFormPointer F = P.ReadForm(FORM);
+       F->GetImpl()->GetComponent(0)->SetCaption(L, V);
+       return F->GetImpl()->GetElement();
+     }},
+    {"component hint",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TFormPointer F = P.ReadForm(FORM);
+       F->GetImpl()->GetComponent(0)->SetHint(L, V);
+       return F->GetImpl()->GetElement();
+     }},
+    {"component note",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TFormPointer F = P.ReadForm(FORM);
+       F->GetImpl()->GetComponent(0)->SetNote(L, V);
+       return F->GetImpl()->GetElement();
+     }},
+    {"text",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TTextListPointer T = P.ReadTextList(TEXTS);
+       T->GetImpl()->Get(0)->SetText(L, V);
+       return T->GetImpl()->GetElement();
+     }},
+    {"text note",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TTextListPointer T = P.ReadTextList(TEXTS);
+       T->GetImpl()->Get(0)->SetNote(L, V);
+       return T->GetImpl()->GetElement();
+     }},
+    {"message title",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TMessageListPointer M = P.ReadMessageList(MESSAGES);
+       M->GetImpl()->Get(0)->SetTitle(L, V);
+       return M->GetImpl()->GetElement();
+     }},
+    {"message",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TMessageListPointer M = P.ReadMessageList(MESSAGES);
+       M->GetImpl()->Get(0)->SetMessage(L, V);
+       return M->GetImpl()->GetElement();
+     }},
+    {"message note",
+     [](Testing::TItemProject& P, const std::string& L, const TUnicode& V) {
+       Translation::TMessageListPointer M = P.ReadMessageList(MESSAGES);
+       M->GetImpl()->Get(0)->SetNote(L, V);
+       return M->GetImpl()->GetElement();
+     }},
+  };
+  for (const auto& Case : Cases)
+    for (const char* Language : {"DE", ""})
+      for (const std::string Value : {"\r", "\r\r\r"})
+      {
+        SCOPED_TRACE(std::string(Case.Field) + " '" + Language + "' " + std::to_string(Value.size()));
+        Testing::TItemProject Project;
+        Testing::TItemProject Unchanged;
+        const std::string Record = Testing::RecordText(*Case.Set(Project, Language, TUnicode(Value)));
+        EXPECT_EQ(Testing::RecordText(*Case.Set(Unchanged, Language, TUnicode())), Record);
+      }
 }

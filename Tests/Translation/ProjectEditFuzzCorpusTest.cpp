@@ -28,6 +28,22 @@ namespace
     {0, 0, 1, 2}, {1, 1, 3, 3}, {2, 3, 0, 2}, {4, 0, 1, 4}, {5, 1, 2, 6}, {7, 2, 5, 1}, {9, 0, 6, 7}, {10, 2, 3, 5},
   };
 
+  // A damaged file that opens: a catalogue image whose DataID names no block, and image lists
+  // that name images the catalogue does not hold.
+  std::string DanglingImages()
+  {
+    Testing::TProjectFileBuilder Builder;
+    const int Picture = Builder.AddPicture("JPEG bytes");
+    Builder.SetImages("<Images><Image ID=\"4\" DataID=\"" + std::to_string(Picture) + "\"/><Image ID=\"8\" DataID=\"" +
+                      std::to_string(Picture + 60) + "\"/></Images>");
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\" Image=\"8\"><ImageList IDRef=\"2\"><Image ID=\"4\"/>"
+                    "<Image ID=\"8\"/><Image ID=\"555\"/></ImageList><Caption>Main</Caption>"
+                    "<Note Lang=\"de\">Hauptfenster</Note></Form>");
+    Builder.AddTextList("<TextList IDRef=\"3\"><Text ID=\"T\" IDRef=\"4\" Image=\"4\"><Txt>Open</Txt></Text>"
+                        "<ImageList IDRef=\"5\"><Image ID=\"9\"/><Image ID=\"4\"/></ImageList></TextList>");
+    return Builder.Build().GetBytes();
+  }
+
   // Name and input of every seed.
   std::vector<std::pair<std::string, std::string>> Seeds()
   {
@@ -48,6 +64,26 @@ namespace
     Testing::TProjectFileImage Image = Flagged.Build();
     Image.SetEntryDeleted(Flagged.GetItemIDs(Testing::FORMS)[1], 1);
     Seeds.emplace_back("flagged-form", Fuzzing::ProjectEditInput(Image.GetBytes(), RICH_EDITS));
+    Seeds.emplace_back("dangling-images", Fuzzing::ProjectEditInput(DanglingImages(), {{0, 0, 1, 2}, {1, 1, 2, 1}}));
+    // Damages that refuse the file, as the tests of damaged files make them.
+    const Testing::TProjectFileBuilder Rich = Testing::RichProjectFile(200603);
+    const Testing::TProjectFileImage RichImage = Rich.Build();
+    const int First = Rich.GetItemIDs(Testing::FORMS)[0];
+    const int Second = Rich.GetItemIDs(Testing::FORMS)[1];
+    const std::int64_t ListPosition = RichImage.GetEntry(RichImage.GetListID(Testing::FORMS)).Position;
+    const std::pair<const char*, Testing::TProjectFileImage> Damaged[] = {
+      {"damaged-project-info-id", Testing::TProjectFileImage(RichImage).SetProjectInfoID(99)},
+      {"damaged-blocks-overlap",
+       Testing::TProjectFileImage(RichImage).SetEntryPosition(2, std::uint64_t(RichImage.GetEntry(1).Position))},
+      {"damaged-record-used-twice",
+       Testing::TProjectFileImage(RichImage).SetField(ListPosition + 4, 4, std::uint32_t(First))},
+      {"damaged-huffman-table",
+       Testing::TProjectFileImage(RichImage).SetField(RichImage.GetEntry(Second).Position, 2, 0)},
+      {"damaged-record-cut", Testing::TProjectFileImage(RichImage).SetEntrySize(Second, 3)},
+      {"damaged-list-names-no-block", Testing::TProjectFileImage(RichImage).SetField(ListPosition + 4, 4, 99)},
+    };
+    for (const auto& File : Damaged)
+      Seeds.emplace_back(File.first, Fuzzing::ProjectEditInput(File.second.GetBytes(), RICH_EDITS));
     return Seeds;
   }
 

@@ -52,11 +52,14 @@ namespace Bugwisp
       }
     }
 
-    void WriteReport(const std::string& Text, const TProgramInfo& ProgramInfo)
+    // True when the file holds this error's report; otherwise the box has told the error.
+    bool WriteReport(const std::string& Text, const TProgramInfo& ProgramInfo)
     {
       const TParams Params = MakeReportParams(Text, ProgramInfo);
-      if (!SaveParams(Params))
-        TellNoReport(GetLastErrorText(), Text);
+      if (SaveParams(Params))
+        return true;
+      TellNoReport(GetLastErrorText(), Text);
+      return false;
     }
   }
 
@@ -96,9 +99,10 @@ namespace Bugwisp
       WriteToStandardError("A fatal error occurred while an error was reported:\n" + Text + "\n");
       std::_Exit(3);
     }
+    bool Written = false;
     try
     {
-      WriteReport(Text, ProgramInfo);
+      Written = WriteReport(Text, ProgramInfo);
     }
     catch (const std::exception& E)
     {
@@ -108,6 +112,10 @@ namespace Bugwisp
     {
       TellNoReport("unknown error", Text);
     }
+    // The reporter shows whatever file it finds: without this error's report it would show an
+    // earlier one, or tell a second error of its own.
+    if (!Written)
+      return;
     try
     {
       StartReporter();

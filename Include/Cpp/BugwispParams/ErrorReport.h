@@ -15,9 +15,10 @@ namespace Bugwisp
 {
   // Writes the report and starts the reporter, then returns. Nothing raises out of it: when
   // the file cannot be written, an error box (ShowErrorMessage, caption "Fatal error") and
-  // standard error tell that no report could be written, why, and the error text; the reporter
-  // is still started. A second entry in the same process (a fatal error inside the report)
-  // ends the process at once with exit code 3.
+  // standard error tell that no report could be written, why, and the error text, and the
+  // reporter is not started, so the error is told once and no earlier report is shown. A second
+  // entry in the same process (a fatal error inside the report) ends the process at once with
+  // exit code 3.
   void ReportError(const std::string& Text, const TProgramInfo& ProgramInfo) noexcept;
   // Reports a library exception from its record.
   void ReportException(const Exceptions::TExceptionInfo& Info, const TProgramInfo& ProgramInfo) noexcept;

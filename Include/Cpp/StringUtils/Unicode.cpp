@@ -271,4 +271,25 @@ namespace Unicode
     }
     return Clean;
   }
+
+  std::string ReadableText(const std::string& Text)
+  {
+    std::string Readable;
+    Readable.reserve(Text.size());
+    std::size_t Position = 0;
+    while (Position < Text.size())
+    {
+      unsigned long CodePoint = 0;
+      const std::size_t Length = DecodeSequence(Text, Position, CodePoint);
+      if (Length == 0)
+      {
+        Readable += "\xEF\xBF\xBD";
+        ++Position;
+        continue;
+      }
+      Readable.append(Text, Position, Length);
+      Position += Length;
+    }
+    return Readable;
+  }
 }

@@ -54,6 +54,10 @@ namespace Unicode
   // carriage return, U+FDD0 to U+FDEF, U+FFFE, U+FFFF) dropped: text that any XML document
   // can hold, where one bad byte costs one character.
   std::string KeepXMLCharacters(const std::string& Text);
+  // The text as it is shown to the user: every byte that belongs to no well-formed UTF-8
+  // sequence becomes U+FFFD, everything else stays. A file name may hold any bytes but '/' and
+  // NUL, and is shown so, as GLib shows such names; the name itself keeps its bytes.
+  std::string ReadableText(const std::string& Text);
 }
 
 // The program's text type: UTF-8 bytes, checked by the UTF-8 validator.

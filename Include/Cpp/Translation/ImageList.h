@@ -31,7 +31,8 @@ namespace Translation
     // display shows as no screenshot.
     int IndexOf(int ID) const;
     // Whether the image at Index (0 to Count() - 1) has picture bytes: a damaged file may name
-    // a data block that it does not hold, which the display shows as no screenshot.
+    // an image that its catalogue does not hold, or a data block that it does not hold, which
+    // the display shows as no screenshot.
     bool HasImageData(int Index) const;
     // The picture bytes of the image at Index, which must have them.
     TImageData GetImageData(int Index) const;

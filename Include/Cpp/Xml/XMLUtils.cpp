@@ -1,5 +1,6 @@
 #include "Xml/XMLUtils.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -23,5 +24,11 @@ namespace XML
                                                   "CloneElement"));
     }
     return Document->ReleaseRootElement();
+  }
+
+  bool WritesNoText(const TUnicode& Text)
+  {
+    const std::string& Bytes = Text;
+    return std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return c == '\r'; });
   }
 }

@@ -1,6 +1,7 @@
 // The translation tool with a way to end it from inside, for the process tests: the program's
 // own start, hooks and fatal-error road, and one scenario taken from $VORLAIN_PROBE that runs
 // once the message loop has started.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -33,6 +34,15 @@ namespace
   {
     const char* Value = std::getenv(Name);
     return Value != nullptr ? Value : "";
+  }
+
+  // Writes Text to Path in one step, through a file beside it that is renamed over it, so a
+  // test that sees Path while this program runs reads all of it.
+  void WriteWhole(const std::string& Path, const std::string& Text)
+  {
+    const std::string Part = Path + ".part";
+    std::ofstream(Part) << Text;
+    std::rename(Part.c_str(), Path.c_str());
   }
 
   std::string ReopenMenuText()
@@ -91,6 +101,20 @@ namespace
     HoldProjectUntilReleased(false);
   }
 
+  // One edit and Save; tells whether the project is still open and modified afterwards, and
+  // closes the project without a question.
+  std::string EditSaveAndClose()
+  {
+    if (!MainForm->GetDocument().IsOpen())
+      return "none";
+    MainForm->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+    MainForm->UpdateActions();
+    MainForm->GetAction(TMainAction::SAVE)->trigger();
+    const std::string State = MainForm->GetDocument().GetProject().IsModified() ? "modified" : "saved";
+    CloseProject(*MainForm);
+    return State;
+  }
+
   void RunScenario()
   {
     // Events are also processed while the splash window comes up, before the main window
@@ -135,7 +159,7 @@ namespace
     {
       // The window listens to the other instances from its construction on.
       const std::string Before = ReopenMenuText();
-      std::ofstream(Setting("VORLAIN_PROBE_OUT") + ".ready") << Before;
+      WriteWhole(Setting("VORLAIN_PROBE_OUT") + ".ready", Before);
       WriteReopenMenuOnceChanged(Before);
     }
     else if (Name == "reopen-click-first")
@@ -159,18 +183,14 @@ namespace
       OpenOnceGiven();
     else if (Name == "edit-save")
     {
-      // One edit and Save; $VORLAIN_PROBE_OUT tells whether the project is still open and
-      // modified afterwards, and the project is closed without a question.
-      std::string State = "none";
-      if (MainForm->GetDocument().IsOpen())
-      {
-        MainForm->GetDocument().GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
-        MainForm->UpdateActions();
-        MainForm->GetAction(TMainAction::SAVE)->trigger();
-        State = MainForm->GetDocument().GetProject().IsModified() ? "modified" : "saved";
-        CloseProject(*MainForm);
-      }
-      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << State;
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << EditSaveAndClose();
+      MainForm->close();
+    }
+    else if (Name == "title-edit-save")
+    {
+      // The window's caption with the project open, then as edit-save.
+      const std::string Title = MainForm->windowTitle().toStdString();
+      std::ofstream(Setting("VORLAIN_PROBE_OUT")) << Title << "\n" << EditSaveAndClose();
       MainForm->close();
     }
     else if (Name == "reopen-add")

@@ -82,7 +82,9 @@ namespace TranslationImpl
   {
     VORLAIN_INVARIANT(Index>=0&&Index<Count(), "Index (" + ToString<int>(Index) + ") out of bounds.",
                       "TImageListImpl::HasImageData");
-    return MOwner->GetItemContext()->HasImageData(MIDs[Index]);
+    // Opening keeps an entry that the catalogue does not hold; it has no picture.
+    const TItemContext& Context = *MOwner->GetItemContext();
+    return Context.ContainsImage(MIDs[Index]) && Context.HasImageData(MIDs[Index]);
   }
 
   Translation::TImageData TImageListImpl::GetImageData(int Index) const

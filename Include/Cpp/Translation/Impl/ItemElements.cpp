@@ -228,8 +228,9 @@ namespace TranslationImpl
   {
     for (const std::string& Language : Languages)
     {
+      // A value that is written as nothing would leave an empty element, which reading drops.
       const TUnicode Value = Get(Language);
-      if (!Value.empty())
+      if (!XML::WritesNoText(Value))
         AddLanguage(*Element.AddElement(XML::TName(Name), Value), Language);
     }
   }
@@ -249,7 +250,7 @@ namespace TranslationImpl
 
   void AddComment(XML::TElement& Element, const TUnicode& Comment)
   {
-    if (!Comment.empty())
+    if (!XML::WritesNoText(Comment))
       Element.AddElement(XML::TName("Comment"), Comment);
   }
 

@@ -94,13 +94,13 @@ namespace TranslationImpl
   void AddFlag(XML::TElement& Element, const char* Attribute, bool Value, bool Default);
   // Only when not empty.
   void AddLabel(XML::TElement& Element, const TUnicode& Label);
-  // One child named Name for each language whose value, as Get gives it, is not empty; a Lang
-  // attribute for every language but the source language.
+  // One child named Name for each language whose value, as Get gives it, is written as some
+  // text (XML::WritesNoText); a Lang attribute for every language but the source language.
   void AddLanguageChildren(XML::TElement& Element, const char* Name, const std::set<std::string>& Languages,
                            const std::function<TUnicode(const std::string&)>& Get);
   // A Version child for each language whose version is above 0.
   void AddVersions(XML::TElement& Element, const std::set<std::string>& Languages, const TLanguageVersions& Versions);
-  // Only when not empty.
+  // Only when written as some text (XML::WritesNoText).
   void AddComment(XML::TElement& Element, const TUnicode& Comment);
   // Only when the rectangle is set.
   void AddImageRect(XML::TElement& Element, const TImageRect& Rect);

@@ -78,7 +78,9 @@ namespace
     return Data != nullptr && Data->hasText() && !Data->text().isEmpty();
   }
 
-  // The local files among the dropped things, in the order of the drop.
+  // The local files among the dropped things, in the order of the drop. A file URL carries the
+  // name's bytes percent-encoded; they are decoded to bytes, since a name need not be UTF-8 and
+  // a QString would lose its other bytes.
   std::vector<std::string> DroppedFiles(const QMimeData* Data)
   {
     std::vector<std::string> Files;
@@ -86,7 +88,13 @@ namespace
       return Files;
     for (const QUrl& Url : Data->urls())
       if (Url.isLocalFile())
-        Files.push_back(Url.toLocalFile().toStdString());
+      {
+        QByteArray Path = QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1());
+        // A host that is not this machine stays in the name, as QUrl::toLocalFile keeps it.
+        if (!Url.host().isEmpty())
+          Path.prepend("//" + Url.host(QUrl::FullyEncoded).toLatin1());
+        Files.emplace_back(Path.constData(), static_cast<std::size_t>(Path.size()));
+      }
     return Files;
   }
 }

@@ -16,7 +16,8 @@
 //  2. It opens a call-trace entry under its own name, so the report shows where it began.
 //  3. It hands its text and the program identity to the error report, which writes the
 //     error-parameter file and starts the reporter found beside the running executable
-//     (never through PATH) without waiting for it.
+//     (never through PATH) without waiting for it; when no file could be written, a box
+//     tells the error instead and the reporter is not started.
 //  4. It ends the process with exit code 3 through the normal exit, whether or not the file
 //     could be written or the reporter started.
 

@@ -32,13 +32,11 @@ namespace
     Platform::RaiseRunningFlag("Global\\VorlainTranslationToolRunningFlagMutex");
   }
 
-  // The program's arguments as the application object leaves them, without the program.
-  std::vector<std::string> ProgramArguments(const QStringList& Arguments)
+  // The program's arguments as the application object leaves them, without the program, byte
+  // for byte: a file name need not be UTF-8, and a QString would lose its other bytes.
+  std::vector<std::string> ProgramArguments(int argc, char* argv[])
   {
-    std::vector<std::string> Result;
-    for (qsizetype i = 1; i < Arguments.size(); ++i)
-      Result.push_back(Arguments[i].toStdString());
-    return Result;
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
   }
 
   // The catch clauses around the start and the message loop end here. Qt raises no
@@ -54,7 +52,7 @@ namespace
   {
     Desktop::TApplication Application(argc, argv);
     Application.SetTitle(GetProgramTitle());
-    SetCommandLineArguments(ProgramArguments(QCoreApplication::arguments()));
+    SetCommandLineArguments(ProgramArguments(argc, argv));
 
     const QRect WorkArea = Desktop::GetWorkArea();
     if (!IsWorkAreaLargeEnough(WorkArea.width(), WorkArea.height()))
