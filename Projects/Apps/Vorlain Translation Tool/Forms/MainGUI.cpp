@@ -140,7 +140,8 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
   RegisterTestFileCommands(*this, MCommands);
 
   BuildReopenMenu(*this);
-  MProgressForm = std::make_unique<TProgressForm>();
+  // Owned by this window, so that the window system keeps it in front of this one.
+  MProgressForm = std::make_unique<TProgressForm>(MATRIX_ANIMATION, this);
   ShowSelectedNode();
 
   MIdleUpdate.setInterval(100);

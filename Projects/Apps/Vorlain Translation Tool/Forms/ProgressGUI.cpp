@@ -23,6 +23,49 @@ namespace
   // messages wait for the message loop.
   const QEventLoop::ProcessEventsFlags NON_USER_EVENTS =
     QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+  // During work the user's input is taken too, only to be discarded (TProgressForm::eventFilter):
+  // input held back would be carried out once the work is done.
+  const QEventLoop::ProcessEventsFlags WORK_EVENTS = QEventLoop::ExcludeSocketNotifiers;
+
+  // What the user does to a window: pointing, typing, their shortcuts and menus, dragging and
+  // dropping, and asking a window to close.
+  bool IsUserInput(QEvent::Type Type)
+  {
+    switch (Type)
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+    }
+  }
 }
 
 void ShowPainted(QWidget& Window)
@@ -40,8 +83,8 @@ void ShowPainted(QWidget& Window)
   Window.repaint();
 }
 
-TProgressForm::TProgressForm(const QString& AnimationName)
-  : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), MFrame(FIRST_FRAME),
+TProgressForm::TProgressForm(const QString& AnimationName, QWidget* Owner)
+  : QWidget(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), MFrame(FIRST_FRAME),
     MWorkDepth(0), MOuterPulseHandler(nullptr)
 {
   setObjectName("ProgressForm");
@@ -61,7 +104,10 @@ TProgressForm::TProgressForm(const QString& AnimationName)
 TProgressForm::~TProgressForm()
 {
   if (MWorkDepth > 0)
+  {
+    QCoreApplication::instance()->removeEventFilter(this);
     Progress::SetPulseHandler(MOuterPulseHandler);
+  }
 }
 
 int TProgressForm::CurrentFrame() const
@@ -73,6 +119,7 @@ void TProgressForm::BeginWork()
 {
   if (MWorkDepth++ > 0)
     return;
+  QCoreApplication::instance()->installEventFilter(this);
   ShowPainted(*this);
   MSinceEvents.start();
   MOuterPulseHandler = Progress::SetPulseHandler(this);
@@ -81,11 +128,19 @@ void TProgressForm::BeginWork()
 void TProgressForm::EndWork()
 {
   VORLAIN_INVARIANT(MWorkDepth>0, "No work to end.", "TProgressForm::EndWork");
-  if (--MWorkDepth > 0)
+  if (MWorkDepth > 1)
+  {
+    --MWorkDepth;
     return;
+  }
   Progress::SetPulseHandler(MOuterPulseHandler);
   MOuterPulseHandler = nullptr;
+  // The input that the window system still holds from the time of the work is taken and
+  // discarded while the window shows and the program still counts as working.
+  QGuiApplication::sync();
+  MWorkDepth = 0;
   hide();
+  QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool TProgressForm::IsWorking() const
@@ -97,7 +152,7 @@ void TProgressForm::Pulse()
 {
   if (MSinceEvents.elapsed() < PULSE_INTERVAL_MS)
     return;
-  QCoreApplication::processEvents(NON_USER_EVENTS);
+  QCoreApplication::processEvents(WORK_EVENTS);
   MSinceEvents.start();
 }
 
@@ -114,6 +169,16 @@ void TProgressForm::ShowFrame(int Frame)
 void TProgressForm::NextFrame()
 {
   ShowFrame(MFrame == LAST_FRAME ? FIRST_FRAME : MFrame + 1);
+}
+
+bool TProgressForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (!IsUserInput(Event->type()))
+    return QWidget::eventFilter(Watched, Event);
+  // Refused as well as swallowed, so that no window closes: Qt closes a window whose close
+  // event comes back accepted.
+  Event->ignore();
+  return true;
 }
 
 void TProgressForm::closeEvent(QCloseEvent* Event)
