@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include "Components/EqualSizers.h"
 #include "Components/Gradient.h"
 #include "Components/PageControlEx.h"
@@ -514,6 +516,45 @@ namespace
     bool Allow = true;
     Form->EditPagesChanging(Allow);
     EXPECT_FALSE(Allow);
+  }
+
+  TEST_F(MainFormTest, TheTreeAlwaysShowsTheNodeOfTheShownPageAsSelected)
+  {
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    QTreeWidgetItem* Node = AddNode(Root, FORM_NODE, 1);
+    Root->setExpanded(true);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QTreeWidget* Tree = Form->Ui().ProjectView;
+    const QPoint OnNode = Tree->visualItemRect(Node).center();
+    const QPoint BelowTheNodes(OnNode.x(), Tree->visualItemRect(Node).bottom() + 40);
+    ASSERT_LT(BelowTheNodes.y(), Tree->viewport()->height());
+    struct TCase
+    {
+      const char* What;
+      std::function<void()> Do;
+    };
+    const TCase Cases[] = {
+      {"a click below the last node", [&] { QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, BelowTheNodes); }},
+      {"a drag from the node to below the last node",
+       [&] {
+         QTest::mousePress(Tree->viewport(), Qt::LeftButton, {}, OnNode);
+         QMouseEvent Move(QEvent::MouseMove, BelowTheNodes, Tree->viewport()->mapToGlobal(BelowTheNodes), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(Tree->viewport(), &Move);
+         QTest::mouseRelease(Tree->viewport(), Qt::LeftButton, {}, BelowTheNodes);
+       }},
+      {"Ctrl with a click on the node", [&] { QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::ControlModifier, OnNode); }},
+      {"Ctrl+Space", [&] { QTest::keyClick(Tree, Qt::Key_Space, Qt::ControlModifier); }},
+    };
+    for (const TCase& Case : Cases)
+    {
+      Tree->setCurrentItem(Node);
+      Case.Do();
+      EXPECT_EQ(Node, Tree->currentItem()) << Case.What;
+      EXPECT_EQ(QList<QTreeWidgetItem*>{Node}, Tree->selectedItems()) << Case.What;
+      EXPECT_EQ(Form->Ui().FormTab, Form->Ui().EditPages->currentWidget()) << Case.What;
+    }
   }
 
   TEST_F(MainFormTest, TheWindowComesBackAsLeftButItsPageGivesWayToTheEmptyState)

@@ -116,6 +116,8 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
     if (Child->acceptDrops())
       Child->installEventFilter(this);
   connect(MUi->ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectViewChange);
+  connect(MUi->ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::KeepSelectedNodeSelected);
+  connect(MUi->ProjectView, &QTreeWidget::itemSelectionChanged, this, &TMainForm::KeepSelectedNodeSelected);
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
   std::vector<QWidget*> PopupOwners = GetTextFields();
   PopupOwners.push_back(MUi->HTMLView);
