@@ -139,7 +139,12 @@ void TProgressForm::EndWork()
   // discarded while the window shows and the program still counts as working.
   QGuiApplication::sync();
   MWorkDepth = 0;
+  const bool HadTheKeyboard = QGuiApplication::focusWindow() != nullptr && QGuiApplication::focusWindow() == windowHandle();
   hide();
+  // The owner gets back the keyboard that the window took, as on the original platform; not
+  // every window system hands it back by itself.
+  if (HadTheKeyboard && parentWidget() != nullptr)
+    parentWidget()->activateWindow();
   QCoreApplication::instance()->removeEventFilter(this);
 }
 
