@@ -11,8 +11,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -245,6 +248,25 @@ TEST_F(WorkingWindowTest, InputWhileTheProgressWindowShowsIsDiscardedNotCarriedO
   // Once the work is done, the same click acts.
   QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, OnNode);
   EXPECT_EQ(Node, Tree->currentItem());
+}
+
+// A box that the work shows, such as the error of a file that cannot be opened, takes the
+// user's answer while the progress window shows.
+TEST_F(WorkingWindowTest, ABoxShownDuringTheWorkTakesTheUsersAnswer)
+{
+  TMainForm Form;
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  Form.GetProgressForm()->BeginWork();
+  QMessageBox Box(QMessageBox::Question, "Save changes?", "Save?", QMessageBox::Yes | QMessageBox::No, &Form);
+  QTimer::singleShot(0, &Box, [&Box] {
+    Box.activateWindow();
+    QTest::mouseClick(Box.button(QMessageBox::No), Qt::LeftButton);
+  });
+  // A box that takes no answer is taken away, so that the test ends.
+  QTimer::singleShot(10000, &Box, [&Box] { Box.hide(); });
+  EXPECT_EQ(QMessageBox::No, Box.exec());
+  Form.GetProgressForm()->EndWork();
 }
 
 TEST_F(WorkingWindowTest, TheProgressWindowIsOwnedByTheMainWindowSoThatItStaysInFront)

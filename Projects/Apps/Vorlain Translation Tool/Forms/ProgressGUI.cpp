@@ -1,5 +1,6 @@
 #include "ProgressGUI.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,10 +29,11 @@ namespace
   const QEventLoop::ProcessEventsFlags WORK_EVENTS = QEventLoop::ExcludeSocketNotifiers;
 
   // What the user does to a window: pointing, typing, their shortcuts and menus, dragging and
-  // dropping, and asking a window to close.
-  bool IsUserInput(QEvent::Type Type)
+  // dropping, and asking the window system to close a window. The program's own close of a
+  // window is no input.
+  bool IsUserInput(const QEvent& Event)
   {
-    switch (Type)
+    switch (Event.type())
     {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -60,8 +62,9 @@ namespace
     case QEvent::DragMove:
     case QEvent::DragLeave:
     case QEvent::Drop:
-    case QEvent::Close:
       return true;
+    case QEvent::Close:
+      return Event.spontaneous();
     default:
       return false;
     }
@@ -139,7 +142,7 @@ void TProgressForm::EndWork()
   // discarded while the window shows and the program still counts as working.
   QGuiApplication::sync();
   MWorkDepth = 0;
-  const bool HadTheKeyboard = QGuiApplication::focusWindow() != nullptr && QGuiApplication::focusWindow() == windowHandle();
+  const bool HadTheKeyboard = windowHandle() != nullptr && QGuiApplication::focusWindow() == windowHandle();
   hide();
   // The owner gets back the keyboard that the window took, as on the original platform; not
   // every window system hands it back by itself.
@@ -178,7 +181,9 @@ void TProgressForm::NextFrame()
 
 bool TProgressForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (!IsUserInput(Event->type()))
+  // A box that the work shows (an error, a question) is modal: it takes the user's answer, and
+  // Qt itself keeps the input from every other window while it is up.
+  if (!IsUserInput(*Event) || QApplication::activeModalWidget() != nullptr)
     return QWidget::eventFilter(Watched, Event);
   // Refused as well as swallowed, so that no window closes: Qt closes a window whose close
   // event comes back accepted.
