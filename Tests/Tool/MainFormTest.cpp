@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,11 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include "Components/EqualSizers.h"
 #include "Components/Gradient.h"
 #include "Components/PageControlEx.h"
@@ -516,6 +519,45 @@ namespace
     EXPECT_FALSE(Allow);
   }
 
+  TEST_F(MainFormTest, TheTreeAlwaysShowsTheNodeOfTheShownPageAsSelected)
+  {
+    QTreeWidgetItem* Root = AddNode(nullptr, PROJECT_NODE);
+    QTreeWidgetItem* Node = AddNode(Root, FORM_NODE, 1);
+    Root->setExpanded(true);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QTreeWidget* Tree = Form->Ui().ProjectView;
+    const QPoint OnNode = Tree->visualItemRect(Node).center();
+    const QPoint BelowTheNodes(OnNode.x(), Tree->visualItemRect(Node).bottom() + 40);
+    ASSERT_LT(BelowTheNodes.y(), Tree->viewport()->height());
+    struct TCase
+    {
+      const char* What;
+      std::function<void()> Do;
+    };
+    const TCase Cases[] = {
+      {"a click below the last node", [&] { QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, BelowTheNodes); }},
+      {"a drag from the node to below the last node",
+       [&] {
+         QTest::mousePress(Tree->viewport(), Qt::LeftButton, {}, OnNode);
+         QMouseEvent Move(QEvent::MouseMove, BelowTheNodes, Tree->viewport()->mapToGlobal(BelowTheNodes), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(Tree->viewport(), &Move);
+         QTest::mouseRelease(Tree->viewport(), Qt::LeftButton, {}, BelowTheNodes);
+       }},
+      {"Ctrl with a click on the node", [&] { QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::ControlModifier, OnNode); }},
+      {"Ctrl+Space", [&] { QTest::keyClick(Tree, Qt::Key_Space, Qt::ControlModifier); }},
+    };
+    for (const TCase& Case : Cases)
+    {
+      Tree->setCurrentItem(Node);
+      Case.Do();
+      EXPECT_EQ(Node, Tree->currentItem()) << Case.What;
+      EXPECT_EQ(QList<QTreeWidgetItem*>{Node}, Tree->selectedItems()) << Case.What;
+      EXPECT_EQ(Form->Ui().FormTab, Form->Ui().EditPages->currentWidget()) << Case.What;
+    }
+  }
+
   TEST_F(MainFormTest, TheWindowComesBackAsLeftButItsPageGivesWayToTheEmptyState)
   {
     Form.reset();
@@ -742,5 +784,68 @@ namespace
     for (QWidget* Field : Form->GetTextFields())
       EXPECT_EQ(Qt::CustomContextMenu, Field->contextMenuPolicy()) << Text(Field->objectName());
     EXPECT_EQ(Qt::CustomContextMenu, Form->Ui().HTMLView->contextMenuPolicy());
+  }
+
+  // Opened from the keyboard (the menu bar then takes the keyboard), with the mouse or as the
+  // field's own menu, the Edit menu's commands follow the field that had the focus and act on it.
+  TEST_F(MainFormTest, TheEditMenuActsOnTheFieldThatHadTheFocusHoweverItIsOpened)
+  {
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->Ui().EditPages->setCurrentWidget(Form->Ui().FormTab);
+    QMenuBar* Bar = Form->Ui().MainMenu;
+    QLineEdit* Line = Form->Ui().TransLangFormCaptionEdit;
+    TRichEditEx* Rich = Form->Ui().FormNoteEdit;
+    struct TCase
+    {
+      const char* What;
+      QWidget* Field;
+      std::function<void()> Open;
+      QMenu* Menu;
+    };
+    const auto AltE = [](QWidget* Field) { return [Field] { QTest::keyClick(Field, Qt::Key_E, Qt::AltModifier); }; };
+    const auto AltThenE = [Line, Bar] {
+      QTest::keyClick(Line, Qt::Key_Alt);
+      EXPECT_TRUE(Bar->hasFocus());
+      QTest::keyClick(Bar, Qt::Key_E);
+    };
+    const auto ClickEdit = [this, Bar] {
+      QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(Form->Ui().EditMItem->menuAction()).center());
+    };
+    const auto ContextMenu = [](QWidget* Field) {
+      return [Field] {
+        QContextMenuEvent Event(QContextMenuEvent::Keyboard, QPoint(5, 5), Field->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(Field, &Event);
+      };
+    };
+    const TCase Cases[] = {
+      {"Alt+E in the translation", Line, AltE(Line), Form->Ui().EditMItem},
+      {"Alt+E in the note", Rich, AltE(Rich), Form->Ui().EditMItem},
+      {"a click on Edit", Line, ClickEdit, Form->Ui().EditMItem},
+      {"Alt, then E", Line, AltThenE, Form->Ui().EditMItem},
+      {"the translation's own menu", Line, ContextMenu(Line), Form->Ui().EditPopupMenu},
+    };
+    for (const TCase& Case : Cases)
+    {
+      Form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+      Line->setText("Hello");
+      Rich->setPlainText("Hello");
+      Case.Field->setFocus();
+      Line->selectAll();
+      Rich->selectAll();
+      QGuiApplication::clipboard()->setText("before");
+      QCoreApplication::processEvents();
+      Case.Open();
+      ASSERT_TRUE(QTest::qWaitFor([&Case] { return Case.Menu->isVisible(); })) << Case.What;
+      EXPECT_TRUE(Form->GetAction(TMainAction::EDIT_COPY)->isEnabled()) << Case.What;
+      QTest::keyClick(Case.Menu, Qt::Key_C);
+      EXPECT_TRUE(QTest::qWaitFor([&Case] { return !Case.Menu->isVisible(); })) << Case.What;
+      EXPECT_EQ("Hello", Text(QGuiApplication::clipboard()->text())) << Case.What;
+      // The field has the keyboard back, its selection kept.
+      EXPECT_TRUE(QTest::qWaitFor([&Case] { return Case.Field->hasFocus(); })) << Case.What;
+      EXPECT_EQ("Hello", Text(Line->selectedText())) << Case.What;
+    }
   }
 }

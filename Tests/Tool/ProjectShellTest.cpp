@@ -786,9 +786,11 @@ TEST_F(ProjectShellTest, TheDemoProjectOpensWithItsTree)
 TEST_F(ProjectShellTest, NavigationKeysWorkInTheTree)
 {
   Form->show();
-  ASSERT_TRUE(OpenProject(*Form, User));
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  ASSERT_TRUE(OpenProject(*Form, User));
+  // The progress window of the opening hands the keyboard back to the main window.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == Form->windowHandle(); }));
   Form->Ui().ProjectView->setFocus();
   Form->UpdateActions();
   QTest::keyClick(Form->Ui().ProjectView, Qt::Key_PageDown);

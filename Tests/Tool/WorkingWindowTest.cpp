@@ -7,16 +7,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
+#include "LargeProjectFile.h"
 #include "Components/Desktop/SettingsStore.h"
 #include "Components/Desktop/UiRecorder.h"
+#include "MainFormUi.h"
 #include "MainGUI.h"
 #include "ProgramIdentity.h"
 #include "ProgressGUI.h"
@@ -74,44 +83,6 @@ namespace
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       Progress::Pulse();
     }
-  }
-
-  // Forms with many components, each with a screenshot of random bytes: a file whose opening
-  // takes seconds in the tests' build.
-  void WriteLargeProject(const std::string& Path)
-  {
-    const int FORMS = 300;
-    const int COMPONENTS = 50;
-    Testing::TProjectFileBuilder Builder;
-    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Large project"));
-    std::string Images = "<Images>";
-    std::uint32_t Random = 1;
-    for (int f = 1; f <= FORMS; ++f)
-    {
-      std::string Picture(100000, '\0');
-      for (char& Byte : Picture)
-      {
-        Random = Random * 1103515245u + 12345u;
-        Byte = char(Random >> 16);
-      }
-      Images += "<Image ID=\"" + std::to_string(f) + "\" DataID=\"" + std::to_string(Builder.AddPicture(Picture)) +
-                "\"/>";
-    }
-    Builder.SetImages(Images + "</Images>");
-    int IDRef = 0;
-    const auto Ref = [&IDRef]() { return " IDRef=\"" + std::to_string(++IDRef) + "\""; };
-    for (int f = 1; f <= FORMS; ++f)
-    {
-      const std::string Image = " Image=\"" + std::to_string(f) + "\"";
-      std::string Form = "<Form" + Ref() + " ID=\"Form" + std::to_string(f) + "\"" + Image + "><Caption>Form</Caption>";
-      for (int c = 0; c < COMPONENTS; ++c)
-        Form += "<Component" + Ref() + " ID=\"C" + std::to_string(c) + "\" Type=\"TButton\"" + Image +
-                "><Caption>Open the file</Caption><Caption Lang=\"de\">Datei öffnen</Caption>"
-                "<Hint>Opens a file of the project</Hint><Comment>A button</Comment>"
-                "<ImageRect Left=\"1\" Top=\"2\" Right=\"30\" Bottom=\"40\"/></Component>";
-      Builder.AddForm(Form + "<ImageList" + Ref() + "><Image ID=\"" + std::to_string(f) + "\"/></ImageList></Form>");
-    }
-    Builder.Write(Path);
   }
 
   // Counts the paints of the main window and its children, and notes how many there were and
@@ -192,7 +163,7 @@ TEST_F(WorkingWindowTest, ProgressWindowIsPaintedBeforeTheWorkAndItsClipRunsOnTh
 TEST_F(WorkingWindowTest, OpeningALargeProjectShowsTheClipRunning)
 {
   const std::string Path = Folder.PathOf("Large.vtrf");
-  WriteLargeProject(Path);
+  Testing::WriteLargeProject(Path, 300);
   TMainForm Form;
   Form.show();
   TFramesShown Shown(*Form.GetProgressForm());
@@ -234,6 +205,81 @@ TEST_F(WorkingWindowTest, WhileWorkingTheMainWindowNeitherClosesNorOpensDropsNor
   EXPECT_EQ(Calls, std::vector<std::string>{"SaveChanges"});
   EXPECT_EQ(Frame.Opened, std::vector<std::string>{Folder.PathOf("Other.vtrf")});
   EXPECT_TRUE(Open->isEnabled());
+}
+
+TEST_F(WorkingWindowTest, InputWhileTheProgressWindowShowsIsDiscardedNotCarriedOutAfterTheWork)
+{
+  std::vector<std::string> Calls;
+  Testing::TRecordingFrame Frame(Calls);
+  TMainForm Form(Frame.StandIns());
+  Frame.RecordCommands(Form);
+  QTreeWidget* Tree = Form.Ui().ProjectView;
+  QTreeWidgetItem* Root = Testing::AddProjectViewNode(Form, nullptr, PROJECT_NODE);
+  QTreeWidgetItem* Node = Testing::AddProjectViewNode(Form, Root, FORM_NODE, 1);
+  Root->setExpanded(true);
+  Tree->setCurrentItem(Root);
+  Form.show();
+  QApplication::setActiveWindow(&Form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  Tree->setFocus();
+  Form.UpdateActions();
+  ASSERT_TRUE(Form.GetAction(TMainAction::GO_TO_NEXT_NODE)->isEnabled());
+  const QPoint OnNode = Tree->visualItemRect(Node).center();
+
+  Form.GetProgressForm()->BeginWork();
+  // A click on a node, a key and a command's shortcut, each as the window system hands them
+  // on, and the window manager's close, with pulses of the work between them.
+  QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, OnNode);
+  BusyWork(100);
+  QTest::keyClick(Tree, Qt::Key_Down);
+  QTest::keyClick(Tree, Qt::Key_PageDown);
+  BusyWork(100);
+  QCloseEvent Close;
+  QSpontaneKeyEvent::setSpontaneous(&Close);
+  QApplication::instance()->notify(Form.windowHandle(), &Close);
+  BusyWork(100);
+  Form.GetProgressForm()->EndWork();
+  QTest::qWait(200);
+  EXPECT_EQ(Root, Tree->currentItem());
+  EXPECT_TRUE(Frame.Executed.empty());
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_TRUE(Form.isVisible());
+
+  // Once the work is done, the same click acts.
+  QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, OnNode);
+  EXPECT_EQ(Node, Tree->currentItem());
+}
+
+// A box that the work shows, such as the error of a file that cannot be opened, takes the
+// user's answer while the progress window shows.
+TEST_F(WorkingWindowTest, ABoxShownDuringTheWorkTakesTheUsersAnswer)
+{
+  TMainForm Form;
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  Form.GetProgressForm()->BeginWork();
+  QMessageBox Box(QMessageBox::Question, "Save changes?", "Save?", QMessageBox::Yes | QMessageBox::No, &Form);
+  QTimer::singleShot(0, &Box, [&Box] {
+    Box.activateWindow();
+    QTest::mouseClick(Box.button(QMessageBox::No), Qt::LeftButton);
+  });
+  // A box that takes no answer is taken away, so that the test ends.
+  QTimer::singleShot(10000, &Box, [&Box] { Box.hide(); });
+  EXPECT_EQ(QMessageBox::No, Box.exec());
+  Form.GetProgressForm()->EndWork();
+}
+
+TEST_F(WorkingWindowTest, TheProgressWindowIsOwnedByTheMainWindowSoThatItStaysInFront)
+{
+  TMainForm Form;
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  TProgressForm& Progress = *Form.GetProgressForm();
+  Progress.BeginWork();
+  EXPECT_TRUE(Progress.isWindow());
+  ASSERT_NE(nullptr, Progress.windowHandle());
+  EXPECT_EQ(Form.windowHandle(), Progress.windowHandle()->transientParent());
+  Progress.EndWork();
 }
 
 TEST_F(WorkingWindowTest, TheMainWindowIsPaintedBeforeTheFileOfTheCommandLineOpens)

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "Errors/Hooks.h"
 #include "FileUtils/FileName.h"
@@ -21,6 +22,7 @@
 #include "SearchGUI.h"
 #include "ToolMain.h"
 #include "Translation/Form.h"
+#include "TreeNodes.h"
 
 namespace
 {
@@ -79,6 +81,17 @@ namespace
       return;
     }
     MainForm->close();
+  }
+
+  // Writes the selected node's place in the tree's full order (-1 for none) and whether the
+  // open project is modified to $VORLAIN_PROBE_OUT, then holds the project.
+  void WriteStateAndHold()
+  {
+    const QTreeWidgetItem* Selected = MainForm->Ui().ProjectView->currentItem();
+    const bool Modified = MainForm->GetDocument().IsOpen() && MainForm->GetDocument().GetProject().IsModified();
+    std::ofstream(Setting("VORLAIN_PROBE_OUT")) << "selected " << (Selected != nullptr ? AbsoluteIndex(Selected) : -1)
+                                                << "\nmodified " << (Modified ? "yes" : "no") << "\n";
+    HoldProjectUntilReleased(true);
   }
 
   // Tells that the window is up by the file $VORLAIN_PROBE_OUT.ready, waits for the file
@@ -192,6 +205,11 @@ namespace
       const std::string Title = MainForm->windowTitle().toStdString();
       std::ofstream(Setting("VORLAIN_PROBE_OUT")) << Title << "\n" << EditSaveAndClose();
       MainForm->close();
+    }
+    else if (Name == "state-after-work")
+    {
+      // Input that the work held back would be carried out now: the state is taken a second later.
+      QTimer::singleShot(1000, &WriteStateAndHold);
     }
     else if (Name == "reopen-add")
     {

@@ -7,11 +7,13 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QTextBrowser>
@@ -124,10 +126,15 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
     if (Child->acceptDrops())
       Child->installEventFilter(this);
   connect(MUi->ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::ProjectViewChange);
+  connect(MUi->ProjectView, &QTreeWidget::currentItemChanged, this, &TMainForm::KeepSelectedNodeSelected);
+  connect(MUi->ProjectView, &QTreeWidget::itemSelectionChanged, this, &TMainForm::KeepSelectedNodeSelected);
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::FocusChanged);
   std::vector<QWidget*> PopupOwners = GetTextFields();
   PopupOwners.push_back(MUi->HTMLView);
   for (QWidget* Field : PopupOwners)
+  {
+    // Its selection outlasts the menu bar's turn with the keyboard (eventFilter).
+    Field->installEventFilter(this);
     connect(Field, &QWidget::customContextMenuRequested, this, [this, Field](const QPoint& Position) {
       const QAbstractScrollArea* Area = qobject_cast<const QAbstractScrollArea*>(Field);
       const QPoint Global = Area != nullptr ? Area->viewport()->mapToGlobal(Position) : Field->mapToGlobal(Position);
@@ -135,6 +142,7 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
       UpdateActions();
       MUi->EditPopupMenu->popup(Global);
     });
+  }
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler([this](const std::exception_ptr& E) { ApplicationEventsException(E); });
 
@@ -148,7 +156,8 @@ TMainForm::TMainForm(TMainFormStandIns StandIns)
   RegisterTestFileCommands(*this, MCommands);
 
   BuildReopenMenu(*this);
-  MProgressForm = std::make_unique<TProgressForm>();
+  // Owned by this window, so that the window system keeps it in front of this one.
+  MProgressForm = std::make_unique<TProgressForm>(MATRIX_ANIMATION, this);
   ShowSelectedNode();
 
   MIdleUpdate.setInterval(100);
@@ -388,8 +397,9 @@ void TMainForm::FocusChanged(QWidget*, QWidget* Now)
 {
   if (Now != nullptr && IsTextField(Now) && isAncestorOf(Now))
     MEditTarget = Now;
-  // An open menu takes the keyboard without ending the edit the commands act on.
-  else if (Now != nullptr && qobject_cast<QMenu*>(Now->window()) == nullptr)
+  // The menu bar and an open menu take the keyboard without ending the edit the commands act
+  // on, however the menu was opened.
+  else if (Now != nullptr && Now != MUi->MainMenu && qobject_cast<QMenu*>(Now->window()) == nullptr)
     MEditTarget = nullptr;
 }
 
@@ -507,6 +517,16 @@ void TMainForm::dropEvent(QDropEvent* Event)
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Event->type() == QEvent::FocusOut && static_cast<const QFocusEvent*>(Event)->reason() == Qt::MenuBarFocusReason &&
+      IsTextField(qobject_cast<const QWidget*>(Watched)))
+  {
+    // The menu bar takes the keyboard while it is worked from the keyboard (Alt, a menu's
+    // letter). A field drops its selection when it loses the keyboard, except to a popup menu:
+    // the menu bar counts as one, so that the edit commands still find the selection.
+    QFocusEvent AsForAPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(Watched, &AsForAPopup);
+    return true;
+  }
   if (Watched == MUi->EditPages && Event->type() == QEvent::KeyPress)
   {
     // The page control would turn the page on Ctrl+Tab; only the program turns it.

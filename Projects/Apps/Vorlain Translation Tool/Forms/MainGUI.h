@@ -158,6 +158,8 @@ private:
   void GatherEditFacts(TActionFacts& Facts) const;
   QWidget* EditTarget() const;
   void FocusChanged(QWidget* Old, QWidget* Now);
+  // The tree shows as selected the node whose page is shown, whatever the user clicks.
+  void KeepSelectedNodeSelected();
 
   int SelectedIDRef(const char* Function, bool OfParent);
 

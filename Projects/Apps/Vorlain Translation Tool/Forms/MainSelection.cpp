@@ -93,6 +93,15 @@ void TMainForm::ProjectViewChange()
   ShowSelectedNode();
 }
 
+void TMainForm::KeepSelectedNodeSelected()
+{
+  // A click below the last node, or Ctrl with a click on the selected one, would leave the
+  // tree without a selection while the node's page stays shown and editable.
+  QTreeWidgetItem* Selected = MUi->ProjectView->currentItem();
+  if (Selected != nullptr && !Selected->isSelected())
+    Selected->setSelected(true);
+}
+
 void TMainForm::EditPagesChanging(bool& AllowChange)
 {
   AllowChange = false;

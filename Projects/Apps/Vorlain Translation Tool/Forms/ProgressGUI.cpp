@@ -1,5 +1,6 @@
 #include "ProgressGUI.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,6 +24,51 @@ namespace
   // messages wait for the message loop.
   const QEventLoop::ProcessEventsFlags NON_USER_EVENTS =
     QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+  // During work the user's input is taken too, only to be discarded (TProgressForm::eventFilter):
+  // input held back would be carried out once the work is done.
+  const QEventLoop::ProcessEventsFlags WORK_EVENTS = QEventLoop::ExcludeSocketNotifiers;
+
+  // What the user does to a window: pointing, typing, their shortcuts and menus, dragging and
+  // dropping, and asking the window system to close a window. The program's own close of a
+  // window is no input.
+  bool IsUserInput(const QEvent& Event)
+  {
+    switch (Event.type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      return true;
+    case QEvent::Close:
+      return Event.spontaneous();
+    default:
+      return false;
+    }
+  }
 }
 
 void ShowPainted(QWidget& Window)
@@ -40,8 +86,8 @@ void ShowPainted(QWidget& Window)
   Window.repaint();
 }
 
-TProgressForm::TProgressForm(const QString& AnimationName)
-  : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), MFrame(FIRST_FRAME),
+TProgressForm::TProgressForm(const QString& AnimationName, QWidget* Owner)
+  : QWidget(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), MFrame(FIRST_FRAME),
     MWorkDepth(0), MOuterPulseHandler(nullptr)
 {
   setObjectName("ProgressForm");
@@ -61,7 +107,10 @@ TProgressForm::TProgressForm(const QString& AnimationName)
 TProgressForm::~TProgressForm()
 {
   if (MWorkDepth > 0)
+  {
+    QCoreApplication::instance()->removeEventFilter(this);
     Progress::SetPulseHandler(MOuterPulseHandler);
+  }
 }
 
 int TProgressForm::CurrentFrame() const
@@ -73,6 +122,7 @@ void TProgressForm::BeginWork()
 {
   if (MWorkDepth++ > 0)
     return;
+  QCoreApplication::instance()->installEventFilter(this);
   ShowPainted(*this);
   MSinceEvents.start();
   MOuterPulseHandler = Progress::SetPulseHandler(this);
@@ -81,11 +131,24 @@ void TProgressForm::BeginWork()
 void TProgressForm::EndWork()
 {
   VORLAIN_INVARIANT(MWorkDepth>0, "No work to end.", "TProgressForm::EndWork");
-  if (--MWorkDepth > 0)
+  if (MWorkDepth > 1)
+  {
+    --MWorkDepth;
     return;
+  }
   Progress::SetPulseHandler(MOuterPulseHandler);
   MOuterPulseHandler = nullptr;
+  // The input that the window system still holds from the time of the work is taken and
+  // discarded while the window shows and the program still counts as working.
+  QGuiApplication::sync();
+  MWorkDepth = 0;
+  const bool HadTheKeyboard = windowHandle() != nullptr && QGuiApplication::focusWindow() == windowHandle();
   hide();
+  // The owner gets back the keyboard that the window took, as on the original platform; not
+  // every window system hands it back by itself.
+  if (HadTheKeyboard && parentWidget() != nullptr)
+    parentWidget()->activateWindow();
+  QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool TProgressForm::IsWorking() const
@@ -97,7 +160,7 @@ void TProgressForm::Pulse()
 {
   if (MSinceEvents.elapsed() < PULSE_INTERVAL_MS)
     return;
-  QCoreApplication::processEvents(NON_USER_EVENTS);
+  QCoreApplication::processEvents(WORK_EVENTS);
   MSinceEvents.start();
 }
 
@@ -114,6 +177,18 @@ void TProgressForm::ShowFrame(int Frame)
 void TProgressForm::NextFrame()
 {
   ShowFrame(MFrame == LAST_FRAME ? FIRST_FRAME : MFrame + 1);
+}
+
+bool TProgressForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // A box that the work shows (an error, a question) is modal: it takes the user's answer, and
+  // Qt itself keeps the input from every other window while it is up.
+  if (!IsUserInput(*Event) || QApplication::activeModalWidget() != nullptr)
+    return QWidget::eventFilter(Watched, Event);
+  // Refused as well as swallowed, so that no window closes: Qt closes a window whose close
+  // event comes back accepted.
+  Event->ignore();
+  return true;
 }
 
 void TProgressForm::closeEvent(QCloseEvent* Event)

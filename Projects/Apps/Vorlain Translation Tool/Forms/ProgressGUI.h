@@ -16,13 +16,14 @@ class QLabel;
 void ShowPainted(QWidget& Window);
 
 // "Working, please wait...": shown around long operations. Its animation loops over frames 1
-// to 26 while it shows; the user cannot close it, only the operation hides it.
+// to 26 while it shows; the user cannot close it, only the operation hides it. A window with an
+// Owner stays in front of it, as the window system keeps a dialog in front of its owner.
 class TProgressForm : public QWidget, private Progress::APulseHandler
 {
   Q_OBJECT
 
 public:
-  explicit TProgressForm(const QString& AnimationName = MATRIX_ANIMATION);
+  explicit TProgressForm(const QString& AnimationName = MATRIX_ANIMATION, QWidget* Owner = nullptr);
   ~TProgressForm() override;
 
   QLabel* Animate;
@@ -32,8 +33,9 @@ public:
 
   // Work that holds the program's thread runs between BeginWork and EndWork, which may nest.
   // The window is shown painted before the work starts; the work's pulses then keep the
-  // program's windows painted and the animation running, while the user's input waits until
-  // the work is done.
+  // program's windows painted and the animation running. The user's input to the program's
+  // windows while the window shows is discarded, a close request too: carried out after the
+  // work, it would act on whatever is then under the pointer or in focus.
   void BeginWork();
   void EndWork();
   bool IsWorking() const;
@@ -42,6 +44,7 @@ public:
   static constexpr int LAST_FRAME = 26;
 
 protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;

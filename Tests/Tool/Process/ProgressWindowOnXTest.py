@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The progress window on a real X server with a window manager.
+
+Writes a translator's file of 26,000 items and starts the tool's probe with it on the
+command line, on Xvfb with openbox. While the progress window ("Working, please wait...")
+shows, the test checks that the window manager knows it as owned by the main window
+(WM_TRANSIENT_FOR), clicks on the main window's tree, checks that the progress window stays
+above the main window in the window manager's stacking order, presses keys in the main window
+and closes it with Alt+F4 (openbox's close, which asks the window by WM_DELETE_WINDOW). Once the
+work is done none of it may act: the tree's root is still the selected node, the project is
+unmodified and the tool still runs, until the test lets it close; it then ends with exit code 0.
+
+Skips (exit code 77) when xvfb-run, Xvfb, xauth, openbox, xdotool, xprop or xwininfo is
+missing. With VORLAIN_TEST_SCREENSHOTS naming a folder, the screen after the click is copied
+there as an XWD picture (Xvfb's own frame buffer, not a picture the server paints anew).
+
+Usage: ProgressWindowOnXTest.py <ToolProbe> <WriteLargeProject>
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TOOLS = ["xvfb-run", "Xvfb", "xauth", "openbox", "xdotool", "xprop", "xwininfo"]
+# Forms of 52 items each: 26,000 items, so that the opening outlasts the test's input.
+FORMS = 500
+# Generous: the sanitizer build on a loaded machine is slow.
+START_DEADLINE = 180
+WORK_DEADLINE = 400
+END_DEADLINE = 60
+PROGRESS_TITLE = "Working, please wait..."
+
+
+class Failure(Exception):
+    pass
+
+
+def run(*command, timeout=30):
+    return subprocess.run(command, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                          timeout=timeout).stdout
+
+
+def wait_for(what, test, deadline, probe=None):
+    """Polls test until it returns a true value, which it returns; fails at the deadline or
+    when the probe has ended."""
+    end = time.monotonic() + deadline
+    while True:
+        value = test()
+        if value:
+            return value
+        if probe is not None and probe.poll() is not None:
+            raise Failure(f"the tool ended (exit code {probe.returncode}) while waiting for {what}")
+        if time.monotonic() > end:
+            raise Failure(f"no {what} within {deadline} s")
+        time.sleep(0.1)
+
+
+def window_manager_runs():
+    try:
+        return "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+    except subprocess.CalledProcessError:
+        return False
+
+
+def visible_windows(pid):
+    try:
+        return [int(w) for w in run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()]
+    except subprocess.CalledProcessError:
+        return []
+
+
+def title(window):
+    try:
+        return run("xdotool", "getwindowname", str(window)).strip()
+    except subprocess.CalledProcessError:
+        return ""
+
+
+def is_viewable(window):
+    try:
+        return "IsViewable" in run("xwininfo", "-id", str(window))
+    except subprocess.CalledProcessError:
+        return False
+
+
+def stacking():
+    """The client windows from bottom to top, as the window manager stacks them."""
+    line = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    return [int(w.strip(), 16) for w in line.split("#", 1)[1].split(",")] if "#" in line else []
+
+
+def transient_for(window):
+    line = run("xprop", "-id", str(window), "WM_TRANSIENT_FOR")
+    return int(line.split("#", 1)[1].strip(), 16) if "#" in line else None
+
+
+def geometry(window):
+    values = dict(l.split("=", 1) for l in run("xdotool", "getwindowgeometry", "--shell", str(window)).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def check_progress_in_front(progress, main, moment, work_may_have_ended=False):
+    order = stacking()
+    if work_may_have_ended and progress not in order:
+        return
+    if progress not in order or main not in order:
+        raise Failure(f"{moment}: the window manager does not list both windows: {order}")
+    if order.index(progress) < order.index(main):
+        raise Failure(f"{moment}: the main window is stacked above the progress window")
+
+
+def on_display(probe_program, writer, folder):
+    project = os.path.join(folder, "Large.vtrf")
+    run(writer, project, str(FORMS), timeout=600)
+    for name in ("runtime", "work", "data", "config"):
+        os.mkdir(os.path.join(folder, name), 0o700)
+    out = os.path.join(folder, "state")
+    release = os.path.join(folder, "release")
+
+    window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    probe = None
+    try:
+        wait_for("window manager", window_manager_runs, START_DEADLINE)
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", VORLAIN_PROBE="state-after-work",
+                           VORLAIN_PROBE_OUT=out, VORLAIN_PROBE_RELEASE=release,
+                           VORLAIN_SETTINGS=os.path.join(folder, "settings.ini"),
+                           VORLAIN_TEST_UI_LOG=os.path.join(folder, "ui.log"),
+                           XDG_RUNTIME_DIR=os.path.join(folder, "runtime"), TMP=os.path.join(folder, "work"),
+                           XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                           # Qt's own allocations on X (its D-Bus link) live until the process
+                           # ends; they are no finding of this test.
+                           ASAN_OPTIONS="detect_leaks=0")
+        probe = subprocess.Popen([probe_program, project, "/NS"], env=environment)
+
+        def progress_shown():
+            return [w for w in visible_windows(probe.pid) if title(w) == PROGRESS_TITLE]
+
+        progress = wait_for("progress window", progress_shown, START_DEADLINE, probe)[0]
+        others = [w for w in visible_windows(probe.pid) if w != progress]
+        if len(others) != 1:
+            raise Failure(f"expected the main window beside the progress window, found {others}")
+        main = others[0]
+        if transient_for(progress) != main:
+            raise Failure("the progress window is not owned by the main window (WM_TRANSIENT_FOR)")
+        check_progress_in_front(progress, main, "when the work began")
+
+        # A click on the tree, left in the window, below the middle: a form's node once the
+        # tree is built.
+        x, y, width, height = geometry(main)
+        run("xdotool", "mousemove", "--sync", str(x + 100), str(y + height * 11 // 20), "click", "1")
+        time.sleep(0.2)
+        check_progress_in_front(progress, main, "after a click on the main window")
+        shots = os.environ.get("VORLAIN_TEST_SCREENSHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            shutil.copyfile(os.path.join(folder, "fb", "Xvfb_screen0"),
+                            os.path.join(shots, "AfterClickOnMainWindow.xwd"))
+        wait_for("main window focused by the click",
+                 lambda: run("xdotool", "getactivewindow").strip() == str(main), START_DEADLINE, probe)
+        run("xdotool", "key", "--delay", "20", "Down", "Down", "x", "Return")
+        run("xdotool", "key", "alt+F4")
+        if not is_viewable(progress):
+            raise Failure("the work ended before the test's input was made: the test proves nothing")
+        check_progress_in_front(progress, main, "after keys and Alt+F4", work_may_have_ended=True)
+
+        wait_for("state after the work", lambda: os.path.exists(out) and os.path.getsize(out) > 0, WORK_DEADLINE,
+                 probe)
+        with open(out) as f:
+            state = dict(line.split(" ", 1) for line in f.read().splitlines())
+        if state.get("selected") != "0":
+            raise Failure(f"input made during the work selected node {state.get('selected')} afterwards")
+        if state.get("modified") != "no":
+            raise Failure("input made during the work modified the project afterwards")
+        if is_viewable(progress):
+            raise Failure("the progress window still shows after the work")
+
+        open(release, "w").close()
+        code = probe.wait(timeout=END_DEADLINE)
+        if code != 0:
+            raise Failure(f"the tool ended with exit code {code}")
+        return 0
+    except Failure as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+        return 1
+    finally:
+        if probe is not None and probe.poll() is None:
+            probe.kill()
+            probe.wait()
+        window_manager.terminate()
+        window_manager.wait()
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "--on-display":
+        return on_display(sys.argv[2], sys.argv[3], sys.argv[4])
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        print("SKIPPED: missing " + ", ".join(missing), file=sys.stderr)
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="vorlain-x-") as folder:
+        os.mkdir(os.path.join(folder, "fb"))
+        server = f"-screen 0 1280x1024x24 -fbdir {os.path.join(folder, 'fb')}"
+        return subprocess.run(["xvfb-run", "-a", "-s", server, sys.executable, os.path.abspath(__file__),
+                               "--on-display", sys.argv[1], sys.argv[2], folder]).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
