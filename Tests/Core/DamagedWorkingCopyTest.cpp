@@ -51,17 +51,6 @@ namespace
     return Reopened->GetForm(0)->GetCaption("de");
   }
 
-  // Sets the file's modification time a second on: the kernel's clock is coarse, so a change
-  // right after the tool's own write may keep the time that write left.
-  void MoveTimeOn(const std::string& Path)
-  {
-    struct stat Status;
-    ASSERT_EQ(stat(Path.c_str(), &Status), 0);
-    struct timespec Times[2] = {Status.st_atim, Status.st_mtim};
-    Times[1].tv_sec += 1;
-    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
-  }
-
   void WriteAt(const std::string& Path, off_t Position, const std::string& Bytes, int Flags)
   {
     const int Handle = open(Path.c_str(), O_WRONLY | Flags);
@@ -85,13 +74,13 @@ namespace
     {"a block zeroed in place",
      [](const std::string& Path) {
        WriteAt(Path, 4096, std::string(4096, '\0'), 0);
-       MoveTimeOn(Path);
+       Testing::MoveModificationTimeOn(Path);
      },
      true},
     {"replaced in place by another file",
      [](const std::string& Path) {
        WriteAt(Path, 0, std::string(5000, 'x'), O_TRUNC);
-       MoveTimeOn(Path);
+       Testing::MoveModificationTimeOn(Path);
      },
      true},
     {"deleted", [](const std::string& Path) { ASSERT_EQ(unlink(Path.c_str()), 0); }, false},

@@ -676,17 +676,6 @@ namespace
     bool Changed;
   };
 
-  // Sets the file's modification time a second past the one it has: the kernel's clock is
-  // coarse, so a change right after the object's own may keep its time.
-  void MoveTimeOn(const std::string& Path)
-  {
-    struct stat Status;
-    ASSERT_EQ(stat(Path.c_str(), &Status), 0);
-    struct timespec Times[2] = {Status.st_atim, Status.st_mtim};
-    Times[1].tv_sec += 1;
-    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
-  }
-
   const TElsewhereCase ELSEWHERE_CASES[] = {
     {"untouched", [](const std::string&) {}, false},
     {"truncated", [](const std::string& Path) { ASSERT_EQ(truncate(Path.c_str(), 3000), 0); }, true},
@@ -696,7 +685,7 @@ namespace
        Stream.seekp(100);
        Stream.write(std::string(4096, '\0').data(), 4096);
        Stream.close();
-       MoveTimeOn(Path);
+       Testing::MoveModificationTimeOn(Path);
      },
      true},
     {"deleted", [](const std::string& Path) { ASSERT_EQ(unlink(Path.c_str()), 0); }, false},

@@ -55,7 +55,7 @@ TEST_F(RunningFlags, ARaisedFlagIsSeenAndItsFileIsReadableAsItsFolderNeeds)
   {
     const mode_t OldMask = umask(Mask);
     const std::string Suffix = std::to_string(Mask);
-    for (const std::pair<std::string, mode_t> Flag :
+    for (const std::pair<std::string, mode_t>& Flag :
          {std::make_pair("LocalFlag" + Suffix, mode_t(0600)), std::make_pair("Global\\GlobalFlag" + Suffix, mode_t(0644))})
     {
       const std::string& Name = Flag.first;

@@ -1,6 +1,8 @@
 #include "Support/ScratchFolder.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -113,5 +115,14 @@ namespace Testing
     for (std::filesystem::directory_iterator Entry(Folder, Error), End; !Error && Entry != End; Entry.increment(Error))
       Names.insert(Entry->path().filename().string());
     return Names;
+  }
+
+  void MoveModificationTimeOn(const std::string& Path)
+  {
+    struct stat Status;
+    ASSERT_EQ(stat(Path.c_str(), &Status), 0) << Path;
+    struct timespec Times[2] = {Status.st_atim, Status.st_mtim};
+    Times[1].tv_sec += 1;
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0) << Path;
   }
 }

@@ -52,6 +52,10 @@ namespace Testing
   std::string PatternBytes(std::size_t n, unsigned Seed = 1);
   // The names in a folder; none when it cannot be read.
   std::set<std::string> FilesIn(const std::string& Folder);
+  // Sets the file's modification time a second past the one it has, so that a change made in
+  // the same coarse kernel clock tick as a program's own write still shows; fails the running
+  // test when the time cannot be set.
+  void MoveModificationTimeOn(const std::string& Path);
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "Platform/FaultInjection.h"
+#include "Platform/FileStatus.h"
 #include "Platform/LastError.h"
 #include "Platform/RetryOnSignal.h"
 
@@ -219,11 +220,7 @@ namespace Platform
       CaptureLastError();
       return false;
     }
-    Identity.Device = Status.st_dev;
-    Identity.Inode = Status.st_ino;
-    Identity.Size = Status.st_size;
-    Identity.ModifiedSeconds = Status.st_mtim.tv_sec;
-    Identity.ModifiedNanoseconds = Status.st_mtim.tv_nsec;
+    Identity = IdentityOfStatus(Status);
     return true;
   }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/FaultInjection.h"
+#include "Platform/FileStatus.h"
 #include "Platform/LastError.h"
 #include "Platform/RetryOnSignal.h"
 
@@ -183,11 +184,7 @@ namespace Platform
       CaptureLastError();
       return false;
     }
-    Identity.Device = Status.st_dev;
-    Identity.Inode = Status.st_ino;
-    Identity.Size = Status.st_size;
-    Identity.ModifiedSeconds = Status.st_mtim.tv_sec;
-    Identity.ModifiedNanoseconds = Status.st_mtim.tv_nsec;
+    Identity = IdentityOfStatus(Status);
     return true;
   }
 

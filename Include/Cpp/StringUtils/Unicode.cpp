@@ -248,48 +248,45 @@ namespace Unicode
     {
       return CodePoint > 0xFFFF || IsXMLCharacter(static_cast<char16_t>(CodePoint));
     }
+
+    // Text with each byte that starts no UTF-8 sequence replaced by Invalid, and each
+    // character for which Keep answers false left out.
+    std::string MapSequences(const std::string& Text, const char* Invalid, bool (*Keep)(unsigned long))
+    {
+      std::string Mapped;
+      Mapped.reserve(Text.size());
+      std::size_t Position = 0;
+      while (Position < Text.size())
+      {
+        unsigned long CodePoint = 0;
+        const std::size_t Length = DecodeSequence(Text, Position, CodePoint);
+        if (Length == 0)
+        {
+          Mapped += Invalid;
+          ++Position;
+          continue;
+        }
+        if (Keep(CodePoint))
+          Mapped.append(Text, Position, Length);
+        Position += Length;
+      }
+      return Mapped;
+    }
+
+    bool AnyCodePoint(unsigned long)
+    {
+      return true;
+    }
   }
 
   std::string KeepXMLCharacters(const std::string& Text)
   {
-    std::string Clean;
-    Clean.reserve(Text.size());
-    std::size_t Position = 0;
-    while (Position < Text.size())
-    {
-      unsigned long CodePoint = 0;
-      const std::size_t Length = DecodeSequence(Text, Position, CodePoint);
-      if (Length == 0)
-      {
-        Clean += '?';
-        ++Position;
-        continue;
-      }
-      if (IsXMLCodePoint(CodePoint))
-        Clean.append(Text, Position, Length);
-      Position += Length;
-    }
-    return Clean;
+    return MapSequences(Text, "?", IsXMLCodePoint);
   }
 
   std::string ReadableText(const std::string& Text)
   {
-    std::string Readable;
-    Readable.reserve(Text.size());
-    std::size_t Position = 0;
-    while (Position < Text.size())
-    {
-      unsigned long CodePoint = 0;
-      const std::size_t Length = DecodeSequence(Text, Position, CodePoint);
-      if (Length == 0)
-      {
-        Readable += "\xEF\xBF\xBD";
-        ++Position;
-        continue;
-      }
-      Readable.append(Text, Position, Length);
-      Position += Length;
-    }
-    return Readable;
+    // U+REPLACEMENT CHARACTER, as file names that are no UTF-8 are commonly shown.
+    return MapSequences(Text, "\xEF\xBF\xBD", AnyCodePoint);
   }
 }
