@@ -173,16 +173,12 @@ namespace
   };
 
   // The bytes of a small project with one form, its German caption not yet translated.
-  std::string DemoBytes(const Testing::TScratchFolder& Scratch)
+  std::string DemoBytes()
   {
     Testing::TProjectFileBuilder Builder;
     Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
     Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
-    const std::string Path = Scratch.PathOf("demo.bytes");
-    Builder.WithCheckSum().Write(Path);
-    const std::string Bytes = Testing::ReadWholeFile(Path);
-    std::remove(Path.c_str());
-    return Bytes;
+    return Builder.WithCheckSum().Build().GetBytes();
   }
 
   // The German caption of the form in the file at Path, opened as the tool opens it.
@@ -431,11 +427,8 @@ namespace
   {
     const std::string Probe = InstallProbe(true);
     const std::string Latin = Scratch.PathOf("lat\xE9in.vtrf");
-    Testing::TProjectFileBuilder Builder;
-    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
-    Builder.WithCheckSum().Write(Latin);
-    const std::string Before = Testing::ReadWholeFile(Latin);
+    const std::string Before = DemoBytes();
+    Testing::WriteWholeFile(Latin, Before);
     const std::string Output = Scratch.PathOf("out");
     QProcessEnvironment Settings = Environment("title-edit-save");
     Settings.insert("VORLAIN_PROBE_OUT", QString::fromStdString(Output));
@@ -570,7 +563,7 @@ namespace
     if (geteuid() != 0)
       GTEST_SKIP() << "only root can start the program as another user";
     const std::string Probe = InstallProbe(true);
-    const std::string Bytes = DemoBytes(Scratch);
+    const std::string Bytes = DemoBytes();
     for (const TUnprivilegedCase& Case : UNPRIVILEGED_CASES)
     {
       SCOPED_TRACE(Case.Name);
@@ -602,7 +595,7 @@ namespace
   TEST_F(ToolProcessTest, SavingKeepsTheUsersFileAsItIs)
   {
     const std::string Probe = InstallProbe(true);
-    const std::string Bytes = DemoBytes(Scratch);
+    const std::string Bytes = DemoBytes();
     for (const TSaveCase& Case : SAVE_CASES)
     {
       SCOPED_TRACE(Case.Name);

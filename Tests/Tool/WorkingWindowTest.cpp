@@ -31,7 +31,6 @@
 #include "ProgressGUI.h"
 #include "ProjectShell.h"
 #include "RecordingFrame.h"
-#include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Utils/Progress.h"

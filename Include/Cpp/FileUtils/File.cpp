@@ -147,7 +147,7 @@ namespace FileUtils
       BeforeChange();
       const bool Done =
         Platform::WriteFileAt(Handle, WriteBuffer.data(), MUsedWriteBuffer, WriteBufferPosition, Written) &&
-        Written == DWORD(MUsedWriteBuffer);
+        Written == MUsedWriteBuffer;
       static_cast<void>(AfterChange());
       if (!Done)
         return false;

@@ -220,6 +220,7 @@ namespace Platform
     // Linux's own limit of links followed in one path (MAXSYMLINKS).
     const int MAX_LINKS = 40;
     std::string Current = Path;
+    std::vector<char> Buffer(PATH_MAX);
     for (int Followed = 0; Followed <= MAX_LINKS; ++Followed)
     {
       struct stat Status;
@@ -228,7 +229,6 @@ namespace Platform
         Target = Current;
         return true;
       }
-      std::vector<char> Buffer(PATH_MAX);
       const ssize_t Length = readlink(Current.c_str(), Buffer.data(), Buffer.size());
       if (Length < 0)
       {

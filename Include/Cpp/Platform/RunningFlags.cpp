@@ -23,10 +23,15 @@ namespace Platform
     const mode_t GLOBAL_FLAG_MODE = 0644;
     const mode_t USER_FLAG_MODE = 0600;
 
-    int OpenLockFile(const std::string& Path, mode_t Mode)
+    bool IsGlobal(const std::string& Name)
+    {
+      return Name.compare(0, sizeof(GLOBAL_PREFIX) - 1, GLOBAL_PREFIX) == 0;
+    }
+
+    int OpenLockFile(const std::string& Path, bool Global)
     {
       const int Flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-      int Descriptor = open(Path.c_str(), Flags | O_CREAT | O_EXCL, Mode);
+      int Descriptor = open(Path.c_str(), Flags | O_CREAT | O_EXCL, Global ? GLOBAL_FLAG_MODE : USER_FLAG_MODE);
       const bool Created = Descriptor >= 0;
       if (!Created && errno == EEXIST)
         Descriptor = open(Path.c_str(), Flags);
@@ -48,19 +53,10 @@ namespace Platform
         close(Descriptor);
         return -1;
       }
-      // The umask would keep other users from opening the global flag to test it. The mode
-      // only ever widens to Mode, which the private flag was created with already.
-      if (Created && Mode == GLOBAL_FLAG_MODE)
-        fchmod(Descriptor, Mode);
+      // The umask would keep other users from opening the global flag to test it.
+      if (Created && Global)
+        fchmod(Descriptor, GLOBAL_FLAG_MODE);
       return Descriptor;
-    }
-  }
-
-  namespace
-  {
-    bool IsGlobal(const std::string& Name)
-    {
-      return Name.compare(0, sizeof(GLOBAL_PREFIX) - 1, GLOBAL_PREFIX) == 0;
     }
   }
 
@@ -91,7 +87,7 @@ namespace Platform
     const std::string Path = RunningFlagFileName(Name);
     if (Path.empty())
       return false;
-    const int Descriptor = OpenLockFile(Path, IsGlobal(Name) ? GLOBAL_FLAG_MODE : USER_FLAG_MODE);
+    const int Descriptor = OpenLockFile(Path, IsGlobal(Name));
     if (Descriptor < 0)
       return false;
     if (flock(Descriptor, LOCK_SH | LOCK_NB) != 0)

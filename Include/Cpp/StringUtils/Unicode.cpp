@@ -286,7 +286,7 @@ namespace Unicode
 
   std::string ReadableText(const std::string& Text)
   {
-    // U+REPLACEMENT CHARACTER, as file names that are no UTF-8 are commonly shown.
+    // U+FFFD REPLACEMENT CHARACTER, as file names that are no UTF-8 are commonly shown.
     return MapSequences(Text, "\xEF\xBF\xBD", AnyCodePoint);
   }
 }

@@ -63,7 +63,7 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::Close()
   {
-    if (!MDamage.empty())
+    if (IsDamaged())
       return;
     if (!Save())
       Translation::OutOfDiskSpace();
@@ -92,7 +92,7 @@ namespace TranslationImpl
   {
     if (MDamage.empty() && MFile->IsChangedElsewhere())
       MDamage = "Another program has changed the file \"" + MFile->GetFileName().GetFullPath() + "\".";
-    if (!MDamage.empty())
+    if (IsDamaged())
       Translation::DamagedProject(MDamage);
   }
 
@@ -253,7 +253,7 @@ namespace TranslationImpl
   void TTranslationProjectImpl::WriteHeader()
   {
     // Rule 8: edits still change the values, but no longer the file.
-    if (!MDamage.empty())
+    if (IsDamaged())
       return;
     if (!MHeader->WriteToFile(MFile.get(), 0))
       Translation::OutOfDiskSpace();
@@ -273,7 +273,7 @@ namespace TranslationImpl
     MCheckSum = 0;
     // The status reaches the disk before anything else is written (rule 1); a damaged file
     // is not written at all (rule 8).
-    if (!MDamage.empty())
+    if (IsDamaged())
       return;
     WriteHeader();
     MFile->Flush();

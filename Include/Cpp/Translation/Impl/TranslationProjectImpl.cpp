@@ -130,7 +130,7 @@ namespace TranslationImpl
     // UNSAVED, or INVALID when a write broke off), so neither a false result nor an exception
     // changes what happens next. A file whose write broke off earlier keeps its INVALID status
     // and is not written again (rule 6 of saving), nor is a damaged one (rule 8).
-    if (MUnsaved && MInvalidCounter == 0 && MDamage.empty())
+    if (MUnsaved && MInvalidCounter == 0 && !IsDamaged())
     {
       try
       {

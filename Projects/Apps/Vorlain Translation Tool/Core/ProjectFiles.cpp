@@ -479,11 +479,15 @@ bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName&
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
-  const std::string Reopen = "\nClose it (open another file or exit) and open it again to go on from there.";
+  const auto ShowDamaged = [&Project] {
+    ShowError(DamagedWorkingCopy(Project) +
+                "\nClose it (open another file or exit) and open it again to go on from there.",
+              SAVE_CAPTION);
+  };
   // Rule 10.
   if (Project.IsDamaged())
   {
-    ShowError(DamagedWorkingCopy(Project) + Reopen, SAVE_CAPTION);
+    ShowDamaged();
     return false;
   }
   if (!FileUtils::PathExists(Target))
@@ -498,7 +502,7 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
   }
   catch (const Translation::EDamagedProject&)
   {
-    ShowError(DamagedWorkingCopy(Project) + Reopen, SAVE_CAPTION);
+    ShowDamaged();
     return false;
   }
   catch (const Translation::EUnsoundCopy& E)
@@ -514,7 +518,7 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
   catch (const Translation::EDamagedProject&)
   {
     // The user's file holds this save already; only the working copy cannot follow.
-    ShowError(DamagedWorkingCopy(Project) + Reopen, SAVE_CAPTION);
+    ShowDamaged();
   }
   return true;
 }
