@@ -78,6 +78,11 @@ namespace Desktop
         Box.setDefaultButton(QMessageBox::Yes);
         Box.setEscapeButton(QMessageBox::No);
         break;
+      case TButtons::NoYes:
+        Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        Box.setDefaultButton(QMessageBox::No);
+        Box.setEscapeButton(QMessageBox::No);
+        break;
       case TButtons::YesNoCancel:
         Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         Box.setDefaultButton(QMessageBox::Yes);

@@ -27,7 +27,9 @@ namespace Desktop
     Ok,
     OkCancel,
     YesNo,
-    YesNoCancel
+    YesNoCancel,
+    // Yes and No, for a question whose hurried Enter must not destroy anything.
+    NoYes
   };
 
   enum class TAnswer

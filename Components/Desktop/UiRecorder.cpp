@@ -30,7 +30,18 @@ namespace Desktop
 
     TAnswer DefaultAnswer(TButtons Buttons)
     {
-      return Buttons == TButtons::YesNo || Buttons == TButtons::YesNoCancel ? TAnswer::Yes : TAnswer::Ok;
+      switch (Buttons)
+      {
+        case TButtons::YesNo:
+        case TButtons::YesNoCancel:
+          return TAnswer::Yes;
+        case TButtons::NoYes:
+          return TAnswer::No;
+        case TButtons::Ok:
+        case TButtons::OkCancel:
+          break;
+      }
+      return TAnswer::Ok;
     }
   }
 
@@ -62,6 +73,8 @@ namespace Desktop
         return "yes-no";
       case TButtons::YesNoCancel:
         return "yes-no-cancel";
+      case TButtons::NoYes:
+        return "no-yes";
       case TButtons::Ok:
         break;
     }

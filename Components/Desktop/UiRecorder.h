@@ -12,8 +12,8 @@
 namespace Desktop
 {
   // A desktop that shows nothing: it keeps every request and answers from a script. A box
-  // without a scripted answer gets its default button (the first), a file dialog without a
-  // scripted file is cancelled. With a log file, each request is also appended to it as one
+  // without a scripted answer gets its default button, a file dialog without a scripted
+  // file is cancelled. With a log file, each request is also appended to it as one
   // line of tab-separated fields (tab, carriage return, line feed and backslash written as \t,
   // \r, \n and \\), in one write, so the records of two programs that share the log stay whole:
   //   box      <icon> <buttons> <caption> <text> <answer>

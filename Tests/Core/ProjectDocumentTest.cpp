@@ -1,5 +1,3 @@
-#include <deque>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +8,7 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "FileUtils/FileUtils.h"
 #include "ProjectDocument.h"
+#include "ToolProjects.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
@@ -37,42 +36,6 @@ namespace
                     "<Version Value=\"1\"/></Component><ImageList IDRef=\"7\"/></Form>");
     Builder.Write(Path);
   }
-
-  // The tree as a record: each node's text by its node ID.
-  class TRecordSink : public AProjectTreeSink
-  {
-  public:
-    TNode AddNode(TNode Parent, const std::string& Text, int Data, TNodeImage) override
-    {
-      MNodes.push_back({Text, Data, 0});
-      if (Parent != nullptr)
-        ++static_cast<TRecord*>(Parent)->Children;
-      IDs[Text] = Data;
-      return &MNodes.back();
-    }
-
-    void DeleteNode(TNode Node) override
-    {
-      IDs.erase(static_cast<TRecord*>(Node)->Text);
-    }
-
-    int ChildCount(TNode Node) const override
-    {
-      return static_cast<TRecord*>(Node)->Children;
-    }
-
-    std::map<std::string, int> IDs;
-
-  private:
-    struct TRecord
-    {
-      std::string Text;
-      int Data;
-      int Children;
-    };
-
-    std::deque<TRecord> MNodes;
-  };
 
   class ProjectDocumentTest : public testing::Test
   {
@@ -117,7 +80,7 @@ namespace
     Desktop::TScopedUiRecorder Ui;
     std::string User;
     TProjectDocument Document;
-    TRecordSink Tree;
+    Testing::TRecordSink Tree;
     std::vector<int> Announced;
   };
 }

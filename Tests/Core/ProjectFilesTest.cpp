@@ -461,7 +461,7 @@ TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
                             "here.\nDo you want to overwrite it?");
       EXPECT_EQ(Box.Caption, "Save Translator's File");
       EXPECT_EQ(Box.Icon, TIcon::Warning);
-      EXPECT_EQ(Box.Buttons, Desktop::TButtons::YesNo);
+      EXPECT_EQ(Box.Buttons, Desktop::TButtons::NoYes);
       CaseUi->AnswerNextBox(Desktop::TAnswer::Yes);
       EXPECT_TRUE(MayOverwriteUserFile(&Lock, Path));
     }

@@ -723,20 +723,34 @@ TEST_F(FileTest, AChangeByAnotherProgramIsToldEvenAfterOwnWrites)
   }
 }
 
-TEST_F(FileTest, AFailingReadLeavesNoCacheBehind)
+TEST_F(FileTest, AFailingReadNamesTheSystemsReasonAndLeavesNoCacheBehind)
 {
   const std::string Original = PatternBytes(30000, 20);
   const std::string Path = MakeFile(Original);
   TFile File(Path, TFile::READ, TFile::SHARE_READ);
+  // Through the cache and past it.
   for (std::int64_t n : {10, 5000})
   {
     {
       Platform::TFaultInjection Faults;
       Faults.FailNth(Platform::FAULT_READ, 1);
       std::vector<char> Buffer(static_cast<size_t>(n));
-      EXPECT_FILE_ERROR(File.Read(100, Buffer.data(), n), Path, "Tried to read past end of file.");
+      EXPECT_FILE_ERROR(File.Read(100, Buffer.data(), n), Path, "Input/output error");
     }
     EXPECT_EQ(Original.substr(100, 10), Read(File, 100, 10));
+  }
+}
+
+TEST_F(FileTest, AReadThatEndsEarlyBecauseTheFileShrankRunsPastTheEnd)
+{
+  const std::string Path = MakeFile(PatternBytes(30000, 20));
+  TFile File(Path, TFile::READ, TFile::SHARE_READ);
+  // Another program cuts the file short; this object still believes the old size.
+  ASSERT_EQ(0, truncate(Path.c_str(), 1000));
+  for (std::int64_t n : {10, 5000})
+  {
+    std::vector<char> Buffer(static_cast<size_t>(n));
+    EXPECT_FILE_ERROR(File.Read(20000, Buffer.data(), n), Path, "Tried to read past end of file.");
   }
 }
 

@@ -625,7 +625,7 @@ TEST_F(ProjectShellTest, AFileReplacedBehindTheToolIsOverwrittenOnlyWhenTheUserS
   EXPECT_FALSE(SaveProject(*Form));
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Text, Question);
-  EXPECT_EQ(Ui->GetBoxes()[0].Buttons, Desktop::TButtons::YesNo);
+  EXPECT_EQ(Ui->GetBoxes()[0].Buttons, Desktop::TButtons::NoYes);
 
   Ui->ChooseNextFile(User);
   Ui->AnswerNextBox(TAnswer::No);

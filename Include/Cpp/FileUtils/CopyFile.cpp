@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "Platform/File.h"
+#include "Platform/LastError.h"
 #include "Utils/Tracker.h"
 
 namespace FileUtils
@@ -24,11 +26,19 @@ namespace FileUtils
       return Target;
     }
 
-    // False when the disk is full; the errors of the files pass on.
+    // False when the disk is full: any other refusal of the target is raised with the
+    // system's reason, as the errors of the files pass on.
+    bool FullOrRaise(const TFile& Target)
+    {
+      if (!Platform::IsOutOfDiskSpace(Platform::GetLastError()))
+        RaiseFileSystemError(Target.GetFileName());
+      return false;
+    }
+
     bool CopyContent(TFile& Source, TFile& Target, std::int64_t Size, Progress::TProgress& Progress)
     {
       if (!Target.SetSize(Size))
-        return false;
+        return FullOrRaise(Target);
       Progress.Step(Size);
       Source.SetPosition(0);
       const std::unique_ptr<char[]> Buffer(new char[ChunkSize]);
@@ -38,7 +48,7 @@ namespace FileUtils
         Source.Read(Buffer.get(), Length);
         Progress.Step(2 * Length);
         if (!Target.Write(Buffer.get(), Length))
-          return false;
+          return FullOrRaise(Target);
         Progress.Step(2 * Length);
         Done += Length;
       }

@@ -104,6 +104,17 @@ namespace FileUtils
       InvalidOp(GetLastErrorText());
     }
 
+    // Reads exactly n bytes at At: a read the system refuses raises its reason, one that
+    // ends early (the file shrank under this object) runs past the end.
+    void ReadAt(void* Buffer, int64 n, int64 At) const
+    {
+      int64 Done = 0;
+      if (!Platform::ReadFileAt(Handle, Buffer, n, At, Done))
+        SystemError();
+      if (Done != n)
+        ReadPastEnd();
+    }
+
     bool HasCache() const
     {
       return CachePosition >= 0;
@@ -182,17 +193,13 @@ namespace FileUtils
             Touches(Position, Position + CACHE_SIZE, WriteBufferPosition, WriteBufferPosition + WRITE_BUFFER_SIZE))
           Flush();
         CachePosition = -1;
-        int64 Done = 0;
-        if (!Platform::ReadFileAt(Handle, Cache.data(), CACHE_SIZE, Position, Done) || Done != CACHE_SIZE)
-          ReadPastEnd();
+        ReadAt(Cache.data(), CACHE_SIZE, Position);
         CachePosition = Position;
         std::memcpy(Buffer, Cache.data(), static_cast<size_t>(n));
       }
       else
       {
-        int64 Done = 0;
-        if (!Platform::ReadFileAt(Handle, Buffer, n, Position, Done) || Done != n)
-          ReadPastEnd();
+        ReadAt(Buffer, n, Position);
       }
       Position = End;
     }
@@ -551,6 +558,11 @@ namespace FileUtils
   void TFile::Unlock(int Key)
   {
     MImpl->Unlock(Key);
+  }
+
+  void RaiseFileSystemError(const TFileName& FileName)
+  {
+    TFileImpl(FileName, TFile::READ).SystemError();
   }
 
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)

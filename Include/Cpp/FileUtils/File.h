@@ -101,6 +101,10 @@ namespace FileUtils
     std::unique_ptr<TFileImpl> MImpl;
   };
 
+  // Raises the EFileError of a file object for the platform call on FileName that just failed,
+  // with the system's reason.
+  [[noreturn]] void RaiseFileSystemError(const TFileName& FileName);
+
   // Creates the file FileName, which must not exist, and opens it in READ_WRITE mode without
   // sharing. Null when anything is at the path already, even when it appeared after the
   // caller's own test, so that a file of somebody else is never taken over. Any other refusal

@@ -245,22 +245,36 @@ namespace Platform
     return false;
   }
 
-  bool CopyFileAccess(const std::string& Model, const std::string& Path)
+  bool GetFilePermissions(const std::string& Path, TFilePermissions& Access)
   {
     struct stat Status;
-    if (stat(Model.c_str(), &Status) != 0)
+    if (stat(Path.c_str(), &Status) != 0)
     {
       CaptureLastError();
       return false;
     }
+    Access.Mode = Status.st_mode & 0777;
+    Access.Owner = Status.st_uid;
+    Access.Group = Status.st_gid;
+    return true;
+  }
+
+  bool SetFilePermissions(const std::string& Path, const TFilePermissions& Access)
+  {
     const int Descriptor = OpenForAttributes(Path);
     if (Descriptor < 0)
       return false;
     // Only a privileged process may give a file away; any owner may pass it to one of its
     // groups. What cannot be set stays as it is, as safe-save libraries do.
-    if (fchown(Descriptor, Status.st_uid, Status.st_gid) != 0)
-      static_cast<void>(fchown(Descriptor, static_cast<uid_t>(-1), Status.st_gid));
-    return SetMode(Descriptor, Status.st_mode & 0777);
+    if (fchown(Descriptor, Access.Owner, Access.Group) != 0)
+      static_cast<void>(fchown(Descriptor, static_cast<uid_t>(-1), Access.Group));
+    return SetMode(Descriptor, Access.Mode & 0777);
+  }
+
+  bool CopyFileAccess(const std::string& Model, const std::string& Path)
+  {
+    TFilePermissions Access;
+    return GetFilePermissions(Model, Access) && SetFilePermissions(Path, Access);
   }
 
   bool SetNewFileMode(const std::string& Path)

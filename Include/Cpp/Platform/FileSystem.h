@@ -51,10 +51,24 @@ namespace Platform
   // than the system follows (ELOOP), or when a link cannot be read.
   bool FollowLinks(const std::string& Path, std::string& Target);
 
-  // Gives the file at Path (not followed when it is a link) the permission bits of the file at
-  // Model (links followed), and Model's owner and group as far as this process may set them: a
-  // refused change of owner or group is no failure, the file then keeps its own. False when
-  // Model cannot be examined or the bits cannot be set.
+  // Who may use a file: its permission bits, owner and group.
+  struct TFilePermissions
+  {
+    unsigned Mode;
+    unsigned Owner;
+    unsigned Group;
+  };
+
+  // The permissions of the file at Path (links followed); false when it cannot be examined.
+  [[nodiscard]] bool GetFilePermissions(const std::string& Path, TFilePermissions& Access);
+
+  // Gives the file at Path (not followed when it is a link) the bits of Access, and
+  // its owner and group as far as this process may set them: a refused change of owner or
+  // group is no failure, the file then keeps its own. False when the bits cannot be set.
+  [[nodiscard]] bool SetFilePermissions(const std::string& Path, const TFilePermissions& Access);
+
+  // SetFilePermissions with the permissions of the file at Model (links followed); false also when
+  // Model cannot be examined.
   [[nodiscard]] bool CopyFileAccess(const std::string& Model, const std::string& Path);
 
   // Gives the file at Path (not followed when it is a link) the permission bits that a file

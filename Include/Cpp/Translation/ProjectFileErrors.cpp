@@ -1,5 +1,8 @@
 #include "Translation/ProjectFileErrors.h"
 
+#include "FileUtils/File.h"
+#include "Platform/File.h"
+#include "Platform/LastError.h"
 #include "Utils/Tracker.h"
 
 namespace Translation
@@ -26,5 +29,12 @@ namespace Translation
   {
     VORLAIN_TRACK("UnsoundCopy");
     throw EUnsoundCopy(VORLAIN_EXCEPTION_INFO(Message, "UnsoundCopy"));
+  }
+
+  void WriteFailed(const FileUtils::TFileName& File)
+  {
+    if (Platform::IsOutOfDiskSpace(Platform::GetLastError()))
+      OutOfDiskSpace();
+    FileUtils::RaiseFileSystemError(File);
   }
 }

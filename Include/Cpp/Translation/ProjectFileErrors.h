@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Errors/Exceptions.h"
+#include "FileUtils/FileName.h"
 
 namespace Translation
 {
@@ -22,6 +23,9 @@ namespace Translation
   [[noreturn]] void OutOfDiskSpace();
   [[noreturn]] void DamagedProject(const std::string& Reason);
   [[noreturn]] void UnsoundCopy(const std::string& Message);
+  // For a write to File that the file layer answered with false: EOutOfDiskSpace for a full
+  // disk or quota, else FileUtils::EFileError with the system's reason.
+  [[noreturn]] void WriteFailed(const FileUtils::TFileName& File);
 }
 
 #endif

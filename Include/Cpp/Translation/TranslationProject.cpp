@@ -221,4 +221,9 @@ namespace Translation
   {
     return MImpl->GetDamage();
   }
+
+  std::string TTranslationProject::TakeWriteFault()
+  {
+    return MImpl->TakeWriteFault();
+  }
 }

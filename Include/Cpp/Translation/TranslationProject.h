@@ -87,16 +87,26 @@ namespace Translation
     // The name of the file actually open.
     FileUtils::TFileName GetOpenFileName() const;
     bool IsModified() const;
+    // The caller's file now holds the project: it is unmodified, even when the project is
+    // damaged (which raises EDamagedProject all the same).
     void ClearModified();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet;
     // false when there is no room. The copy is read back before it is kept: EUnsoundCopy, with
-    // the copy deleted, when it is not the file that was copied.
+    // the copy deleted, when it is not the file that was copied. A read that fails, or a
+    // header that cannot be written, raises FileUtils::EFileError with the system's reason (or
+    // EOutOfDiskSpace) and leaves the project sound, so a later Copy may succeed.
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
-    // Damaged: another program changed the open file, or a save broke off inside it. Save, Copy
-    // and ClearModified then raise EDamagedProject, the file is never written again and
-    // closing leaves it as it is. GetDamage says why; empty while the project is sound.
+    // Damaged: another program changed the open file, or a write of a save's blocks or records
+    // broke off inside it. Save, Copy and ClearModified then raise EDamagedProject, the file is
+    // never written again and closing leaves it as it is. GetDamage says why; empty while the
+    // project is sound.
     bool IsDamaged() const;
     std::string GetDamage() const;
+    // An edit is kept in memory even when the disk refuses to update the open file's header:
+    // the system's reason of such a failure since the last call, once; empty when none failed.
+    // The project stays sound, and the next save writes the whole header before anything
+    // else, failing with that reason while it still cannot.
+    std::string TakeWriteFault();
 
   private:
     TranslationImpl::TTranslationProjectImpl* MImpl;

@@ -94,7 +94,7 @@ namespace TranslationImpl
     FileUtils::TDataBuffer Count(4);
     Count.Write_uint32(0, m);
     if (!Count.WriteToFile(MFile, Position))
-      Translation::OutOfDiskSpace();
+      Translation::WriteFailed(MFile->GetFileName());
 
     for (int First = 0; First < m; First += ENTRIES_PER_CHUNK)
     {
@@ -109,7 +109,7 @@ namespace TranslationImpl
         Chunk.Write_uint8(ENTRY_SIZE * i + 14, MDeletedBlocks.count(Block.GetID()) > 0 ? 1 : 0);
       }
       if (!Chunk.WriteToFile(MFile, Position + 4 + std::int64_t(ENTRY_SIZE) * First))
-        Translation::OutOfDiskSpace();
+        Translation::WriteFailed(MFile->GetFileName());
     }
   }
 

@@ -65,7 +65,7 @@ namespace TranslationImpl
       void WriteBuffer(FileUtils::TDataBuffer& Buffer, FileUtils::TFile& File, std::int64_t Position)
       {
         if (!Buffer.WriteToFile(&File, Position))
-          Translation::OutOfDiskSpace();
+          Translation::WriteFailed(File.GetFileName());
       }
     }
 
@@ -205,7 +205,7 @@ namespace TranslationImpl
       // The full length first: it reserves the space, so a full disk shows before anything
       // is written (rule 5).
       if (!File.SetSize(CalculateFileSize()))
-        Translation::OutOfDiskSpace();
+        Translation::WriteFailed(File.GetFileName());
 
       // Zero until the end, so an interrupted write leaves no signature.
       FileUtils::TDataBuffer Header(HEADER_SIZE);

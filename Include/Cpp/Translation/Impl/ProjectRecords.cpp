@@ -413,7 +413,7 @@ namespace TranslationImpl
     // The space was reserved in phase 1; a write that fails all the same leaves the file
     // INVALID, which is what it then is.
     if (!MFile->Write(GetBlockInfo(ID).GetPosition(), Data))
-      Translation::OutOfDiskSpace();
+      Translation::WriteFailed(MFile->GetFileName());
   }
 
   void TTranslationProjectImpl::CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset)
@@ -424,7 +424,7 @@ namespace TranslationImpl
       for (std::size_t i = 0; i < IDs.size(); ++i)
         List.Write_uint32(4 * int(i), IDs[i]);
       if (!List.WriteToFile(MFile.get(), GetBlockInfo(PendingListID).GetPosition()))
-        Translation::OutOfDiskSpace();
+        Translation::WriteFailed(MFile->GetFileName());
     }
     // The count is a uint16 on disk: the list ID written after it covers its upper half.
     MHeader->Write_uint32(CountOffset, std::int64_t(IDs.size()));

@@ -19,10 +19,18 @@
 // 7. A copy goes to a target created for it alone and reaches the disk before the caller
 //    renames it over the user's file; a failed copy removes only that target.
 // 8. A file that another program changed since the project last wrote it (its size or
-//    modification time differ), or in which a step of a save broke off, damages the project:
-//    it is never written, saved or copied again, and the reason is kept for the user.
+//    modification time differ), or in which a write of the save's blocks or records broke
+//    off, damages the project: it is never written, saved or copied again, and the reason is
+//    kept for the user.
 // 9. A copy is kept only when, read back after the sync, it holds the header the project
 //    wrote, a sound address table ending at its end and the check sum that was stamped.
+// 10. A header write that fails damages nothing: the header in memory stays what the file
+//     must hold, and the failure is kept with the system's reason. An edit goes on (its
+//     caller learns the failure once, from TakeWriteFault); a save writes the whole header
+//     before anything else and stops with that reason while it cannot, and no block moves
+//     and no copy is made while the file does not hold the status that speaks for it.
+// 11. A read outside a move of the file's blocks only computes: when it fails, the project
+//     stays sound and the system's reason is raised.
 
 #include <vector>
 
@@ -82,6 +90,9 @@ namespace TranslationImpl
     }
     catch (const Exceptions::EException& Error)
     {
+      // An opening that fails refuses the file as it is.
+      if (!MOpen)
+        throw;
       // Rule 8: the file is half-written; nothing may copy or save it again.
       MDamage = Error.what();
       Translation::DamagedProject(MDamage);
@@ -213,14 +224,21 @@ namespace TranslationImpl
   void TTranslationProjectImpl::BeginUpdate()
   {
     VORLAIN_INVARIANT(!IsUpdating(), "Is already in update mode.", "TTranslationProjectImpl::BeginUpdate");
-    // The status is written before the table's update locks the file (rule 1).
+    // The status is written before the table's update locks the file (rule 1); no block
+    // moves while the file does not say INVALID (rule 10).
     IncInvalid();
+    if (MHeaderUnwritten)
+    {
+      --MInvalidCounter;
+      SetStatusField();
+      RaiseWriteFault();
+    }
     MAddressTable->BeginUpdate();
   }
 
   void TTranslationProjectImpl::EndUpdate()
   {
-    MAddressTable->EndUpdate();
+    DamagingOnError([this] { MAddressTable->EndUpdate(); });
     MHeader->Write_uint48(Translation::HEADER_ADDRESS_TABLE, MAddressTable->GetBlockInfo(0).GetPosition());
     MHeader->Write_uint48(Translation::HEADER_FILE_SIZE, MFile->GetSize());
     WriteHeader();
@@ -229,7 +247,7 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::CancelUpdate()
   {
-    MAddressTable->CancelUpdate();
+    DamagingOnError([this] { MAddressTable->CancelUpdate(); });
     DecInvalid();
   }
 
@@ -250,16 +268,68 @@ namespace TranslationImpl
     EndUpdate();
   }
 
+  template <typename TStep>
+  bool TTranslationProjectImpl::TryHeaderWrite(TStep Step)
+  {
+    try
+    {
+      Step();
+      return true;
+    }
+    catch (const FileUtils::EFileError& Error)
+    {
+      KeepWriteFault(Error.what(), false);
+    }
+    catch (const Translation::EOutOfDiskSpace& Error)
+    {
+      KeepWriteFault(Error.what(), true);
+    }
+    return false;
+  }
+
+  void TTranslationProjectImpl::KeepWriteFault(const std::string& Reason, bool DiskFull)
+  {
+    MHeaderUnwritten = true;
+    MWriteFault = Reason;
+    MWriteFaultIsDiskFull = DiskFull;
+    MWriteFaultUntold = true;
+  }
+
+  void TTranslationProjectImpl::RaiseWriteFault()
+  {
+    // The save's own box tells it.
+    MWriteFaultUntold = false;
+    if (MWriteFaultIsDiskFull)
+      Translation::OutOfDiskSpace();
+    throw FileUtils::EFileError(VORLAIN_EXCEPTION_INFO(MWriteFault, "TTranslationProjectImpl::RaiseWriteFault"));
+  }
+
+  void TTranslationProjectImpl::RequireHeaderWritten()
+  {
+    if (MHeaderUnwritten)
+      RaiseWriteFault();
+  }
+
+  std::string TTranslationProjectImpl::TakeWriteFault()
+  {
+    if (!MWriteFaultUntold)
+      return std::string();
+    MWriteFaultUntold = false;
+    return MWriteFault;
+  }
+
   void TTranslationProjectImpl::WriteHeader()
   {
     // Rule 8: edits still change the values, but no longer the file.
     if (IsDamaged())
       return;
-    if (!MHeader->WriteToFile(MFile.get(), 0))
-      Translation::OutOfDiskSpace();
+    static_cast<void>(TryHeaderWrite([this] {
+      if (!MHeader->WriteToFile(MFile.get(), 0))
+        Translation::WriteFailed(MFile->GetFileName());
+    }));
   }
 
-  void TTranslationProjectImpl::WriteStatus()
+  void TTranslationProjectImpl::SetStatusField()
   {
     TTranslationProject::TFileStatus Status = TTranslationProject::UNMODIFIED;
     if (MInvalidCounter >= 1)
@@ -269,14 +339,24 @@ namespace TranslationImpl
     else if (MModified)
       Status = TTranslationProject::MODIFIED;
     MHeader->Write_uint8(Translation::HEADER_STATUS, Status);
+  }
+
+  void TTranslationProjectImpl::WriteStatus()
+  {
+    SetStatusField();
     MHeader->Write_uint64(Translation::HEADER_CHECK_SUM, 0);
     MCheckSum = 0;
     // The status reaches the disk before anything else is written (rule 1); a damaged file
-    // is not written at all (rule 8).
+    // is not written at all (rule 8). The whole header goes each time, so one that reaches
+    // the disk makes up for every header write that failed before it (rule 10).
     if (IsDamaged())
       return;
-    WriteHeader();
-    MFile->Flush();
+    if (TryHeaderWrite([this] {
+          if (!MHeader->WriteToFile(MFile.get(), 0))
+            Translation::WriteFailed(MFile->GetFileName());
+          MFile->Flush();
+        }))
+      MHeaderUnwritten = false;
   }
 
   void TTranslationProjectImpl::IncInvalid()
@@ -297,7 +377,13 @@ namespace TranslationImpl
   {
     VORLAIN_TRACK("TTranslationProjectImpl::Save");
     CheckSound();
-    return DamagingOnError([this] { return SaveRecords(); });
+    // Rule 10: a header that an edit could not write goes first.
+    if (MHeaderUnwritten)
+    {
+      WriteStatus();
+      RequireHeaderWritten();
+    }
+    return SaveRecords();
   }
 
   bool TTranslationProjectImpl::SaveRecords()
@@ -306,20 +392,23 @@ namespace TranslationImpl
       return true;
 
     // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
-    // cancelling the update restores the file whatever stops it (rule 2).
+    // cancelling the update restores the file when it cannot grow (rule 2). The blocks that
+    // move to make room may have moved in part when a read or write breaks off (rule 8).
     BeginUpdate();
-    bool Prepared = false;
-    try
-    {
-      Prepared = PrepareRecords();
-      if (Prepared)
-        MAddressTable->EraseDeletedBlocks();
-    }
-    catch (...)
-    {
-      CancelUpdate();
-      throw;
-    }
+    const bool Prepared = DamagingOnError([this] {
+      try
+      {
+        const bool Sized = PrepareRecords();
+        if (Sized)
+          MAddressTable->EraseDeletedBlocks();
+        return Sized;
+      }
+      catch (...)
+      {
+        CancelUpdate();
+        throw;
+      }
+    });
     if (!Prepared)
     {
       CancelUpdate();
@@ -332,16 +421,30 @@ namespace TranslationImpl
 
     // Phase 2 writes into the space reserved above (rule 3). A write that fails raises past
     // DecInvalid, so the file keeps saying INVALID (rule 6).
-    CommitRecords();
+    DamagingOnError([this] { CommitRecords(); });
     MUnsaved = false;
     DecInvalid();
+    // The records are in place; a status that could not follow them fails this save, and
+    // the next one writes it first (rule 10).
+    RequireHeaderWritten();
     return true;
   }
 
   void TTranslationProjectImpl::ClearModified()
   {
-    CheckSound();
-    DamagingOnError([this] { MarkUnmodified(); });
+    try
+    {
+      CheckSound();
+    }
+    catch (const Translation::EDamagedProject&)
+    {
+      // The caller's file holds what the project holds; only the working copy cannot follow,
+      // so nothing is left to save.
+      if (!MUnsaved && MInvalidCounter == 0)
+        MModified = false;
+      throw;
+    }
+    MarkUnmodified();
   }
 
   void TTranslationProjectImpl::MarkUnmodified()
@@ -372,10 +475,10 @@ namespace TranslationImpl
                       "TTranslationProjectImpl::Copy");
     if (!Save())
       return false;
-    DamagingOnError([this] {
-      EraseDeletedBlocks();
-      CreateCheckSum();
-    });
+    EraseDeletedBlocks();
+    CreateCheckSum();
+    // Rule 10: the copy takes the stamped header, or nothing is copied.
+    RequireHeaderWritten();
     // Rule 8: nothing is copied from a file that another program changed meanwhile.
     CheckSound();
 

@@ -75,7 +75,8 @@ namespace TranslationImpl
       MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
       MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
       MImagesID(0), MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0),
-      MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0)
+      MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0),
+      MHeaderUnwritten(false), MWriteFaultIsDiskFull(false), MWriteFaultUntold(false), MOpen(false)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -112,6 +113,7 @@ namespace TranslationImpl
       });
       if (Older)
         Upgrade();
+      MOpen = true;
     }
     catch (...)
     {

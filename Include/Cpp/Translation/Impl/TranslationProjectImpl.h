@@ -149,6 +149,9 @@ namespace TranslationImpl
     // while the project is sound.
     bool IsDamaged() const;
     std::string GetDamage() const;
+    // The system's reason of a header write that failed since the last call, once; empty when
+    // none failed. The change itself is kept, and the next save writes the whole header first.
+    std::string TakeWriteFault();
 
     void SetFileName(const FileUtils::TFileName& FileName);
     FileUtils::TFileName GetFileName() const;
@@ -222,7 +225,7 @@ namespace TranslationImpl
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
     // Runs Step, a step of a save that writes the file: a library error leaving it leaves the
-    // file half-written, so it damages the project.
+    // file half-written, so it damages the open project; while the file is opened, it passes.
     template <typename TStep>
     auto DamagingOnError(TStep Step) -> decltype(Step());
     // Save and ClearModified without the damage bookkeeping, for the upgrade while the file is
@@ -235,7 +238,21 @@ namespace TranslationImpl
     // Compares the copy FileName, synced, with the file it was made of.
     void VerifyCopy(const FileUtils::TFileName& FileName) const;
     void ClearCheckSum();
+    // Runs Step, a write of the header; a file error or a full disk leaving it is kept as the
+    // write fault instead (false), and the header counts as unwritten.
+    template <typename TStep>
+    bool TryHeaderWrite(TStep Step);
+    void KeepWriteFault(const std::string& Reason, bool DiskFull);
+    // Raises the kept write fault: Translation::EOutOfDiskSpace for a full disk, else
+    // FileUtils::EFileError with the system's reason.
+    [[noreturn]] void RaiseWriteFault();
+    // Raises the kept write fault while the file does not hold the header.
+    void RequireHeaderWritten();
+    // Never raises: a failure is kept (TryHeaderWrite).
     void WriteHeader();
+    // The status that the counters and flags give, into the header in memory.
+    void SetStatusField();
+    // The status, a cleared check sum and the rest of the header, flushed; never raises.
     void WriteStatus();
     void IncInvalid();
     void DecInvalid();
@@ -280,6 +297,16 @@ namespace TranslationImpl
     Translation::TTranslationProject::TFileType MType;
     std::uint64_t MCheckSum;
     std::string MDamage;
+    // The file's header is not what MHeader holds: a header write failed since the last
+    // flushed one, for MWriteFault.
+    bool MHeaderUnwritten;
+    std::string MWriteFault;
+    bool MWriteFaultIsDiskFull;
+    // MWriteFault has not been told by TakeWriteFault or a save yet.
+    bool MWriteFaultUntold;
+    // The constructor is done: before, a failed write refuses the file rather than damaging
+    // a project.
+    bool MOpen;
   };
 }
 

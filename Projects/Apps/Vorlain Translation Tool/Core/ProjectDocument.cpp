@@ -127,12 +127,15 @@ void TProjectDocument::Adopt(std::unique_ptr<Translation::TTranslationProject> P
   VORLAIN_INVARIANT(Project != nullptr, "Invalid parameter.", "TProjectDocument::Adopt");
   Close();
   MFileLock = std::move(Lock);
+  KeepAccessOfLockedFile();
   MTranslationProject.SetPointer(Project.release());
 }
 
 bool TProjectDocument::Save(const FileUtils::TFileName& Target)
 {
-  return SaveTranslationProject(*MTranslationProject, Target);
+  const bool Known = MLockedAccess && Target == MLockedAccess->first;
+  return SaveTranslationProject(*MTranslationProject, Target,
+                                Known ? std::optional<Platform::TFilePermissions>(MLockedAccess->second) : std::nullopt);
 }
 
 bool TProjectDocument::Lock(const FileUtils::TFileName& Name)
@@ -141,6 +144,7 @@ bool TProjectDocument::Lock(const FileUtils::TFileName& Name)
   try
   {
     MFileLock = std::make_unique<TUserFileLock>(Name);
+    KeepAccessOfLockedFile();
     return true;
   }
   catch (const FileUtils::EFileError&)
@@ -171,9 +175,23 @@ void TProjectDocument::Close()
   {
     // The same: and a damaged working copy is deleted as it is.
   }
+  catch (const FileUtils::EFileError&)
+  {
+    // The same: a disk that fails the working copy only fails a file that goes now.
+  }
   MTranslationProject.DeletePointer();
   FileUtils::DeleteFile(WorkFile);
   MFileLock.reset();
+  MLockedAccess.reset();
+}
+
+void TProjectDocument::KeepAccessOfLockedFile()
+{
+  if (!MFileLock)
+    return;
+  const std::optional<Platform::TFilePermissions> Access = MFileLock->GetAccess();
+  if (Access)
+    MLockedAccess.emplace(MFileLock->GetFile().GetFileName(), *Access);
 }
 
 AProjectTreeSink::TNode TProjectDocument::BuildTree(AProjectTreeSink& View)
@@ -275,6 +293,7 @@ void TProjectDocument::SetTranslation(int NodeID, TTranslatedField Field, const 
   else
     WrongNode("TProjectDocument::SetTranslation");
   SetNeedsTranslation(NodeID, Needs);
+  TellWriteFault(Project);
 }
 
 void TProjectDocument::SetNote(int NodeID, const std::string& Text)
@@ -284,6 +303,7 @@ void TProjectDocument::SetNote(int NodeID, const std::string& Text)
   if (!WithItem(Project, MNodeMap.GetMappedNode(NodeID).GetType(), IDRefOf(NodeID),
                 [&](auto Item) { Item->SetNote(Language, Text); }))
     WrongNode("TProjectDocument::SetNote");
+  TellWriteFault(Project);
 }
 
 bool TProjectDocument::ChooseStatus(int NodeID, TNodeStatus Status)
@@ -298,6 +318,7 @@ bool TProjectDocument::ChooseStatus(int NodeID, TNodeStatus Status)
       }))
     WrongNode("TProjectDocument::ChooseStatus");
   SetNeedsReview(NodeID, Review);
+  TellWriteFault(Project);
   return true;
 }
 

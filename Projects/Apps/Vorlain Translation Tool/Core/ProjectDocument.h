@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileUtils/FileName.h"
@@ -77,7 +79,8 @@ public:
   // closed.
   void Adopt(std::unique_ptr<Translation::TTranslationProject> Project, std::unique_ptr<TUserFileLock> Lock = nullptr);
   // Saves the open project into its working copy and replaces Target with a copy of it
-  // (SaveTranslationProject); false after a box. The lock is left as it is.
+  // (SaveTranslationProject); false after a box. The lock is left as it is; a Target that was
+  // locked here last gets back who might use it then, should another program have deleted it.
   bool Save(const FileUtils::TFileName& Target);
   // Locks the user's file Name again; false when it is missing or another program holds it.
   bool Lock(const FileUtils::TFileName& Name);
@@ -104,6 +107,8 @@ public:
 
   // An edit of the node NodeID's item (a form, component, text or message): stores Text as the
   // translation of Field, or as the note, and tests again whether the item needs translation.
+  // An edit (and a status choice) that the working copy's header could not take is kept, and
+  // told in a box (TellWriteFault).
   void SetTranslation(int NodeID, TTranslatedField Field, const std::string& Text);
   void SetNote(int NodeID, const std::string& Text);
   // The user chose Status for the node's item. Nothing changes when the item needs
@@ -130,9 +135,13 @@ private:
 
   void Announce(int NodeID) const;
   int IDRefOf(int NodeID) const;
+  // Keeps who might use the file that MFileLock holds, for a save after the lock has gone.
+  void KeepAccessOfLockedFile();
 
   Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
   std::unique_ptr<TUserFileLock> MFileLock;
+  // The user's file last locked here, and who might use it then.
+  std::optional<std::pair<FileUtils::TFileName, Platform::TFilePermissions>> MLockedAccess;
   Utils::TNodeMap MNodeMap;
   std::set<int> MNeedsTranslationNodes;
   std::set<int> MNeedsReviewNodes;

@@ -1,5 +1,7 @@
 #include "ProjectFiles.h"
 
+#include <cerrno>
+
 #include "Components/Desktop/Registry.h"
 #include "FileUtils/CopyFile.h"
 #include "FileUtils/FileUtils.h"
@@ -170,9 +172,17 @@ namespace
   }
 
   // Copies the project over Target: directly when Target is new, else through a temporary
-  // copy beside it (rule 2). False after a box.
-  bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+  // copy beside it (rule 2). Access is who might use Target when it was last seen. False after
+  // a box.
+  bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
+                const std::optional<Platform::TFilePermissions>& Access)
   {
+    // Where links lead, the folder of their end is the one that must exist (rule 9).
+    if (!FileUtils::PathExists(Target))
+    {
+      ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
+      return false;
+    }
     if (!FileUtils::FileExists(Target))
     {
       if (!Project.Copy(Target))
@@ -180,9 +190,12 @@ namespace
         ShowNotEnoughDiskSpace();
         return false;
       }
-      // Rule 8: the copy was made private. Should the usual mode not be given, the file stays
-      // private, which loses nothing.
-      static_cast<void>(Platform::SetNewFileMode(Target.GetFullPath()));
+      // Rule 8: the copy was made private. A file that another program deleted comes back
+      // as it was; should neither mode be given, the file stays private, which loses nothing.
+      if (Access)
+        static_cast<void>(Platform::SetFilePermissions(Target.GetFullPath(), *Access));
+      else
+        static_cast<void>(Platform::SetNewFileMode(Target.GetFullPath()));
       SyncFolderOf(Target);
       return true;
     }
@@ -203,13 +216,14 @@ namespace
       return false;
     }
     const FileUtils::TFileName Temp = GetTempFileName(Target);
+    // Rule 12: a copy that fails deletes its own file; only one that succeeded is this save's.
+    if (!Project.Copy(Temp))
+    {
+      ShowNotEnoughDiskSpace();
+      return false;
+    }
     {
       TTemporaryFile TempGuard(Temp);
-      if (!Project.Copy(Temp))
-      {
-        ShowNotEnoughDiskSpace();
-        return false;
-      }
       // Rule 8: the private copy takes the access of the file it replaces before it is seen
       // under that file's name.
       if (!Platform::CopyFileAccess(Target.GetFullPath(), Temp.GetFullPath()))
@@ -236,13 +250,20 @@ namespace
   // CopyOver, with every file error that the copy raises told in a box instead (a folder
   // without write permission, a file that went away): the user's file is as it was and the
   // project stays open, so the user can save elsewhere (rule 7).
-  bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+  bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
+                      const std::optional<Platform::TFilePermissions>& Access)
   {
     const bool Existed = FileUtils::FileExists(Target);
     std::string Reason;
     try
     {
-      return CopyOver(Project, LinkedFile(Target));
+      return CopyOver(Project, LinkedFile(Target), Access);
+    }
+    catch (const Translation::EOutOfDiskSpace&)
+    {
+      // The working copy's header found no room (rule 11).
+      ShowNotEnoughDiskSpace();
+      return false;
     }
     catch (const FileUtils::EFileError& E)
     {
@@ -286,6 +307,9 @@ TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
   : MFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE), MKnown(false)
 {
   MKnown = Platform::GetFileIdentity(Name.GetFullPath(), MIdentity);
+  Platform::TFilePermissions Access;
+  if (Platform::GetFilePermissions(Name.GetFullPath(), Access))
+    MAccess = Access;
 }
 
 FileUtils::TFile& TUserFileLock::GetFile()
@@ -299,6 +323,11 @@ bool TUserFileLock::IsReplaced() const
   if (!Platform::GetFileIdentity(MFile.GetFileName().GetFullPath(), Now))
     return false;
   return !MKnown || Now != MIdentity;
+}
+
+std::optional<Platform::TFilePermissions> TUserFileLock::GetAccess() const
+{
+  return MAccess;
 }
 
 FileUtils::TFileName GetTempDirectory()
@@ -342,10 +371,15 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
   const std::string Corrupt = "The translator's file '" + F + "' has been corrupted and cannot be used.";
   const std::string Missing = "Cannot find the file '" + F + "'.";
   const std::string InUse = "The file '" + F + "' cannot be opened because it is in use by another program.";
+  const std::string Unreadable = "Cannot open the file '" + F + "'.\n";
   std::unique_ptr<TUserFileLock> Lock;
   std::string Failure;
   if (!FileUtils::FileExists(Name))
-    Failure = Missing;
+  {
+    // A circle of links, or a folder that may not be entered, is there but cannot be reached.
+    const int Error = Platform::GetLastError();
+    Failure = Error == ENOENT || Error == ENOTDIR ? Missing : Unreadable + Platform::ErrorText(Error);
+  }
   else if (Translation::IsTranslationProjectOpen(Name))
     Failure = InUse;
   else
@@ -364,16 +398,24 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
   if (Lock)
   {
     FileUtils::TFile& File = Lock->GetFile();
-    if (!Translation::IsTranslatorsFile(File))
-      Failure = "The file '" + F + "' is not a Vorlain Translator's File.";
-    else if (Translation::GetFileStatus(File) == Translation::TTranslationProject::INVALID)
-      Failure = Corrupt;
-    else if (!Translation::CompatibleTranslationProjectVersion(File))
-      Failure = "The translator's file '" + F +
-                "' is not compatible with this version of the program.\nYou must upgrade to a newer version of the "
-                "program to be able to use this file.";
-    else if (!Translation::IsCheckSumValid(File))
-      Failure = Corrupt;
+    try
+    {
+      if (!Translation::IsTranslatorsFile(File))
+        Failure = "The file '" + F + "' is not a Vorlain Translator's File.";
+      else if (Translation::GetFileStatus(File) == Translation::TTranslationProject::INVALID)
+        Failure = Corrupt;
+      else if (!Translation::CompatibleTranslationProjectVersion(File))
+        Failure = "The translator's file '" + F +
+                  "' is not compatible with this version of the program.\nYou must upgrade to a newer version of "
+                  "the program to be able to use this file.";
+      else if (!Translation::IsCheckSumValid(File))
+        Failure = Corrupt;
+    }
+    catch (const FileUtils::EFileError& E)
+    {
+      // A disk that fails to read the file.
+      Failure = Unreadable + E.what();
+    }
   }
   if (Failure.empty())
     return Lock;
@@ -456,6 +498,16 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
     // An older file is upgraded on the working copy, which can meet a full disk.
     ShowNotEnoughDiskSpace();
   }
+  catch (const FileUtils::EFileError& E)
+  {
+    // The working copy cannot be read, or an upgrade cannot write it.
+    ShowError("Cannot open the file '" + Name.GetFullPath() + "'.\n" + E.what(), OPEN_CAPTION);
+  }
+  catch (const Translation::EDamagedProject& E)
+  {
+    // An upgrade's write broke off inside the working copy, which goes.
+    ShowError("Cannot open the file '" + Name.GetFullPath() + "'.\n" + E.what(), OPEN_CAPTION);
+  }
   return TOpenedProject();
 }
 
@@ -473,36 +525,27 @@ bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName&
                                     "' has been changed or replaced by another program since it was opened or last "
                                     "saved here.\nDo you want to overwrite it?",
                                   SAVE_CAPTION, Desktop::TIcon::Warning,
-                                  Desktop::TButtons::YesNo) == Desktop::TAnswer::Yes;
+                                  Desktop::TButtons::NoYes) == Desktop::TAnswer::Yes;
 }
 
-bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target)
+bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
+                            const std::optional<Platform::TFilePermissions>& Access)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
-  const auto ShowDamaged = [&Project] {
-    ShowError(DamagedWorkingCopy(Project) +
-                "\nClose it (open another file or exit) and open it again to go on from there.",
-              SAVE_CAPTION);
-  };
   // Rule 10.
   if (Project.IsDamaged())
   {
-    ShowDamaged();
-    return false;
-  }
-  if (!FileUtils::PathExists(Target))
-  {
-    ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
+    ShowDamagedWorkingCopy(Project);
     return false;
   }
   try
   {
-    if (!CopyOverOrTell(Project, Target))
+    if (!CopyOverOrTell(Project, Target, Access))
       return false;
   }
   catch (const Translation::EDamagedProject&)
   {
-    ShowDamaged();
+    ShowDamagedWorkingCopy(Project);
     return false;
   }
   catch (const Translation::EUnsoundCopy& E)
@@ -518,7 +561,7 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
   catch (const Translation::EDamagedProject&)
   {
     // The user's file holds this save already; only the working copy cannot follow.
-    ShowDamaged();
+    ShowDamagedWorkingCopy(Project);
   }
   return true;
 }
@@ -528,6 +571,23 @@ std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project)
   const std::string Name = Project.GetFileName().GetFullPath();
   return "The working copy of the file '" + Name + "' is damaged, so it cannot be saved any more:\n" +
          Project.GetDamage() + "\nThe file '" + Name + "' keeps the content of its last save.";
+}
+
+void ShowDamagedWorkingCopy(const Translation::TTranslationProject& Project)
+{
+  ShowError(DamagedWorkingCopy(Project) + "\nClose it (open another file or exit) and open it again to go on from there.",
+            SAVE_CAPTION);
+}
+
+void TellWriteFault(Translation::TTranslationProject& Project)
+{
+  const std::string Reason = Project.TakeWriteFault();
+  if (Reason.empty())
+    return;
+  Desktop::Ui().MessageBox("The working copy of the file '" + Project.GetFileName().GetFullPath() +
+                             "' could not take the change:\n" + Reason +
+                             "\nThe change is kept, and Save will try again to write it.",
+                           "Operation failed", Desktop::TIcon::Warning, Desktop::TButtons::Ok);
 }
 
 std::string LoadInitialDir(const std::string& ValueName)

@@ -45,6 +45,12 @@
 // 10. A damaged working copy (another program changed it, or a save broke off inside it) is
 //     never copied over any file: every save refuses with a box that says why. A copy that does
 //     not read back as the working copy it was made of never takes the user's file's place.
+// 11. A read that fails, or a working copy whose header the disk does not take, leaves the
+//     project sound: one box names the file and the system's reason, and the next save tries
+//     again. An edit that the disk does not take into the working copy's header stays in the
+//     project, and a box says that Save will try again.
+// 12. A temporary file is deleted only by the code that made it, so that a name which another
+//     instance took in the meantime is never deleted for it.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
@@ -86,10 +92,14 @@ public:
   // False when nothing is there: there is nothing to overwrite.
   bool IsReplaced() const;
 
+  // Who might use the file when it was locked; none when it could not be examined.
+  std::optional<Platform::TFilePermissions> GetAccess() const;
+
 private:
   FileUtils::TFile MFile;
   bool MKnown;
   Platform::TFileIdentity MIdentity;
+  std::optional<Platform::TFilePermissions> MAccess;
 };
 
 // The six checks of a file before it is opened, in this order: it exists, it is not in use, it
@@ -123,11 +133,20 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
 bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target);
 
 // Saves Project into its working copy and replaces Target with a complete copy of it; then the
-// project is known by Target and unmodified. False after a box.
-bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target);
+// project is known by Target and unmodified. False after a box. Access is who might use Target
+// when it was opened or last saved: a Target that another program deleted meanwhile comes back
+// with it rather than with the mode of a new file.
+bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
+                            const std::optional<Platform::TFilePermissions>& Access = std::nullopt);
 
 // Why the damaged Project cannot be saved, and that its user's file is as last saved.
 std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project);
+// The box of a save that Project's damage refuses.
+void ShowDamagedWorkingCopy(const Translation::TTranslationProject& Project);
+
+// Rule 11: after an edit, the box for a header write of Project's working copy that the disk
+// refused; nothing when none did.
+void TellWriteFault(Translation::TTranslationProject& Project);
 
 // The folder of the file dialogs, kept in the settings under "Last Dir": the remembered one
 // when it still exists, else the user's documents folder.

@@ -306,6 +306,12 @@ bool SaveProject(TMainForm& Form)
   Tracker::TTracker Tracker("TMainForm::SaveProject", __FILE__, __LINE__);
   if (IsUnsaved(Form))
     return SaveProjectAs(Form);
+  // Refused before any question, with the lock kept.
+  if (ProjectOf(Form).IsDamaged())
+  {
+    ShowDamagedWorkingCopy(ProjectOf(Form));
+    return false;
+  }
   const FileUtils::TFileName Target = ProjectOf(Form).GetFileName();
   if (!MayOverwriteUserFile(Form.GetDocument().GetFileLock(), Target))
     return false;
@@ -320,6 +326,12 @@ bool SaveProject(TMainForm& Form)
 bool SaveProjectAs(TMainForm& Form)
 {
   Tracker::TTracker Tracker("TMainForm::SaveProjectAs", __FILE__, __LINE__);
+  // Refused before the dialog: no name would be saved to.
+  if (ProjectOf(Form).IsDamaged())
+  {
+    ShowDamagedWorkingCopy(ProjectOf(Form));
+    return false;
+  }
   Desktop::TFileDialog Dialog;
   Dialog.Title = "Save Translator's File";
   Dialog.Filter = TRANSLATORS_FILE_FILTER;
@@ -363,6 +375,9 @@ bool SaveProjectAs(TMainForm& Form)
       if (Saved || OverOpenFile)
         TakeFileLock(Form, Saved ? Target : OldName);
     }
+    // Damage that this save found refuses every other name as well.
+    if (!Saved && ProjectOf(Form).IsDamaged())
+      return false;
     if (!Saved)
       continue;
     Form.GetReopenList().Add(Target.GetFullPath());

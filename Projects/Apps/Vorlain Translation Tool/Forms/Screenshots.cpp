@@ -8,6 +8,7 @@
 
 #include "Components/PageControlEx.h"
 #include "Errors/Hooks.h"
+#include "FileUtils/File.h"
 #include "ImageFrame.h"
 #include "JPEGImage.h"
 #include "MainGUI.h"
@@ -96,8 +97,15 @@ void UpdateImage(TMainForm&, Translation::TConstImageListPointer ImageList, int 
     // A damaged file may name an image that the owner's list does not hold, or one whose
     // data block it does not hold.
     const int Index = ImageList->IndexOf(ImageID);
-    if (Index >= 0 && ImageList->HasImageData(Index))
-      Picture = CreateJPEGImage(ImageList->GetImageData(Index));
+    try
+    {
+      if (Index >= 0 && ImageList->HasImageData(Index))
+        Picture = CreateJPEGImage(ImageList->GetImageData(Index));
+    }
+    catch (const FileUtils::EFileError&)
+    {
+      // A disk that fails to read the screenshot: the page shows none and stays usable.
+    }
   }
   if (!Picture)
     ShowNoImage(Image, PaintBox);
