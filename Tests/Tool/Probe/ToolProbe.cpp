@@ -89,8 +89,9 @@ namespace
   {
     const QTreeWidgetItem* Selected = MainForm->Ui().ProjectView->currentItem();
     const bool Modified = MainForm->GetDocument().IsOpen() && MainForm->GetDocument().GetProject().IsModified();
-    std::ofstream(Setting("VORLAIN_PROBE_OUT")) << "selected " << (Selected != nullptr ? AbsoluteIndex(Selected) : -1)
-                                                << "\nmodified " << (Modified ? "yes" : "no") << "\n";
+    const int Index = Selected != nullptr ? AbsoluteIndex(Selected) : -1;
+    WriteWhole(Setting("VORLAIN_PROBE_OUT"),
+               "selected " + std::to_string(Index) + "\nmodified " + (Modified ? "yes" : "no") + "\n");
     HoldProjectUntilReleased(true);
   }
 
