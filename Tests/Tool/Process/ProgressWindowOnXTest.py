@@ -45,16 +45,16 @@ def run(*command, timeout=30):
                           timeout=timeout).stdout
 
 
-def wait_for(what, test, deadline, probe=None):
+def wait_for(what, test, deadline, probe=None, program="the tool"):
     """Polls test until it returns a true value, which it returns; fails at the deadline or
-    when the probe has ended."""
+    when the probe, the process of that program, has ended."""
     end = time.monotonic() + deadline
     while True:
         value = test()
         if value:
             return value
         if probe is not None and probe.poll() is not None:
-            raise Failure(f"the tool ended (exit code {probe.returncode}) while waiting for {what}")
+            raise Failure(f"{program} ended (exit code {probe.returncode}) while waiting for {what}")
         if time.monotonic() > end:
             raise Failure(f"no {what} within {deadline} s")
         time.sleep(0.1)
@@ -124,7 +124,7 @@ def on_display(probe_program, writer, folder):
     window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     probe = None
     try:
-        wait_for("window manager", window_manager_runs, START_DEADLINE)
+        wait_for("window manager", window_manager_runs, START_DEADLINE, window_manager, "the window manager")
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", VORLAIN_PROBE="state-after-work",
                            VORLAIN_PROBE_OUT=out, VORLAIN_PROBE_RELEASE=release,
                            VORLAIN_PROBE_INPUT_MADE=input_made,
