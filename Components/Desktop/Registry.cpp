@@ -55,8 +55,10 @@ namespace Desktop
     }
     catch (...)
     {
-      // A box that cannot be shown must not end the program from a destructor.
-      std::fputs((std::string(SETTINGS_NOT_STORED) + "\n").c_str(), stderr);
+      // A box that cannot be shown must not end the program from a destructor, nor may the
+      // line that takes its place need memory.
+      std::fputs(SETTINGS_NOT_STORED, stderr);
+      std::fputs("\n", stderr);
     }
   }
 

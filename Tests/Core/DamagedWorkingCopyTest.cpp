@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
 #include <set>
 #include <string>
 
@@ -16,7 +15,10 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
+
+using Testing::SavedCaption;
 
 // A working copy that another program damaged, or in which a save broke off, never takes the
 // place of the user's file: each save after it is refused with a box that says why, the user's
@@ -34,21 +36,6 @@ namespace
     // Enough bytes that a damage inside the file leaves its header and table alone.
     Builder.AddPicture(std::string(20000, 'p'));
     Builder.Write(Path);
-  }
-
-  // The German caption of the file at Path as the tool opens it, or why it does not open. A
-  // copy is opened: the open project keeps its user's file locked.
-  std::string CaptionOf(const std::string& Path)
-  {
-    Testing::TScratchFolder Elsewhere;
-    const std::string Copy = Elsewhere.PathOf("Copy.vtrf");
-    Testing::WriteWholeFile(Copy, Testing::ReadWholeFile(Path));
-    Testing::TScopedEnvironment Temp("TMP", Elsewhere.GetPath());
-    Desktop::TScopedUiRecorder Quiet;
-    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Copy);
-    if (!Reopened)
-      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
-    return Reopened->GetForm(0)->GetCaption("de");
   }
 
   void WriteAt(const std::string& Path, off_t Position, const std::string& Bytes, int Flags)
@@ -156,13 +143,13 @@ TEST_F(DamagedWorkingCopyTest, IsNeverCopiedOverTheUsersFile)
       else
       {
         EXPECT_TRUE(CaseUi->GetBoxes().empty());
-        EXPECT_EQ(CaptionOf(User), NEW_CAPTION);
+        EXPECT_EQ(SavedCaption(User), NEW_CAPTION);
       }
     }
     EXPECT_EQ(Document.GetProject().IsDamaged(), Case.Damages);
     EXPECT_NO_THROW(Document.Close());
     EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
-    EXPECT_EQ(CaptionOf(User), Case.Damages ? OLD_CAPTION : NEW_CAPTION);
+    EXPECT_EQ(SavedCaption(User), Case.Damages ? OLD_CAPTION : NEW_CAPTION);
     Testing::WriteWholeFile(User, OldBytes);
   }
 }
@@ -192,7 +179,7 @@ TEST_F(DamagedWorkingCopyTest, AFailureAtAnyReadOrWriteOfASaveNeverReachesTheUse
         Injected = Faults.GetFailureCount() > 0;
       }
       EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
-      const std::string First = CaptionOf(User);
+      const std::string First = SavedCaption(User);
       EXPECT_EQ(First, Saved ? NEW_CAPTION : OLD_CAPTION);
       const bool IsDamaged = Document.GetProject().IsDamaged();
       EXPECT_EQ(CaseUi->GetBoxes().size(), Saved && !IsDamaged ? 0u : 1u);
@@ -202,10 +189,10 @@ TEST_F(DamagedWorkingCopyTest, AFailureAtAnyReadOrWriteOfASaveNeverReachesTheUse
       {
         ASSERT_FALSE(CaseUi->GetBoxes().empty());
         EXPECT_EQ(CaseUi->GetBoxes().back().Text, Damaged(Document.GetProject().GetDamage()));
-        EXPECT_EQ(CaptionOf(User), First);
+        EXPECT_EQ(SavedCaption(User), First);
       }
       else
-        EXPECT_EQ(CaptionOf(User), NEW_CAPTION);
+        EXPECT_EQ(SavedCaption(User), NEW_CAPTION);
       EXPECT_NO_THROW(Document.Close());
       EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
       EXPECT_TRUE(Testing::FilesIn(Work.GetPath()).empty());

@@ -22,9 +22,11 @@
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectFiles.h"
+#include "Support/FileAccess.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 #include "Translation/ProjectFile.h"
 
@@ -32,6 +34,8 @@ using Desktop::TIcon;
 using Testing::TProjectFileBuilder;
 using Testing::TScopedEnvironment;
 using Testing::FilesIn;
+using Testing::ModeOf;
+using Testing::SavedCaption;
 using Testing::TScratchFolder;
 
 namespace
@@ -488,16 +492,6 @@ namespace
     std::unique_ptr<Translation::TTranslationProject> Project;
     std::string OldBytes;
   };
-
-  // The translation of the form's caption in the file at Path, opened as the tool opens it.
-  std::string SavedCaption(const std::string& Path)
-  {
-    Desktop::TScopedUiRecorder Quiet;
-    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Path);
-    if (!Reopened)
-      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
-    return Reopened->GetForm(0)->GetCaption("de");
-  }
 }
 
 TEST_F(ProjectFilesTest, SavingANewTargetWritesItDirectly)
@@ -642,13 +636,6 @@ TEST_F(ProjectFilesTest, LinksInACircleAreTold)
 
 namespace
 {
-  mode_t ModeOf(const std::string& Path)
-  {
-    struct stat Status;
-    EXPECT_EQ(stat(Path.c_str(), &Status), 0) << Path;
-    return Status.st_mode & 07777;
-  }
-
   gid_t GroupOf(const std::string& Path)
   {
     struct stat Status;
@@ -673,30 +660,32 @@ namespace
   private:
     mode_t MOld;
   };
-
-  // Debian's group "users", which the process is not in.
-  const gid_t USERS_GROUP = 100;
 }
 
-// A save keeps who may read the user's file: its permission bits and its group. The working
-// copy is private from its creation, whatever the umask lets through.
+// A save keeps who may read the user's file: its permission bits and its group, here another
+// than the one a new file of the process gets. The working copy is private from its creation,
+// whatever the umask lets through.
 // Rule 8.
 TEST_F(ProjectFilesTest, ASaveKeepsWhoMayReadTheFile)
 {
   const TScopedUmask OpenToAll(0);
+  const std::optional<gid_t> Group = Testing::OtherGroupOfProcess();
   for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664)})
   {
     SCOPED_TRACE(Mode);
     const std::string User = Folder.PathOf("User" + std::to_string(Mode) + ".vtrf");
     TEditedProject Edited(User);
     ASSERT_EQ(chmod(User.c_str(), Mode), 0);
-    ASSERT_EQ(chown(User.c_str(), static_cast<uid_t>(-1), USERS_GROUP), 0);
+    if (Group)
+      ASSERT_EQ(chown(User.c_str(), static_cast<uid_t>(-1), *Group), 0);
     EXPECT_EQ(ModeOf(Edited.Project->GetOpenFileName().GetFullPath()), 0600u);
     ASSERT_TRUE(SaveTranslationProject(*Edited.Project, User));
     EXPECT_EQ(ModeOf(User), Mode);
-    EXPECT_EQ(GroupOf(User), USERS_GROUP);
+    EXPECT_EQ(GroupOf(User), Group ? *Group : getegid());
     EXPECT_EQ(SavedCaption(User), "Haupt");
   }
+  if (!Group)
+    GTEST_SKIP() << "the user is in no group besides its own: keeping another group is not shown";
 }
 
 // A new file of the user's gets the mode of any new file, as the umask says.

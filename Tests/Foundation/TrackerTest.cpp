@@ -33,7 +33,7 @@ namespace
   {
     ~TTracesInDestructor()
     {
-      Tracker::TTracker Inner("Cleanup", "d.cpp", 9);
+      Tracker::TTracker Inner(std::nothrow, "Cleanup", "d.cpp", 9);
     }
   };
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,8 +14,11 @@
 
 #include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
+#include "Support/FileAccess.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+
+using Testing::ModeOf;
 
 namespace
 {
@@ -27,13 +31,6 @@ namespace
       Testing::WriteWholeFile(Path, "content");
       chmod(Path.c_str(), Mode);
       return Path;
-    }
-
-    static mode_t Permissions(const std::string& Path)
-    {
-      struct stat Status;
-      EXPECT_EQ(0, stat(Path.c_str(), &Status)) << Path;
-      return Status.st_mode & 07777;
     }
 
     Testing::TScratchFolder Scratch;
@@ -103,7 +100,7 @@ TEST_F(FileSystemTest, ClearReadOnlyAddsOwnerWriteAndKeepsTheRest)
   const std::string File = MakeFile("ro.txt", 0404);
   ASSERT_TRUE(Platform::IsReadOnly(File));
   EXPECT_TRUE(Platform::ClearReadOnly(File));
-  EXPECT_EQ(0604u, Permissions(File));
+  EXPECT_EQ(0604u, ModeOf(File));
   EXPECT_FALSE(Platform::IsReadOnly(File));
 
   EXPECT_FALSE(Platform::ClearReadOnly(Root + "/missing"));
@@ -136,29 +133,49 @@ TEST_F(FileSystemTest, FollowLinksEndsWhereTheChainOfLinksEnds)
   EXPECT_EQ(ELOOP, Platform::GetLastError());
 }
 
-// The new copy of a file takes the old one's permission bits, owner and group; a link at the
-// copy's name is not followed.
+// The new copy of a file takes the old one's permission bits, and its owner and group as far as
+// the process may set them: root gives the copy away, anyone else may pass it to one of its own
+// groups and keeps the rest. A link at the copy's name is not followed.
 TEST_F(FileSystemTest, CopyFileAccessGivesTheModelsModeOwnerAndGroup)
 {
+  const bool IsRoot = geteuid() == 0;
+  const std::optional<gid_t> Group = Testing::OtherGroupOfProcess();
   for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755)})
   {
     const std::string Model = MakeFile("model" + std::to_string(Mode), Mode);
-    // Root may give a file away: another owner and group show that both are taken.
-    ASSERT_EQ(0, chown(Model.c_str(), 65534, 100));
+    // Another owner (root only) and another group show that both are taken.
+    if (Group)
+      ASSERT_EQ(0, chown(Model.c_str(), IsRoot ? 65534 : static_cast<uid_t>(-1), *Group));
     const std::string Copy = MakeFile("copy" + std::to_string(Mode), 0600);
     EXPECT_TRUE(Platform::CopyFileAccess(Model, Copy));
     struct stat Status;
     ASSERT_EQ(0, stat(Copy.c_str(), &Status));
     EXPECT_EQ(Mode, Status.st_mode & 07777);
-    EXPECT_EQ(geteuid() == 0 ? 65534u : geteuid(), Status.st_uid);
-    EXPECT_EQ(geteuid() == 0 ? 100u : getegid(), Status.st_gid);
+    EXPECT_EQ(IsRoot ? 65534u : geteuid(), Status.st_uid);
+    EXPECT_EQ(Group ? *Group : getegid(), Status.st_gid);
+  }
+  if (!IsRoot)
+  {
+    // The root folder's owner, to whom no one else may give a file: the copy stays the
+    // process's own and takes the bits all the same.
+    struct stat Stranger;
+    ASSERT_EQ(0, stat("/", &Stranger));
+    ASSERT_NE(Stranger.st_uid, geteuid());
+    const std::string Copy = MakeFile("copy of a stranger's", 0600);
+    EXPECT_TRUE(Platform::CopyFileAccess("/", Copy));
+    struct stat Status;
+    ASSERT_EQ(0, stat(Copy.c_str(), &Status));
+    EXPECT_EQ(Stranger.st_mode & 0777, Status.st_mode & 07777);
+    EXPECT_EQ(geteuid(), Status.st_uid);
   }
   const std::string Private = MakeFile("private", 0600);
   ASSERT_EQ(0, symlink(Private.c_str(), (Root + "/link").c_str()));
   EXPECT_FALSE(Platform::CopyFileAccess(MakeFile("open", 0666), Root + "/link"));
-  EXPECT_EQ(0600u, Permissions(Private));
+  EXPECT_EQ(0600u, ModeOf(Private));
   EXPECT_FALSE(Platform::CopyFileAccess(Root + "/missing", Private));
   EXPECT_EQ(ENOENT, Platform::GetLastError());
+  if (!Group)
+    GTEST_SKIP() << "the user is in no group besides its own: passing a copy to another group is not shown";
 }
 
 // A file made private gets the mode of any new file of the process, as its umask says.
@@ -170,7 +187,7 @@ TEST_F(FileSystemTest, SetNewFileModeFollowsTheUmask)
     const mode_t OldMask = umask(Mask);
     EXPECT_TRUE(Platform::SetNewFileMode(Path));
     umask(OldMask);
-    EXPECT_EQ(0666u & ~Mask, Permissions(Path)) << Mask;
+    EXPECT_EQ(0666u & ~Mask, ModeOf(Path)) << Mask;
   }
 }
 
@@ -196,7 +213,7 @@ TEST_F(FileSystemTest, CreateUniqueFileMakesANewPrivateEmptyFileEachTime)
   {
     EXPECT_EQ(Root + "/save.msg.", Path.substr(0, Path.size() - 6));
     EXPECT_EQ("", Testing::ReadWholeFile(Path));
-    EXPECT_EQ(0600u, Permissions(Path));
+    EXPECT_EQ(0600u, ModeOf(Path));
   }
 
   std::string Untouched = "untouched";
@@ -316,9 +333,9 @@ TEST_F(FileSystemTest, LocalAppDataFolderFollowsXdgAndIsCreatedPrivate)
     EXPECT_EQ(Case.Expected, Folder);
     EXPECT_TRUE(Platform::IsFolder(Folder));
   }
-  EXPECT_EQ(0700u, Permissions(Root + "/data/a/b"));
-  EXPECT_EQ(0700u, Permissions(Root + "/data"));
-  EXPECT_EQ(0700u, Permissions(Root + "/home/.local"));
+  EXPECT_EQ(0700u, ModeOf(Root + "/data/a/b"));
+  EXPECT_EQ(0700u, ModeOf(Root + "/data"));
+  EXPECT_EQ(0700u, ModeOf(Root + "/home/.local"));
   EXPECT_FALSE(Platform::Exists("relative"));
 }
 

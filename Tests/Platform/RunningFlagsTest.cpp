@@ -9,18 +9,14 @@
 
 #include "Platform/RunningFlags.h"
 #include "Platform/RuntimeFolder.h"
+#include "Support/FileAccess.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 
+using Testing::ModeOf;
+
 namespace
 {
-  mode_t ModeOf(const std::string& Path)
-  {
-    struct stat Info;
-    EXPECT_EQ(0, lstat(Path.c_str(), &Info)) << Path;
-    return Info.st_mode & 07777;
-  }
-
   // Both flag folders point into one scratch folder, so tests never touch the real ones.
   class RunningFlags : public ::testing::Test
   {

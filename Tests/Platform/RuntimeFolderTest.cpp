@@ -9,20 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "Platform/RuntimeFolder.h"
+#include "Support/FileAccess.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+
+using Testing::ModeOf;
 
 namespace
 {
   // The user nobody, to whom root gives a folder that must then count as someone else's.
   const uid_t OTHER_USER = 65534;
-
-  mode_t ModeOf(const std::string& Path)
-  {
-    struct stat Info;
-    EXPECT_EQ(0, lstat(Path.c_str(), &Info)) << Path;
-    return Info.st_mode & 07777;
-  }
 
   void MakeFolder(const std::string& Path, mode_t Mode)
   {

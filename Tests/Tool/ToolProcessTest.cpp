@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -19,13 +20,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Components/Desktop/UiRecorder.h"
-#include "ProjectFiles.h"
+#include "Support/FileAccess.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/Orphans.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
-#include "Translation/Form.h"
+#include "Support/ToolCore/SavedCaption.h"
+
+using Testing::ModeOf;
+using Testing::SavedCaption;
 
 namespace
 {
@@ -181,18 +184,6 @@ namespace
     return Builder.WithCheckSum().Build().GetBytes();
   }
 
-  // The German caption of the form in the file at Path, opened as the tool opens it.
-  std::string SavedCaption(const std::string& Path)
-  {
-    Testing::TScratchFolder Work;
-    Testing::TScopedEnvironment Temp("TMP", Work.GetPath());
-    Desktop::TScopedUiRecorder Quiet;
-    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Path);
-    if (!Reopened)
-      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
-    return Reopened->GetForm(0)->GetCaption("de");
-  }
-
   struct TSaveCase
   {
     const char* Name;
@@ -210,19 +201,20 @@ namespace
        return Path;
      },
      [](const std::string&, const std::string&) {}},
-    {"file of mode 0640 in the group users",
+    {"file of mode 0640 in another group of the user's",
      [](const std::string& Folder, const std::string& Bytes) {
        const std::string Path = Folder + "Private.vtrf";
        Testing::WriteWholeFile(Path, Bytes);
        EXPECT_EQ(0, chmod(Path.c_str(), 0640));
-       EXPECT_EQ(0, chown(Path.c_str(), static_cast<uid_t>(-1), 100));
+       if (const std::optional<gid_t> Group = Testing::OtherGroupOfProcess())
+         EXPECT_EQ(0, chown(Path.c_str(), static_cast<uid_t>(-1), *Group));
        return Path;
      },
      [](const std::string&, const std::string& Opened) {
        struct stat Status;
        ASSERT_EQ(0, stat(Opened.c_str(), &Status));
        EXPECT_EQ(0640u, Status.st_mode & 07777);
-       EXPECT_EQ(100u, Status.st_gid);
+       EXPECT_EQ(Testing::OtherGroupOfProcess().value_or(getegid()), Status.st_gid);
      }},
     {"file reached through a symbolic link",
      [](const std::string& Folder, const std::string& Bytes) {
@@ -242,13 +234,6 @@ namespace
        EXPECT_EQ("Haupt", SavedCaption(Folder + "real/Real.vtrf"));
      }},
   };
-
-  mode_t ModeOf(const std::string& Path)
-  {
-    struct stat Status;
-    EXPECT_EQ(0, stat(Path.c_str(), &Status)) << Path;
-    return Status.st_mode & 07777;
-  }
 
   TEST_F(ToolProcessTest, ANormalCloseEndsWithExitCode0)
   {
@@ -624,5 +609,7 @@ namespace
     EXPECT_EQ(0600u, ModeOf(Scratch.PathOf("runtime/VorlainTranslationToolRunningFlagMutex")));
     EXPECT_EQ(0644u, ModeOf(Scratch.PathOf("VorlainTranslationToolRunningFlagMutex")));
     EXPECT_EQ("", Report());
+    if (!Testing::OtherGroupOfProcess())
+      GTEST_SKIP() << "the user is in no group besides its own: keeping another group is not shown";
   }
 }

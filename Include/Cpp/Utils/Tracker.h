@@ -2,6 +2,7 @@
 #define VORLAIN_UTILS_TRACKER_H
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "Utils/CopyProtected.h"
@@ -12,11 +13,17 @@ namespace Tracker
 {
   // Scoped trace entry: writes "Name(File@Line)" (or "Name(File@Line) Extra") on creation
   // and "Exit Name" on destruction, with the lines in between indented two spaces deeper.
+  // An entry that cannot be made raises (std::bad_alloc) and leaves the trace as it was; the
+  // lines written on destruction are dropped when memory runs out, since nothing may leave a
+  // destructor.
   class TTracker : public TCopyProtected
   {
   public:
     TTracker(const std::string& Name, const std::string& File, int Line);
     TTracker(const std::string& Name, const std::string& File, int Line, const std::string& Extra);
+    // For destructors: drops its lines rather than raise. It takes the name as it stands, since
+    // even copying it into a string may fail.
+    TTracker(const std::nothrow_t&, const char* Name, const char* File, int Line) noexcept;
     ~TTracker() override;
 
   private:
@@ -31,5 +38,7 @@ namespace Tracker
 }
 
 #define VORLAIN_TRACK(Name) ::Tracker::TTracker VorlainTracker_((Name), __FILE__, __LINE__)
+// The entry of a destructor, which must not raise.
+#define VORLAIN_TRACK_NOTHROW(Name) ::Tracker::TTracker VorlainTracker_(std::nothrow, (Name), __FILE__, __LINE__)
 
 #endif

@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -89,9 +91,32 @@ namespace
   {
     const QTreeWidgetItem* Selected = MainForm->Ui().ProjectView->currentItem();
     const bool Modified = MainForm->GetDocument().IsOpen() && MainForm->GetDocument().GetProject().IsModified();
-    std::ofstream(Setting("VORLAIN_PROBE_OUT")) << "selected " << (Selected != nullptr ? AbsoluteIndex(Selected) : -1)
-                                                << "\nmodified " << (Modified ? "yes" : "no") << "\n";
+    const int Index = Selected != nullptr ? AbsoluteIndex(Selected) : -1;
+    WriteWhole(Setting("VORLAIN_PROBE_OUT"),
+               "selected " + std::to_string(Index) + "\nmodified " + (Modified ? "yes" : "no") + "\n");
     HoldProjectUntilReleased(true);
+  }
+
+  // Holds the work that the window starts once it is up (the opening of the file named on the
+  // command line) until the file $VORLAIN_PROBE_INPUT_MADE exists, so that the test's input
+  // meets the work however fast the machine; the file $VORLAIN_PROBE_OUT.held tells that the
+  // hold has begun. The windows stay painted meanwhile, and the user's input is left queued for
+  // the work itself, which takes it as it takes all input while it runs.
+  void HoldWorkUntilInputMade()
+  {
+    if (MainForm == nullptr || IsMainFormInitializing())
+    {
+      QTimer::singleShot(10, &HoldWorkUntilInputMade);
+      return;
+    }
+    if (!MainForm->IsWorking())
+      return;
+    WriteWhole(Setting("VORLAIN_PROBE_OUT") + ".held", "");
+    while (!std::ifstream(Setting("VORLAIN_PROBE_INPUT_MADE")))
+    {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+      QThread::msleep(10);
+    }
   }
 
   // Tells that the window is up by the file $VORLAIN_PROBE_OUT.ready, waits for the file
@@ -223,6 +248,8 @@ namespace
   {
     if (Scenario() == "start-failure")
       FileUtils::TFileName Refused(std::string("start\0.vtrf", 11));
+    if (Scenario() == "state-after-work")
+      QTimer::singleShot(0, &HoldWorkUntilInputMade);
     QTimer::singleShot(0, &RunScenario);
   }
 

@@ -2,7 +2,8 @@
 """The progress window on a real X server with a window manager.
 
 Writes a translator's file of 26,000 items and starts the tool's probe with it on the
-command line, on Xvfb with openbox. While the progress window ("Working, please wait...")
+command line, on Xvfb with openbox. The probe holds the opening until the test has made its
+input, whatever the machine's speed. While the progress window ("Working, please wait...")
 shows, the test checks that the window manager knows it as owned by the main window
 (WM_TRANSIENT_FOR), clicks on the main window's tree, checks that the progress window stays
 above the main window in the window manager's stacking order, presses keys in the main window
@@ -26,7 +27,7 @@ import time
 
 SKIP = 77
 TOOLS = ["xvfb-run", "Xvfb", "xauth", "openbox", "xdotool", "xprop", "xwininfo"]
-# Forms of 52 items each: 26,000 items, so that the opening outlasts the test's input.
+# Forms of 52 items each: 26,000 items, an opening of many steps.
 FORMS = 500
 # Generous: the sanitizer build on a loaded machine is slow.
 START_DEADLINE = 180
@@ -44,16 +45,16 @@ def run(*command, timeout=30):
                           timeout=timeout).stdout
 
 
-def wait_for(what, test, deadline, probe=None):
+def wait_for(what, test, deadline, probe=None, program="the tool"):
     """Polls test until it returns a true value, which it returns; fails at the deadline or
-    when the probe has ended."""
+    when the probe, the process of that program, has ended."""
     end = time.monotonic() + deadline
     while True:
         value = test()
         if value:
             return value
         if probe is not None and probe.poll() is not None:
-            raise Failure(f"the tool ended (exit code {probe.returncode}) while waiting for {what}")
+            raise Failure(f"{program} ended (exit code {probe.returncode}) while waiting for {what}")
         if time.monotonic() > end:
             raise Failure(f"no {what} within {deadline} s")
         time.sleep(0.1)
@@ -103,10 +104,8 @@ def geometry(window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def check_progress_in_front(progress, main, moment, work_may_have_ended=False):
+def check_progress_in_front(progress, main, moment):
     order = stacking()
-    if work_may_have_ended and progress not in order:
-        return
     if progress not in order or main not in order:
         raise Failure(f"{moment}: the window manager does not list both windows: {order}")
     if order.index(progress) < order.index(main):
@@ -120,13 +119,15 @@ def on_display(probe_program, writer, folder):
         os.mkdir(os.path.join(folder, name), 0o700)
     out = os.path.join(folder, "state")
     release = os.path.join(folder, "release")
+    input_made = os.path.join(folder, "input-made")
 
     window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     probe = None
     try:
-        wait_for("window manager", window_manager_runs, START_DEADLINE)
+        wait_for("window manager", window_manager_runs, START_DEADLINE, window_manager, "the window manager")
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", VORLAIN_PROBE="state-after-work",
                            VORLAIN_PROBE_OUT=out, VORLAIN_PROBE_RELEASE=release,
+                           VORLAIN_PROBE_INPUT_MADE=input_made,
                            VORLAIN_SETTINGS=os.path.join(folder, "settings.ini"),
                            VORLAIN_TEST_UI_LOG=os.path.join(folder, "ui.log"),
                            XDG_RUNTIME_DIR=os.path.join(folder, "runtime"), TMP=os.path.join(folder, "work"),
@@ -139,6 +140,7 @@ def on_display(probe_program, writer, folder):
         def progress_shown():
             return [w for w in visible_windows(probe.pid) if title(w) == PROGRESS_TITLE]
 
+        wait_for("the probe's hold of the work", lambda: os.path.exists(out + ".held"), START_DEADLINE, probe)
         progress = wait_for("progress window", progress_shown, START_DEADLINE, probe)[0]
         others = [w for w in visible_windows(probe.pid) if w != progress]
         if len(others) != 1:
@@ -163,9 +165,11 @@ def on_display(probe_program, writer, folder):
                  lambda: run("xdotool", "getactivewindow").strip() == str(main), START_DEADLINE, probe)
         run("xdotool", "key", "--delay", "20", "Down", "Down", "x", "Return")
         run("xdotool", "key", "alt+F4")
+        # The work is held still: the progress window shows until the test lets the work go on.
         if not is_viewable(progress):
-            raise Failure("the work ended before the test's input was made: the test proves nothing")
-        check_progress_in_front(progress, main, "after keys and Alt+F4", work_may_have_ended=True)
+            raise Failure("the progress window went away under the test's input while the work went on")
+        check_progress_in_front(progress, main, "after keys and Alt+F4")
+        open(input_made, "w").close()
 
         wait_for("state after the work", lambda: os.path.exists(out) and os.path.getsize(out) > 0, WORK_DEADLINE,
                  probe)

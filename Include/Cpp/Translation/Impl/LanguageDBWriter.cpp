@@ -80,7 +80,7 @@ namespace TranslationImpl
     // Rule 1: the destructor neither writes nor raises.
     TLanguageDBWriter::~TLanguageDBWriter()
     {
-      VORLAIN_TRACK("TLanguageDBWriter::~TLanguageDBWriter");
+      VORLAIN_TRACK_NOTHROW("TLanguageDBWriter::~TLanguageDBWriter");
     }
 
     // Rule 2: what the project brings about is refused before the writer changes.

@@ -127,7 +127,7 @@ namespace TranslationImpl
 
   TTranslationProjectImpl::~TTranslationProjectImpl()
   {
-    VORLAIN_TRACK("TTranslationProjectImpl::~TTranslationProjectImpl");
+    VORLAIN_TRACK_NOTHROW("TTranslationProjectImpl::~TTranslationProjectImpl");
     // Close reports a failed save; a destructor can only swallow it (the file then says
     // UNSAVED, or INVALID when a write broke off), so neither a false result nor an exception
     // changes what happens next. A file whose write broke off earlier keeps its INVALID status

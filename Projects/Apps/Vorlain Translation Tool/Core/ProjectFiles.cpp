@@ -101,10 +101,19 @@ namespace
     {
     }
 
+    // It runs while an exception leaves, when a second one would end the program: a file that
+    // cannot be deleted then stays, as when the deletion is refused.
     ~TTemporaryFile()
     {
-      if (!MKeep)
-        FileUtils::DeleteFile(MName);
+      if (MKeep)
+        return;
+      try
+      {
+        static_cast<void>(FileUtils::DeleteFile(MName));
+      }
+      catch (const std::exception&)
+      {
+      }
     }
 
     TTemporaryFile(const TTemporaryFile&) = delete;

@@ -192,10 +192,19 @@ const TMainFormUi& TMainForm::Ui() const
 
 TMainForm::~TMainForm()
 {
-  Tracker::TTracker Tracker("TMainForm::~TMainForm", __FILE__, __LINE__);
-  MUi->FormStateSaver->SaveOnce();
-  MIdleUpdate.stop();
-  CloseOpenProject();
+  Tracker::TTracker Tracker(std::nothrow, "TMainForm::~TMainForm", __FILE__, __LINE__);
+  // Saving the layout and closing the project write files. Nothing may leave a destructor: what
+  // fails there takes the road of an exception that escapes an event.
+  try
+  {
+    MUi->FormStateSaver->SaveOnce();
+    MIdleUpdate.stop();
+    CloseOpenProject();
+  }
+  catch (...)
+  {
+    ApplicationEventsException(std::current_exception());
+  }
   MProgressForm.reset();
   if (Desktop::TApplication* Application = ToolApplication())
     Application->SetExceptionHandler(nullptr);
