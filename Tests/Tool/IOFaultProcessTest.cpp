@@ -44,14 +44,16 @@ namespace
     return Length < 0 ? "(no link)" : std::string(Content, static_cast<std::size_t>(Length));
   }
 
-  // The bytes of a small project with one form, its German caption not yet translated; its
-  // button gives the form its node in the tree.
-  std::string ProjectBytes()
+  // The bytes of a project with one form, its German caption not yet translated; its button
+  // gives the form its node in the tree. A Filler of n bytes adds a data block of that size.
+  std::string ProjectBytes(std::size_t Filler = 0)
   {
     Testing::TProjectFileBuilder Builder;
     Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
     Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component ID=\"Ok\" IDRef=\"3\" Type=\"TButton\">"
                     "<Caption>OK</Caption></Component><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    if (Filler > 0)
+      Builder.AddPicture(Testing::PatternBytes(Filler));
     return Builder.WithCheckSum().Build().GetBytes();
   }
 
@@ -277,13 +279,19 @@ namespace
   struct TWriteFaultCase
   {
     const char* Name;
+    // The filler of the project (ProjectBytes): the tool gathers small writes into a file larger
+    // than its write buffer and writes them later, while those into a small file go to the disk
+    // at once, so the two meet the failing disk on different ways.
+    std::size_t Filler;
     // Whether Save is tried once while the working copy still cannot be written.
     bool SaveWhileFailing;
   };
 
   const TWriteFaultCase WRITE_FAULT_CASES[] = {
-    {"the disk heals before Save", false},
-    {"Save while the disk fails, and again after", true},
+    {"small file, the disk heals before Save", 0, false},
+    {"small file, Save while the disk fails, and again after", 0, true},
+    {"large file, the disk heals before Save", 64 * 1024, false},
+    {"large file, Save while the disk fails, and again after", 64 * 1024, true},
   };
 
   // Every write of the working copy fails while the translator edits: the edit is told once,
@@ -292,11 +300,11 @@ namespace
   // once the disk is well, Save writes the edit.
   TEST(IOFaultProcessTest, AWriteErrorOfTheWorkingCopyDuringAnEditIsToldAndSaveWritesTheEditLater)
   {
-    const std::string Bytes = ProjectBytes();
     for (const TWriteFaultCase& Case : WRITE_FAULT_CASES)
     {
       SCOPED_TRACE(Case.Name);
       TProbeSite Site;
+      const std::string Bytes = ProjectBytes(Case.Filler);
       const std::string Demo = Site.WriteDemo(Bytes);
       const std::string Snapshot = Site.Scratch.PathOf("snapshot");
       std::vector<std::string> Steps = {"fail-disk", "edit"};
@@ -325,7 +333,7 @@ namespace
       }
       if (!Boxes.empty())
       {
-        EXPECT_TRUE(Holds(Boxes[0].Caption + Boxes[0].Text, "Save")) << "the edit's box does not tell of Save";
+        EXPECT_TRUE(Holds(Boxes[0].Text, "Save")) << "the edit's box does not tell of Save: " << Boxes[0].Text;
       }
       if (Case.SaveWhileFailing)
       {
@@ -343,32 +351,41 @@ namespace
 
   // Every read of the working copy fails during Save: one box with the system's reason, the
   // user's file stays byte for byte as it was, and the project is not taken for damaged: once
-  // the disk is well, the next Save writes the edit.
+  // the disk is well, the next Save writes the edit. A small project and a large one, which
+  // the tool reads on different ways (straight from the disk, or through its read cache).
   TEST(IOFaultProcessTest, AReadErrorOfTheWorkingCopyDuringSaveIsToldAndTheNextSaveSucceeds)
   {
-    TProbeSite Site;
-    const std::string Bytes = ProjectBytes();
-    const std::string Demo = Site.WriteDemo(Bytes);
-    const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+    for (const std::size_t Filler : {std::size_t(0), std::size_t(64 * 1024)})
+    {
+      SCOPED_TRACE("filler of " + std::to_string(Filler) + " bytes");
+      TProbeSite Site;
+      const std::string Bytes = ProjectBytes(Filler);
+      const std::string Demo = Site.WriteDemo(Bytes);
+      const std::string Snapshot = Site.Scratch.PathOf("snapshot");
 
-    const TRun Result =
-      Site.Run(Demo, {"edit", "fail-disk", "save", "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save"}, "read");
+      const TRun Result =
+        Site.Run(Demo, {"edit", "fail-disk", "save", "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save"}, "read");
 
-    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
-    EXPECT_EQ("", Site.ReportedError());
-    EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("fail-disk", 0, true, "Haupt", "Demo.vtrf") +
-                StepLine("save", 1, true, "Haupt", "Demo.vtrf") + StepLine("copy", 0, true, "Haupt", "Demo.vtrf") +
-                StepLine("heal-disk", 0, true, "Haupt", "Demo.vtrf") + StepLine("save", 0, false, "Haupt", "Demo.vtrf"),
-              Result.Steps);
-    EXPECT_EQ(Bytes, ReadIfPresent(Snapshot)) << "the failed save changed the file";
-    EXPECT_EQ("Haupt", SavedCaption(Demo));
-    EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
-    EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
-    const std::vector<TBox> Boxes = BoxesOf(Result.Log);
-    ASSERT_EQ(1u, Boxes.size()) << Result.Log;
-    EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
-    EXPECT_TRUE(Holds(Boxes[0].Text, "Input/output error")) << Boxes[0].Text;
-    EXPECT_FALSE(Holds(Boxes[0].Text, "damaged")) << Boxes[0].Text;
-    EXPECT_FALSE(Holds(Boxes[0].Text, "past end of file")) << Boxes[0].Text;
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("fail-disk", 0, true, "Haupt", "Demo.vtrf") +
+                  StepLine("save", 1, true, "Haupt", "Demo.vtrf") + StepLine("copy", 0, true, "Haupt", "Demo.vtrf") +
+                  StepLine("heal-disk", 0, true, "Haupt", "Demo.vtrf") +
+                  StepLine("save", 0, false, "Haupt", "Demo.vtrf"),
+                Result.Steps);
+      EXPECT_EQ(Bytes, ReadIfPresent(Snapshot)) << "the failed save changed the file";
+      EXPECT_EQ("Haupt", SavedCaption(Demo));
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
+      EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+      const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+      EXPECT_EQ(1u, Boxes.size()) << Result.Log;
+      for (const TBox& Box : Boxes)
+      {
+        EXPECT_EQ("Save Translator's File", Box.Caption);
+        EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
+        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+        EXPECT_FALSE(Holds(Box.Text, "past end of file")) << Box.Text;
+      }
+    }
   }
 }
