@@ -4,18 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "Components/Desktop/UiRecorder.h"
 #include "Errors/Hooks.h"
 #include "FileUtils/FileName.h"
 #include "MainGUI.h"
@@ -153,6 +157,114 @@ namespace
     return State;
   }
 
+  // With a UI log, which every process test sets, the desktop is the recorder.
+  Desktop::TUiRecorder& Recorder()
+  {
+    return dynamic_cast<Desktop::TUiRecorder&>(Desktop::Ui());
+  }
+
+  // The translator enters "Haupt" as the German caption of the project's first form on its
+  // page, which stores the editor's text as typing does.
+  void EditFormCaption()
+  {
+    QTreeWidgetItem* Node = MainForm->Ui().ProjectView->topLevelItem(0);
+    while (Node != nullptr &&
+           MainForm->GetDocument().GetNodeMap().GetMappedNode(GetNodeData(Node)).GetType() != FORM_NODE)
+      Node = NextNode(Node);
+    if (Node == nullptr)
+      return;
+    SelectNode(*MainForm, Node);
+    MainForm->Ui().TransLangFormCaptionEdit->setText("Haupt");
+  }
+
+  void Execute(TMainAction Action)
+  {
+    MainForm->UpdateActions();
+    MainForm->GetAction(Action)->trigger();
+  }
+
+  // The open project as the test reads it after each step: modified or not, the German
+  // caption of its first form and the name of its file.
+  std::string ProjectState()
+  {
+    if (!MainForm->GetDocument().IsOpen())
+      return "no project";
+    Translation::TTranslationProject& Project = MainForm->GetDocument().GetProject();
+    const std::string Path = Project.GetFileName().GetFullPath();
+    return std::string("modified ") + (Project.IsModified() ? "yes" : "no") +
+           ", caption " + std::string(Project.GetForm(0)->GetCaption("de")) + ", file " +
+           Path.substr(Path.rfind('/') + 1);
+  }
+
+  // One step of the scenario "steps": its verb and its arguments, tab-separated.
+  //   edit                 EditFormCaption
+  //   save                 the Save command
+  //   save-as <file>       the Save As command, <file> chosen in its dialog
+  //   fail-disk            creates the failing disk's trigger file (Tests/Support/FailingDisk),
+  //   heal-disk            and removes it
+  //   rename <from> <to>   renames a file or folder, as another program would
+  //   copy <from> <to>     copies a file's bytes, as another program would read them
+  void RunStep(const std::vector<std::string>& Step)
+  {
+    const std::string& Verb = Step[0];
+    if (Verb == "edit")
+      EditFormCaption();
+    else if (Verb == "save")
+      Execute(TMainAction::SAVE);
+    else if (Verb == "save-as" && Step.size() == 2)
+    {
+      Recorder().ChooseNextFile(Step[1]);
+      Execute(TMainAction::SAVE_AS);
+    }
+    else if (Verb == "fail-disk")
+      std::ofstream{Setting("VORLAIN_FAILING_DISK_TRIGGER")};
+    else if (Verb == "heal-disk")
+      std::remove(Setting("VORLAIN_FAILING_DISK_TRIGGER").c_str());
+    else if (Verb == "rename" && Step.size() == 3)
+      std::rename(Step[1].c_str(), Step[2].c_str());
+    else if (Verb == "copy" && Step.size() == 3)
+      std::ofstream(Step[2], std::ios::binary) << std::ifstream(Step[1], std::ios::binary).rdbuf();
+    else
+      throw std::runtime_error("Unknown probe step: " + Verb);
+  }
+
+  // The steps of $VORLAIN_PROBE_STEPS, one a line.
+  std::vector<std::vector<std::string>> ReadSteps()
+  {
+    std::vector<std::vector<std::string>> Steps;
+    std::istringstream Lines(Setting("VORLAIN_PROBE_STEPS"));
+    for (std::string Line; std::getline(Lines, Line);)
+    {
+      std::vector<std::string> Fields;
+      std::istringstream Parts(Line);
+      for (std::string Field; std::getline(Parts, Field, '\t');)
+        Fields.push_back(Field);
+      if (!Fields.empty())
+        Steps.push_back(Fields);
+    }
+    return Steps;
+  }
+
+  // Runs the steps from Next on, one per turn of the message loop as a user's commands come.
+  // Each step that ends adds a line to $VORLAIN_PROBE_OUT: its verb, the boxes it showed and
+  // ProjectState, so a program that ended during a step leaves the lines of the steps before.
+  // After the last step the project is closed without a question, and the window.
+  void RunSteps(std::size_t Next)
+  {
+    static const std::vector<std::vector<std::string>> Steps = ReadSteps();
+    if (Next == Steps.size())
+    {
+      CloseProject(*MainForm);
+      MainForm->close();
+      return;
+    }
+    const std::size_t Boxes = Recorder().GetBoxes().size();
+    RunStep(Steps[Next]);
+    std::ofstream(Setting("VORLAIN_PROBE_OUT"), std::ios::app)
+      << Steps[Next][0] << ": boxes " << Recorder().GetBoxes().size() - Boxes << ", " << ProjectState() << "\n";
+    QTimer::singleShot(0, [Next]() { RunSteps(Next + 1); });
+  }
+
   void RunScenario()
   {
     // Events are also processed while the splash window comes up, before the main window
@@ -236,6 +348,8 @@ namespace
       // Input that the work held back would be carried out now: the state is taken a second later.
       QTimer::singleShot(1000, &WriteStateAndHold);
     }
+    else if (Name == "steps")
+      RunSteps(0);
     else if (Name == "reopen-add")
     {
       // What opening a file does to the list.

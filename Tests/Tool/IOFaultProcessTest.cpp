@@ -1,0 +1,391 @@
+// The built program on a disk that fails from outside it: the failing disk
+// (Tests/Support/FailingDisk) preloaded into the probe fails the reads or writes of the working
+// copy while its trigger file exists, and folders go away under an open project. Whatever the
+// disk does, the tool tells it in a box, keeps the project open with its edits and saves them
+// once the disk is well again; it never ends with a fatal error.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include "Components/Desktop/UiRecorder.h"
+#include "ProjectFiles.h"
+#include "Support/ProjectFile/ProjectFileBuilder.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScratchFolder.h"
+#include "Translation/Form.h"
+
+namespace
+{
+  bool FileExists(const std::string& Path)
+  {
+    struct stat Status;
+    return stat(Path.c_str(), &Status) == 0;
+  }
+
+  std::string ReadIfPresent(const std::string& Path)
+  {
+    return FileExists(Path) ? Testing::ReadWholeFile(Path) : std::string();
+  }
+
+  std::string LinkContent(const std::string& Path)
+  {
+    char Content[256];
+    const ssize_t Length = readlink(Path.c_str(), Content, sizeof Content);
+    return Length < 0 ? "(no link)" : std::string(Content, static_cast<std::size_t>(Length));
+  }
+
+  // The bytes of a project with one form, its German caption not yet translated; its button
+  // gives the form its node in the tree. A Filler of n bytes adds a data block of that size.
+  std::string ProjectBytes(std::size_t Filler = 0)
+  {
+    Testing::TProjectFileBuilder Builder;
+    Builder.SetProjectInfo(Testing::ProjectInfoElement("en", {"de"}, "Demo project"));
+    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Component ID=\"Ok\" IDRef=\"3\" Type=\"TButton\">"
+                    "<Caption>OK</Caption></Component><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
+    if (Filler > 0)
+      Builder.AddPicture(Testing::PatternBytes(Filler));
+    return Builder.WithCheckSum().Build().GetBytes();
+  }
+
+  // The German caption of the form in the file at Path, opened as the tool opens it.
+  std::string SavedCaption(const std::string& Path)
+  {
+    Testing::TScratchFolder Work;
+    Testing::TScopedEnvironment Temp("TMP", Work.GetPath());
+    Desktop::TScopedUiRecorder Quiet;
+    std::unique_ptr<Translation::TTranslationProject> Reopened = OpenTranslationProject(Path);
+    if (!Reopened)
+      return "(does not open: " + (Quiet->GetBoxes().empty() ? std::string() : Quiet->GetBoxes()[0].Text) + ")";
+    return Reopened->GetForm(0)->GetCaption("de");
+  }
+
+  // A box of the UI log: its caption and text, with line ends as the log writes them ("\n").
+  struct TBox
+  {
+    std::string Caption;
+    std::string Text;
+  };
+
+  std::vector<TBox> BoxesOf(const std::string& Log)
+  {
+    std::vector<TBox> Boxes;
+    std::istringstream Lines(Log);
+    for (std::string Line; std::getline(Lines, Line);)
+    {
+      std::vector<std::string> Fields;
+      std::istringstream Parts(Line);
+      for (std::string Field; std::getline(Parts, Field, '\t');)
+        Fields.push_back(Field);
+      if (Fields.size() == 6 && Fields[0] == "box")
+        Boxes.push_back({Fields[3], Fields[4]});
+    }
+    return Boxes;
+  }
+
+  bool Holds(const std::string& Text, const std::string& Part)
+  {
+    return Text.find(Part) != std::string::npos;
+  }
+
+  // The line that the probe writes after a step (ToolProbe.cpp, RunSteps).
+  std::string StepLine(const std::string& Verb, int Boxes, bool Modified, const std::string& Caption,
+                       const std::string& File)
+  {
+    return Verb + ": boxes " + std::to_string(Boxes) + ", modified " + (Modified ? "yes" : "no") + ", caption " +
+           Caption + ", file " + File + "\n";
+  }
+
+  // The result of one run of the probe.
+  struct TRun
+  {
+    int ExitCode;
+    // The lines of the steps that ended, the UI log and the program's standard error.
+    std::string Steps;
+    std::string Log;
+    std::string Errors;
+  };
+
+  // The folders of one run of the probe: the user's files in "files", the working copies in
+  // "tmp", and the failing disk's trigger, which fails the chosen calls on the working copies
+  // alone.
+  struct TProbeSite
+  {
+    TProbeSite()
+    {
+      mkdir(Scratch.PathOf("runtime").c_str(), 0700);
+      mkdir(Temp.c_str(), 0700);
+      mkdir(Files.c_str(), 0755);
+    }
+
+    // Writes Bytes as the user's file files/Demo.vtrf and gives its path.
+    std::string WriteDemo(const std::string& Bytes) const
+    {
+      const std::string Path = Files + "/Demo.vtrf";
+      Testing::WriteWholeFile(Path, Bytes);
+      return Path;
+    }
+
+    // The probe opens File and runs Steps (ToolProbe.cpp, RunStep) while the calls of the
+    // kind FailingCalls ("read", "write", "both") fail on the working copies whenever a step
+    // has switched the failing disk on.
+    TRun Run(const std::string& File, const std::vector<std::string>& Steps, const char* FailingCalls) const
+    {
+      std::string StepLines;
+      for (const std::string& Step : Steps)
+        StepLines += Step + "\n";
+      QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+      const auto Set = [&Environment](const char* Name, const std::string& Value) {
+        Environment.insert(Name, QString::fromStdString(Value));
+      };
+      Set("QT_QPA_PLATFORM", "offscreen");
+      Set("XDG_DATA_HOME", Scratch.PathOf("data"));
+      Set("XDG_CONFIG_HOME", Scratch.PathOf("config"));
+      Set("XDG_RUNTIME_DIR", Scratch.PathOf("runtime"));
+      Set("VORLAIN_SETTINGS", Scratch.PathOf("settings.ini"));
+      Set("VORLAIN_TEST_UI_LOG", UiLog);
+      Set("VORLAIN_PROBE", "steps");
+      Set("VORLAIN_PROBE_STEPS", StepLines);
+      Set("VORLAIN_PROBE_OUT", Output);
+      Set("TMP", Temp);
+      // Qt's own allocations that live until the process ends are no finding of these tests.
+      Set("ASAN_OPTIONS", "detect_leaks=0");
+      Set("LD_PRELOAD", VORLAIN_FAILING_DISK_PRELOAD);
+      Set("VORLAIN_FAILING_DISK_TRIGGER", Scratch.PathOf("trigger"));
+      Set("VORLAIN_FAILING_DISK_MATCH", Temp + "/Temp#");
+      Set("VORLAIN_FAILING_DISK_CALLS", FailingCalls);
+      QProcess Process;
+      Process.setProcessEnvironment(Environment);
+      Process.start(VORLAIN_TOOL_PROBE, {"/NS", QString::fromStdString(File)});
+      EXPECT_TRUE(Process.waitForFinished(60000));
+      EXPECT_EQ(QProcess::NormalExit, Process.exitStatus());
+      return {Process.exitCode(), ReadIfPresent(Output), ReadIfPresent(UiLog),
+              Process.readAllStandardError().toStdString()};
+    }
+
+    // The message of the error report that a fatal error leaves; none without a report.
+    std::string ReportedError() const
+    {
+      const std::string Report = ReadIfPresent(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg"));
+      const std::string::size_type Begin = Report.find("<Message>");
+      const std::string::size_type End = Report.find("</Message>");
+      if (Begin == std::string::npos || End == std::string::npos)
+        return Report;
+      return Report.substr(Begin, End - Begin);
+    }
+
+    // The working copies in the temporary folder; none once the project closed.
+    std::set<std::string> WorkingCopies() const
+    {
+      std::set<std::string> Copies;
+      for (const std::string& Name : Testing::FilesIn(Temp))
+        if (Name.compare(0, 5, "Temp#") == 0)
+          Copies.insert(Name);
+      return Copies;
+    }
+
+    Testing::TScratchFolder Scratch;
+    const std::string Temp = Scratch.PathOf("tmp");
+    const std::string Files = Scratch.PathOf("files");
+    const std::string Output = Scratch.PathOf("out");
+    const std::string UiLog = Scratch.PathOf("ui.log");
+  };
+
+  // The user's file reached through files/Link.vtrf -> ../real/Real.vtrf, and the folder of
+  // the file goes away before Save: the save is told in a box and the project stays open with
+  // its edit; once the folder is back, Save writes the file where the link leads, and the link
+  // stays.
+  TEST(IOFaultProcessTest, SavingThroughALinkWhoseFolderWentAwayIsToldAndSavesOnceItIsBack)
+  {
+    TProbeSite Site;
+    const std::string Bytes = ProjectBytes();
+    const std::string Real = Site.Scratch.PathOf("real");
+    const std::string Gone = Site.Scratch.PathOf("gone");
+    ASSERT_EQ(0, mkdir(Real.c_str(), 0755));
+    Testing::WriteWholeFile(Real + "/Real.vtrf", Bytes);
+    const std::string Link = Site.Files + "/Link.vtrf";
+    ASSERT_EQ(0, symlink("../real/Real.vtrf", Link.c_str()));
+    const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+
+    const TRun Result = Site.Run(Link,
+                                 {"edit", "rename\t" + Real + "\t" + Gone, "save",
+                                  "copy\t" + Gone + "/Real.vtrf\t" + Snapshot, "rename\t" + Gone + "\t" + Real, "save"},
+                                 "both");
+
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    EXPECT_EQ("", Site.ReportedError());
+    EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Link.vtrf") + StepLine("rename", 0, true, "Haupt", "Link.vtrf") +
+                StepLine("save", 1, true, "Haupt", "Link.vtrf") + StepLine("copy", 0, true, "Haupt", "Link.vtrf") +
+                StepLine("rename", 0, true, "Haupt", "Link.vtrf") + StepLine("save", 0, false, "Haupt", "Link.vtrf"),
+              Result.Steps);
+    EXPECT_EQ(Bytes, ReadIfPresent(Snapshot)) << "the failed save changed the file";
+    EXPECT_EQ("../real/Real.vtrf", LinkContent(Link));
+    EXPECT_EQ(std::set<std::string>{"Link.vtrf"}, Testing::FilesIn(Site.Files));
+    EXPECT_EQ(std::set<std::string>{"Real.vtrf"}, Testing::FilesIn(Real));
+    EXPECT_EQ("Haupt", SavedCaption(Real + "/Real.vtrf"));
+    EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+    const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+    ASSERT_EQ(1u, Boxes.size()) << Result.Log;
+    EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
+    EXPECT_TRUE(Holds(Boxes[0].Text, "No such file or directory") || Holds(Boxes[0].Text, "does not exist"))
+      << Boxes[0].Text;
+  }
+
+  // Save As onto a link that leads into a folder that does not exist: a box, the project stays
+  // open under its name with its edit; once the folder exists, Save As writes the file where
+  // the link leads.
+  TEST(IOFaultProcessTest, SavingAsOntoALinkIntoAMissingFolderIsToldAndSavesOnceTheFolderExists)
+  {
+    TProbeSite Site;
+    const std::string Bytes = ProjectBytes();
+    const std::string Demo = Site.WriteDemo(Bytes);
+    const std::string Dangling = Site.Files + "/Dangling.vtrf";
+    ASSERT_EQ(0, symlink("../missing/New.vtrf", Dangling.c_str()));
+    const std::string Missing = Site.Scratch.PathOf("missing");
+    const std::string Elsewhere = Site.Scratch.PathOf("elsewhere");
+    ASSERT_EQ(0, mkdir(Elsewhere.c_str(), 0755));
+
+    const TRun Result = Site.Run(
+      Demo, {"edit", "save-as\t" + Dangling, "rename\t" + Elsewhere + "\t" + Missing, "save-as\t" + Dangling}, "both");
+
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    EXPECT_EQ("", Site.ReportedError());
+    EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("save-as", 1, true, "Haupt", "Demo.vtrf") +
+                StepLine("rename", 0, true, "Haupt", "Demo.vtrf") +
+                StepLine("save-as", 0, false, "Haupt", "Dangling.vtrf"),
+              Result.Steps);
+    EXPECT_EQ(Bytes, Testing::ReadWholeFile(Demo));
+    EXPECT_EQ("../missing/New.vtrf", LinkContent(Dangling));
+    EXPECT_EQ((std::set<std::string>{"Dangling.vtrf", "Demo.vtrf"}), Testing::FilesIn(Site.Files));
+    EXPECT_EQ(std::set<std::string>{"New.vtrf"}, Testing::FilesIn(Missing));
+    EXPECT_EQ("Haupt", SavedCaption(Missing + "/New.vtrf"));
+    EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+    const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+    ASSERT_EQ(1u, Boxes.size()) << Result.Log;
+    EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
+    EXPECT_TRUE(Holds(Boxes[0].Text, "No such file or directory") || Holds(Boxes[0].Text, "does not exist"))
+      << Boxes[0].Text;
+  }
+
+  struct TWriteFaultCase
+  {
+    const char* Name;
+    // The filler of the project (ProjectBytes): the tool gathers small writes into a file larger
+    // than its write buffer and writes them later, while those into a small file go to the disk
+    // at once, so the two meet the failing disk on different ways.
+    std::size_t Filler;
+    // Whether Save is tried once while the working copy still cannot be written.
+    bool SaveWhileFailing;
+  };
+
+  const TWriteFaultCase WRITE_FAULT_CASES[] = {
+    {"small file, the disk heals before Save", 0, false},
+    {"small file, Save while the disk fails, and again after", 0, true},
+    {"large file, the disk heals before Save", 64 * 1024, false},
+    {"large file, Save while the disk fails, and again after", 64 * 1024, true},
+  };
+
+  // Every write of the working copy fails while the translator edits: the edit is told once,
+  // with the system's reason and that Save tries again, and stays in the project; a Save
+  // while the disk still fails is told in its own box and leaves the user's file as it was;
+  // once the disk is well, Save writes the edit.
+  TEST(IOFaultProcessTest, AWriteErrorOfTheWorkingCopyDuringAnEditIsToldAndSaveWritesTheEditLater)
+  {
+    for (const TWriteFaultCase& Case : WRITE_FAULT_CASES)
+    {
+      SCOPED_TRACE(Case.Name);
+      TProbeSite Site;
+      const std::string Bytes = ProjectBytes(Case.Filler);
+      const std::string Demo = Site.WriteDemo(Bytes);
+      const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+      std::vector<std::string> Steps = {"fail-disk", "edit"};
+      std::string Expected =
+        StepLine("fail-disk", 0, false, "", "Demo.vtrf") + StepLine("edit", 1, true, "Haupt", "Demo.vtrf");
+      if (Case.SaveWhileFailing)
+      {
+        Steps.insert(Steps.end(), {"save", "copy\t" + Demo + "\t" + Snapshot});
+        Expected += StepLine("save", 1, true, "Haupt", "Demo.vtrf") + StepLine("copy", 0, true, "Haupt", "Demo.vtrf");
+      }
+      Steps.insert(Steps.end(), {"heal-disk", "save"});
+      Expected +=
+        StepLine("heal-disk", 0, true, "Haupt", "Demo.vtrf") + StepLine("save", 0, false, "Haupt", "Demo.vtrf");
+
+      const TRun Result = Site.Run(Demo, Steps, "write");
+
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      EXPECT_EQ(Expected, Result.Steps);
+      const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+      EXPECT_EQ(Case.SaveWhileFailing ? 2u : 1u, Boxes.size()) << Result.Log;
+      for (const TBox& Box : Boxes)
+      {
+        EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
+        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+      }
+      if (!Boxes.empty())
+      {
+        EXPECT_TRUE(Holds(Boxes[0].Text, "Save")) << "the edit's box does not tell of Save: " << Boxes[0].Text;
+      }
+      if (Case.SaveWhileFailing)
+      {
+        if (Boxes.size() == 2)
+        {
+          EXPECT_EQ("Save Translator's File", Boxes[1].Caption);
+        }
+        EXPECT_EQ(Bytes, ReadIfPresent(Snapshot)) << "the failed save changed the file";
+      }
+      EXPECT_EQ("Haupt", SavedCaption(Demo));
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
+      EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+    }
+  }
+
+  // Every read of the working copy fails during Save: one box with the system's reason, the
+  // user's file stays byte for byte as it was, and the project is not taken for damaged: once
+  // the disk is well, the next Save writes the edit. A small project and a large one, which
+  // the tool reads on different ways (straight from the disk, or through its read cache).
+  TEST(IOFaultProcessTest, AReadErrorOfTheWorkingCopyDuringSaveIsToldAndTheNextSaveSucceeds)
+  {
+    for (const std::size_t Filler : {std::size_t(0), std::size_t(64 * 1024)})
+    {
+      SCOPED_TRACE("filler of " + std::to_string(Filler) + " bytes");
+      TProbeSite Site;
+      const std::string Bytes = ProjectBytes(Filler);
+      const std::string Demo = Site.WriteDemo(Bytes);
+      const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+
+      const TRun Result =
+        Site.Run(Demo, {"edit", "fail-disk", "save", "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save"}, "read");
+
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("fail-disk", 0, true, "Haupt", "Demo.vtrf") +
+                  StepLine("save", 1, true, "Haupt", "Demo.vtrf") + StepLine("copy", 0, true, "Haupt", "Demo.vtrf") +
+                  StepLine("heal-disk", 0, true, "Haupt", "Demo.vtrf") +
+                  StepLine("save", 0, false, "Haupt", "Demo.vtrf"),
+                Result.Steps);
+      EXPECT_EQ(Bytes, ReadIfPresent(Snapshot)) << "the failed save changed the file";
+      EXPECT_EQ("Haupt", SavedCaption(Demo));
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
+      EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+      const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+      EXPECT_EQ(1u, Boxes.size()) << Result.Log;
+      for (const TBox& Box : Boxes)
+      {
+        EXPECT_EQ("Save Translator's File", Box.Caption);
+        EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
+        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+        EXPECT_FALSE(Holds(Box.Text, "past end of file")) << Box.Text;
+      }
+    }
+  }
+}
