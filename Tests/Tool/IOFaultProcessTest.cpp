@@ -349,11 +349,12 @@ namespace
     }
   }
 
-  // Every read of the working copy fails during Save: one box with the system's reason, the
+  // Every read of the working copy fails while a save stamps its check sum and copies it (Save
+  // As onto the file itself, after the edit was saved): one box with the system's reason, the
   // user's file stays byte for byte as it was, and the project is not taken for damaged: once
-  // the disk is well, the next Save writes the edit. A small project and a large one, which
-  // the tool reads on different ways (straight from the disk, or through its read cache).
-  TEST(IOFaultProcessTest, AReadErrorOfTheWorkingCopyDuringSaveIsToldAndTheNextSaveSucceeds)
+  // the disk is well, the next save goes through. A small project and a large one, which the
+  // tool reads on different ways (straight from the disk, or through its read cache).
+  TEST(IOFaultProcessTest, AReadErrorOfTheWorkingCopyWhileASaveCopiesItIsToldAndTheNextSaveSucceeds)
   {
     for (const std::size_t Filler : {std::size_t(0), std::size_t(64 * 1024)})
     {
@@ -361,19 +362,25 @@ namespace
       TProbeSite Site;
       const std::string Bytes = ProjectBytes(Filler);
       const std::string Demo = Site.WriteDemo(Bytes);
+      const std::string Saved = Site.Scratch.PathOf("saved");
       const std::string Snapshot = Site.Scratch.PathOf("snapshot");
 
-      const TRun Result =
-        Site.Run(Demo, {"edit", "fail-disk", "save", "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save"}, "read");
+      const TRun Result = Site.Run(Demo,
+                                   {"edit", "save", "copy\t" + Demo + "\t" + Saved, "fail-disk", "save-as\t" + Demo,
+                                    "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save-as\t" + Demo},
+                                   "read");
 
       EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
       EXPECT_EQ("", Site.ReportedError());
-      EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("fail-disk", 0, true, "Haupt", "Demo.vtrf") +
-                  StepLine("save", 1, true, "Haupt", "Demo.vtrf") + StepLine("copy", 0, true, "Haupt", "Demo.vtrf") +
-                  StepLine("heal-disk", 0, true, "Haupt", "Demo.vtrf") +
-                  StepLine("save", 0, false, "Haupt", "Demo.vtrf"),
+      EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("save", 0, false, "Haupt", "Demo.vtrf") +
+                  StepLine("copy", 0, false, "Haupt", "Demo.vtrf") +
+                  StepLine("fail-disk", 0, false, "Haupt", "Demo.vtrf") +
+                  StepLine("save-as", 1, false, "Haupt", "Demo.vtrf") +
+                  StepLine("copy", 0, false, "Haupt", "Demo.vtrf") +
+                  StepLine("heal-disk", 0, false, "Haupt", "Demo.vtrf") +
+                  StepLine("save-as", 0, false, "Haupt", "Demo.vtrf"),
                 Result.Steps);
-      EXPECT_EQ(Bytes, ReadIfPresent(Snapshot)) << "the failed save changed the file";
+      EXPECT_TRUE(ReadIfPresent(Saved) == ReadIfPresent(Snapshot)) << "the failed save changed the file";
       EXPECT_EQ("Haupt", SavedCaption(Demo));
       EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
       EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());

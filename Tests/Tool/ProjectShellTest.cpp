@@ -340,17 +340,24 @@ TEST_F(ProjectShellTest, ADamagedWorkingCopyIsNeverSavedAndStillCloses)
   const std::string Reopen = "\nClose it (open another file or exit) and open it again to go on from there.";
 
   Run(TMainAction::SAVE);
+  // Known damage refuses before any question (here whether to overwrite a file that another
+  // program replaced) or dialog, and keeps the lock.
+  Testing::WriteWholeFile(User + ".new", OldBytes + "x");
+  ASSERT_EQ(rename((User + ".new").c_str(), User.c_str()), 0);
   Run(TMainAction::SAVE);
+  EXPECT_NE(Form->GetDocument().GetFileLock(), nullptr);
   Ui->ChooseNextFile(Folder.PathOf("Other.vtrf"));
   Run(TMainAction::SAVE_AS);
+  EXPECT_TRUE(Ui->GetDialogs().empty());
   ASSERT_EQ(Ui->GetBoxes().size(), 3u);
   for (const Desktop::TUiRecorder::TBox& Box : Ui->GetBoxes())
   {
     EXPECT_EQ(Box.Text, Damaged + Reopen);
     EXPECT_EQ(Box.Caption, "Save Translator's File");
   }
-  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes + "x");
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
+  Testing::WriteWholeFile(User, OldBytes);
 
   Ui->AnswerNextBox(TAnswer::No);
   EXPECT_FALSE(SaveChanges(*Form));
