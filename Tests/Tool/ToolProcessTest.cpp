@@ -328,6 +328,41 @@ namespace
     }
   }
 
+  // With a project open, every fatal road still reports once and ends with exit code 3, and it
+  // deletes the working copy, which would otherwise stay in the temporary folder for good; the
+  // user's file stays as it was.
+  TEST_F(ToolProcessTest, AFatalEndDeletesTheWorkingCopyOfTheOpenProject)
+  {
+    const std::string Probe = InstallProbe(true);
+    const std::string Bytes = DemoBytes();
+    ASSERT_EQ(0, mkdir(Scratch.PathOf("files").c_str(), 0755));
+    const std::string User = Scratch.PathOf("files/Demo.vtrf");
+    Testing::WriteWholeFile(User, Bytes);
+    const std::string Temp = Scratch.PathOf("temp");
+    ASSERT_EQ(0, mkdir(Temp.c_str(), 0700));
+    const std::string Noted = Scratch.PathOf("working copy");
+    Testing::TScopedEnvironment TempFolder("TMP", Temp);
+    Testing::TScopedEnvironment Note("VORLAIN_PROBE_WORKING_COPY", Noted);
+    // The terminate handler, both hooks, the application's exception handler, and a second
+    // hook while the process ends after the first report.
+    for (const char* Scenario : {"terminate", "assert", "invariant", "event", "nested"})
+    {
+      SCOPED_TRACE(Scenario);
+      std::remove(ReporterLog.c_str());
+      std::remove(Scratch.PathOf("data/Vorlain/Bugwisp/Bugwisp.msg").c_str());
+      std::remove(Noted.c_str());
+      const TRun Result = Run(Probe, Scenario, {"/NS", QString::fromStdString(User)});
+      EXPECT_EQ(3, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ(Temp + "/Temp#1.~TRPRJ", ReadIfPresent(Noted));
+      for (const std::string& Name : Testing::FilesIn(Temp))
+        EXPECT_EQ(std::string::npos, Name.find(".~TRPRJ")) << Name;
+      EXPECT_NE(std::string::npos, Report().find("ProgramName=\"Vorlain Translation Tool v1.04\"")) << Report();
+      EXPECT_EQ("beside\n", ReadIfPresent(ReporterLog));
+      EXPECT_EQ(Bytes, Testing::ReadWholeFile(User));
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Scratch.PathOf("files")));
+    }
+  }
+
   // A settings file that cannot be written is told once per run, however often the tool writes.
   TEST_F(ToolProcessTest, SettingsThatCannotBeStoredAreToldOnce)
   {

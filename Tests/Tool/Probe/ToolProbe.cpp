@@ -276,6 +276,13 @@ namespace
       return;
     }
     const std::string Name = Scenario();
+    // The working copy of the project opened from the command line, for the tests of what an
+    // end leaves in the temporary folder.
+    const std::string WorkingCopyNote = Setting("VORLAIN_PROBE_WORKING_COPY");
+    if (!WorkingCopyNote.empty())
+      WriteWhole(WorkingCopyNote, MainForm->GetDocument().IsOpen()
+                                    ? MainForm->GetDocument().GetProject().GetOpenFileName().GetFullPath()
+                                    : "none");
     if (Name == "close")
       MainForm->close();
     else if (Name == "close-if-enabled")

@@ -12,6 +12,7 @@
 #include "Translation/Message.h"
 #include "Translation/ProjectFileErrors.h"
 #include "Translation/Text.h"
+#include "WorkingCopies.h"
 
 // Hands each node on to the view and keeps the status marks of the build by node ID.
 class TProjectDocument::TMarkingSink : public AProjectTreeSink
@@ -181,6 +182,7 @@ void TProjectDocument::Close()
   }
   MTranslationProject.DeletePointer();
   FileUtils::DeleteFile(WorkFile);
+  ForgetWorkingCopy(WorkFile);
   MFileLock.reset();
   MLockedAccess.reset();
 }

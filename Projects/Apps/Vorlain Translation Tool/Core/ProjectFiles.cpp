@@ -12,6 +12,7 @@
 #include "Utils/Progress.h"
 #include "Utils/Shared.h"
 #include "Utils/Tracker.h"
+#include "WorkingCopies.h"
 
 const char* const TEMP_FILE_PREFIX = "Temp#";
 const char* const TEMP_FILE_EXTENSION = "~TRPRJ";
@@ -110,6 +111,7 @@ namespace
       try
       {
         static_cast<void>(FileUtils::DeleteFile(MName));
+        ForgetWorkingCopy(MName);
       }
       catch (const std::exception&)
       {
@@ -487,8 +489,9 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
   const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
   if (!WorkFile)
     return TOpenedProject();
-  // Rule 1: the working copy of a failed open is deleted.
+  // Rule 1: the working copy of a failed open is deleted; from here on a fatal end deletes it too.
   TTemporaryFile WorkFileGuard(*WorkFile);
+  ListWorkingCopy(*WorkFile);
   try
   {
     auto Project = std::make_unique<Translation::TTranslationProject>(*WorkFile);

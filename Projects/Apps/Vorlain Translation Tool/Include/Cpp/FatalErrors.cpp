@@ -8,6 +8,7 @@
 #include "Conversion/Conversion.h"
 #include "ProgramIdentity.h"
 #include "Utils/Tracker.h"
+#include "WorkingCopies.h"
 
 namespace
 {
@@ -27,8 +28,10 @@ namespace
     }
   }
 
+  // Rules 4 and 5.
   [[noreturn]] void Exit()
   {
+    DeleteWorkingCopies();
     std::fflush(nullptr);
     std::exit(3);
   }

@@ -18,7 +18,10 @@
 //     error-parameter file and starts the reporter found beside the running executable
 //     (never through PATH) without waiting for it; when no file could be written, a box
 //     tells the error instead and the reporter is not started.
-//  4. It ends the process with exit code 3 through the normal exit, whether or not the file
+//  4. Then it deletes the working copies that the process still has (WorkingCopies.h), from
+//     their list alone and without allocating, and ignores any failure: no one reads them
+//     again. The report comes first because it matters more.
+//  5. It ends the process with exit code 3 through the normal exit, whether or not the file
 //     could be written or the reporter started.
 
 // The part of File after its last backslash; a path without one stands whole, so a source
@@ -32,7 +35,7 @@ std::string ComposeInvariantText(const std::string& Condition, const std::string
 
 // Rule 1.
 void BeginFatalError();
-// Rules 3 and 4 for a text, a library exception's record and any other exception.
+// Rules 3 to 5 for a text, a library exception's record and any other exception.
 [[noreturn]] void ReportAndExit(const std::string& Text);
 [[noreturn]] void ReportAndExit(const Exceptions::TExceptionInfo& Info);
 [[noreturn]] void ReportAndExit(const std::exception& E);
