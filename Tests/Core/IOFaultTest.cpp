@@ -263,9 +263,35 @@ TEST_F(IOFaultTest, ClosingOnAFailingDiskDeletesTheWorkingCopyAndLeavesTheUsersF
   }
 }
 
+// A disk whose every read fails while a save moves the edits' blocks into place: the move
+// breaks off before it wrote anything, so the working copy is as it was and the edits stay
+// pending. (A read that fails after the move's first write damages it.)
+TEST_F(IOFaultTest, ASaveWhoseReadsAllFailIsToldAndTheEditsSaveOnceTheDiskIsBack)
+{
+  OpenAndBuild();
+  EditEveryKind();
+  {
+    Platform::TFaultInjection Faults;
+    Faults.FailFromNth(Platform::FAULT_READ, 1);
+    EXPECT_FALSE(Save());
+    EXPECT_GT(Faults.GetFailureCount(), 0);
+  }
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  const std::string Text = Ui->GetBoxes()[0].Text;
+  EXPECT_TRUE(Contains(Text, "Input/output error")) << Text;
+  EXPECT_FALSE(Contains(Text, "damaged")) << Text;
+  EXPECT_FALSE(Document.GetProject().IsDamaged());
+  EXPECT_TRUE(Document.GetProject().IsModified());
+  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(ValuesOf(User), EDITED);
+  EXPECT_FALSE(Document.GetProject().IsModified());
+}
+
 // The reads of the check sum, of the copy and of its read-back only compute: a failure there
-// is told with its reason and the next save goes through. (A read that fails while a save
-// moves the working copy's blocks damages it: the blocks before it have moved.)
+// is told with its reason and the next save goes through.
 TEST_F(IOFaultTest, AFailedReadOfTheCheckSumOrTheCopyDoesNotDamageTheProject)
 {
   OpenAndBuild();

@@ -436,3 +436,56 @@ TEST(BlockManager, FullDiskAtAGrowingStepChangesNothing)
     }
   }
 }
+
+// A commit that breaks off before its first write leaves the update open, so that cancelling
+// it gives back the file and the layout as they were; one that broke off later has moved
+// bytes and is over.
+TEST(BlockManager, ACommitThatFailsBeforeChangingTheFileCanStillBeCancelled)
+{
+  const std::vector<TBlockEntry> Before{{0, 100, 20}, {1, 10, 40}, {2, 50, 50}, {END_ID, 0, 10}};
+  const std::string Content = PatternBytes(120);
+  for (const Platform::TFaultPoint Point : {Platform::FAULT_READ, Platform::FAULT_WRITE})
+  {
+    bool SawOpen = false;
+    bool SawOver = false;
+    for (int N = 1;; ++N)
+    {
+      SCOPED_TRACE(std::string(Point == Platform::FAULT_READ ? "read " : "write ") + std::to_string(N));
+      TBlockFile File(Content);
+      TBlockManager Manager(File.Get(), MakeTable(Before), true, true);
+      Manager.BeginUpdate();
+      Manager.DeleteBlock(1);
+      EXPECT_NE(-1, Manager.InsertBlock(2, 15));
+      EXPECT_TRUE(Manager.SetBlockSize(0, 30));
+      bool Failed = false;
+      {
+        Platform::TFaultInjection Fault;
+        Fault.FailNth(Point, N);
+        try
+        {
+          Manager.EndUpdate();
+        }
+        catch (const FileUtils::EFileError&)
+        {
+          Failed = true;
+        }
+      }
+      if (!Failed)
+        break;
+      if (Manager.IsUpdating())
+      {
+        SawOpen = true;
+        Manager.CancelUpdate();
+        EXPECT_EQ(Before, LayoutOf(Manager, {0, 1, 2, END_ID}));
+        EXPECT_EQ(Content, File.Content());
+      }
+      else
+      {
+        SawOver = true;
+      }
+    }
+    // A failed write has begun a change, whatever it wrote.
+    EXPECT_EQ(Point == Platform::FAULT_READ, SawOpen);
+    EXPECT_TRUE(SawOver || Point == Platform::FAULT_READ);
+  }
+}

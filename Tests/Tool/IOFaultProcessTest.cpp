@@ -349,50 +349,67 @@ namespace
     }
   }
 
-  // Every read of the working copy fails while a save stamps its check sum and copies it (Save
-  // As onto the file itself, after the edit was saved): one box with the system's reason, the
+  // Every read of the working copy fails during a save: one box with the system's reason, the
   // user's file stays byte for byte as it was, and the project is not taken for damaged: once
-  // the disk is well, the next save goes through. A small project and a large one, which the
-  // tool reads on different ways (straight from the disk, or through its read cache).
-  TEST(IOFaultProcessTest, AReadErrorOfTheWorkingCopyWhileASaveCopiesItIsToldAndTheNextSaveSucceeds)
+  // the disk is well, the next save goes through. The reads fail while the save moves the
+  // edit's blocks into place (the first save of the edit), or while it stamps the check sum
+  // and copies the working copy (Save As onto the file itself, after the edit was saved). A
+  // small project and a large one, which the tool reads on different ways (straight from the
+  // disk, or through its read cache).
+  TEST(IOFaultProcessTest, AReadErrorOfTheWorkingCopyDuringSaveIsToldAndTheNextSaveSucceeds)
   {
-    for (const std::size_t Filler : {std::size_t(0), std::size_t(64 * 1024)})
-    {
-      SCOPED_TRACE("filler of " + std::to_string(Filler) + " bytes");
-      TProbeSite Site;
-      const std::string Bytes = ProjectBytes(Filler);
-      const std::string Demo = Site.WriteDemo(Bytes);
-      const std::string Saved = Site.Scratch.PathOf("saved");
-      const std::string Snapshot = Site.Scratch.PathOf("snapshot");
-
-      const TRun Result = Site.Run(Demo,
-                                   {"edit", "save", "copy\t" + Demo + "\t" + Saved, "fail-disk", "save-as\t" + Demo,
-                                    "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save-as\t" + Demo},
-                                   "read");
-
-      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
-      EXPECT_EQ("", Site.ReportedError());
-      EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("save", 0, false, "Haupt", "Demo.vtrf") +
-                  StepLine("copy", 0, false, "Haupt", "Demo.vtrf") +
-                  StepLine("fail-disk", 0, false, "Haupt", "Demo.vtrf") +
-                  StepLine("save-as", 1, false, "Haupt", "Demo.vtrf") +
-                  StepLine("copy", 0, false, "Haupt", "Demo.vtrf") +
-                  StepLine("heal-disk", 0, false, "Haupt", "Demo.vtrf") +
-                  StepLine("save-as", 0, false, "Haupt", "Demo.vtrf"),
-                Result.Steps);
-      EXPECT_TRUE(ReadIfPresent(Saved) == ReadIfPresent(Snapshot)) << "the failed save changed the file";
-      EXPECT_EQ("Haupt", SavedCaption(Demo));
-      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
-      EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
-      const std::vector<TBox> Boxes = BoxesOf(Result.Log);
-      EXPECT_EQ(1u, Boxes.size()) << Result.Log;
-      for (const TBox& Box : Boxes)
+    for (const bool EditSaved : {false, true})
+      for (const std::size_t Filler : {std::size_t(0), std::size_t(64 * 1024)})
       {
-        EXPECT_EQ("Save Translator's File", Box.Caption);
-        EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
-        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
-        EXPECT_FALSE(Holds(Box.Text, "past end of file")) << Box.Text;
+        SCOPED_TRACE(std::string(EditSaved ? "Save As after the edit was saved" : "the edit's first save") +
+                     ", filler of " + std::to_string(Filler) + " bytes");
+        TProbeSite Site;
+        const std::string Bytes = ProjectBytes(Filler);
+        const std::string Demo = Site.WriteDemo(Bytes);
+        const std::string Before = Site.Scratch.PathOf("before");
+        const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+        // The save that meets the failing disk, and the one after it.
+        const std::string SaveStep = EditSaved ? "save-as" : "save";
+        const std::string SaveCommand = EditSaved ? "save-as\t" + Demo : "save";
+
+        std::vector<std::string> Steps = {"edit"};
+        std::string Expected = StepLine("edit", 0, true, "Haupt", "Demo.vtrf");
+        if (EditSaved)
+        {
+          Steps.insert(Steps.end(), {"save"});
+          Expected += StepLine("save", 0, false, "Haupt", "Demo.vtrf");
+        }
+        Steps.insert(Steps.end(), {"copy\t" + Demo + "\t" + Before, "fail-disk", SaveCommand,
+                                   "copy\t" + Demo + "\t" + Snapshot, "heal-disk", SaveCommand});
+        Expected += StepLine("copy", 0, !EditSaved, "Haupt", "Demo.vtrf") +
+                    StepLine("fail-disk", 0, !EditSaved, "Haupt", "Demo.vtrf") +
+                    StepLine(SaveStep, 1, !EditSaved, "Haupt", "Demo.vtrf") +
+                    StepLine("copy", 0, !EditSaved, "Haupt", "Demo.vtrf") +
+                    StepLine("heal-disk", 0, !EditSaved, "Haupt", "Demo.vtrf") +
+                    StepLine(SaveStep, 0, false, "Haupt", "Demo.vtrf");
+
+        const TRun Result = Site.Run(Demo, Steps, "read");
+
+        EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+        EXPECT_EQ("", Site.ReportedError());
+        EXPECT_EQ(Expected, Result.Steps);
+        EXPECT_TRUE(ReadIfPresent(Before) == ReadIfPresent(Snapshot)) << "the failed save changed the file";
+        if (!EditSaved)
+        {
+          EXPECT_EQ(Bytes, ReadIfPresent(Snapshot));
+        }
+        EXPECT_EQ("Haupt", SavedCaption(Demo));
+        EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
+        EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+        const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+        EXPECT_EQ(1u, Boxes.size()) << Result.Log;
+        for (const TBox& Box : Boxes)
+        {
+          EXPECT_EQ("Save Translator's File", Box.Caption);
+          EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
+          EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+          EXPECT_FALSE(Holds(Box.Text, "past end of file")) << Box.Text;
+        }
       }
-    }
   }
 }

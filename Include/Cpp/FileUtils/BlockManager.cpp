@@ -546,10 +546,31 @@ namespace FileUtils
   {
     if (MUpdateCount == 0)
       InvalidOp("EndUpdate called with no matching call to BeginUpdate.");
-    if (--MUpdateCount == 0)
+    if (--MUpdateCount > 0)
+      return;
+    MFile->Unlock(MLockKey);
+    if (!MTableChanged)
+      return;
+    // A commit sets the new places in the table before it moves the bytes. One that fails
+    // before it changed the file is taken back whole, so that the update can still be
+    // cancelled and the file stays as it was.
+    TBlockInfoTable Before = *MBlockInfoTable;
+    const int DeletedBefore = MDeletedCount;
+    const std::int64_t ChangesBefore = MFile->GetChangeCount();
+    try
     {
-      MFile->Unlock(MLockKey);
       Commit();
+    }
+    catch (...)
+    {
+      if (MFile->GetChangeCount() == ChangesBefore)
+      {
+        MBlockInfoTable->swap(Before);
+        MDeletedCount = DeletedBefore;
+        MUpdateCount = 1;
+        MLockKey = MFile->Lock();
+      }
+      throw;
     }
   }
 
@@ -599,8 +620,6 @@ namespace FileUtils
 
   void TBlockManagerImpl::Commit()
   {
-    if (!MTableChanged)
-      return;
     MoveData();
     // The deleted entries are gone from the table now, whatever happens to the file.
     MDeletedCount = 0;

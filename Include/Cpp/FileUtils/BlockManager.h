@@ -89,6 +89,8 @@ namespace FileUtils
     [[nodiscard]] bool SetBlockSize(int ID, std::int64_t Size);
 
     void BeginUpdate();
+    // A commit that fails before it changed the file leaves the update open as it was (it may
+    // then be cancelled); one that fails later leaves the file's blocks moved in part.
     void EndUpdate();
     // Abandons the whole update, whatever its nesting depth.
     void CancelUpdate();

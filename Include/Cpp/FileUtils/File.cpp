@@ -47,7 +47,7 @@ namespace FileUtils
     TFileImpl(const TFileName& AFileName, int AMode)
       : FileName(AFileName), ReadOnly(false), Mode(AMode), Handle(Platform::INVALID_FILE_HANDLE), Size(0),
         Position(0), LockKey(0), Cache(CACHE_SIZE), CachePosition(-1), WriteBuffer(WRITE_BUFFER_SIZE),
-        WriteBufferPosition(-1), MUsedWriteBuffer(0), ChangedElsewhere(false)
+        WriteBufferPosition(-1), MUsedWriteBuffer(0), ChangedElsewhere(false), Changes(0)
     {
     }
 
@@ -213,6 +213,7 @@ namespace FileUtils
         PositionTest(Position);
         InvalidOp("n(" + ToString(n) + ") out of bounds.");
       }
+      ++Changes;
       const int64 End = Position + n;
       if (HasCache() && Touches(Position, End, CachePosition, CachePosition + CACHE_SIZE))
         CachePosition = -1;
@@ -259,6 +260,7 @@ namespace FileUtils
       WriteTest();
       if (NewSize < 0)
         InvalidOp("Size(" + ToString(NewSize) + ") out of bounds.");
+      ++Changes;
       if (NewSize < Size)
       {
         if (HasCache() && CachePosition + CACHE_SIZE >= NewSize)
@@ -410,6 +412,8 @@ namespace FileUtils
     // was opened.
     Platform::TFileIdentity Left;
     bool ChangedElsewhere;
+    // Writes and resizes begun through this object, failed ones included.
+    int64 Changes;
   };
 
   TFile::TFile(const TFileName& FileName, int Mode, int Share) : MImpl(new TFileImpl(FileName, Mode))
@@ -507,6 +511,11 @@ namespace FileUtils
   void TFile::Flush()
   {
     MImpl->Flush();
+  }
+
+  std::int64_t TFile::GetChangeCount() const
+  {
+    return MImpl->Changes;
   }
 
   bool TFile::IsChangedElsewhere() const

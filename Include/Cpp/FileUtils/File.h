@@ -80,6 +80,9 @@ namespace FileUtils
     // unchanged. Modification times are as fine as the kernel keeps them (a few ms): a change
     // of the same size in the same tick as the object's own goes unseen.
     bool IsChangedElsewhere() const;
+    // How many writes and resizes this object has begun, failed ones included: while the count
+    // stays the same, no byte of the file was changed through it.
+    std::int64_t GetChangeCount() const;
 
     TFileName GetFileName() const;
     std::int64_t GetSize() const;

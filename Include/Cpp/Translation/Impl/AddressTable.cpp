@@ -138,12 +138,18 @@ namespace TranslationImpl
     MBlockManager->EndUpdate();
     // The table can only be taken from an idle block manager, after the outermost update.
     if (!MBlockManager->IsUpdating())
+    {
+      MErasedBlocks.clear();
       WriteToFile();
+    }
   }
 
   void TAddressTable::CancelUpdate()
   {
     MBlockManager->CancelUpdate();
+    // The erased blocks are in the table again, flagged as deleted as they were.
+    MDeletedBlocks.insert(MErasedBlocks.begin(), MErasedBlocks.end());
+    MErasedBlocks.clear();
   }
 
   bool TAddressTable::IsUpdating() const
@@ -211,6 +217,7 @@ namespace TranslationImpl
                       "Block mangager must be in update mode when erasing deleted blocks.",
                       "TAddressTable::EraseDeletedBlocks");
     EraseDataBlocks(std::vector<int>(MDeletedBlocks.begin(), MDeletedBlocks.end()));
+    MErasedBlocks.insert(MDeletedBlocks.begin(), MDeletedBlocks.end());
     MDeletedBlocks.clear();
   }
 

@@ -56,6 +56,8 @@ namespace TranslationImpl
     int MFileHeaderSize;
     std::unique_ptr<FileUtils::TBlockManager> MBlockManager;
     std::set<int> MDeletedBlocks;
+    // Erased by the open update; a cancelled update gives them back to MDeletedBlocks.
+    std::set<int> MErasedBlocks;
   };
 }
 

@@ -19,9 +19,9 @@
 // 7. A copy goes to a target created for it alone and reaches the disk before the caller
 //    renames it over the user's file; a failed copy removes only that target.
 // 8. A file that another program changed since the project last wrote it (its size or
-//    modification time differ), or in which a write of the save's blocks or records broke
-//    off, damages the project: it is never written, saved or copied again, and the reason is
-//    kept for the user.
+//    modification time differ), or in which a move of its blocks or a write of its records
+//    broke off after it had changed the file, damages the project: it is never written, saved
+//    or copied again, and the reason is kept for the user.
 // 9. A copy is kept only when, read back after the sync, it holds the header the project
 //    wrote, a sound address table ending at its end and the check sum that was stamped.
 // 10. A header write that fails damages nothing: the header in memory stays what the file
@@ -29,8 +29,9 @@
 //     caller learns the failure once, from TakeWriteFault); a save writes the whole header
 //     before anything else and stops with that reason while it cannot, and no block moves
 //     and no copy is made while the file does not hold the status that speaks for it.
-// 11. A read outside a move of the file's blocks only computes: when it fails, the project
-//     stays sound and the system's reason is raised.
+// 11. A failure that changed nothing in the file (a read of the check sum or of a copy, a
+//     move of blocks that broke off before its first write) leaves the project sound: an open
+//     update is cancelled, the changes stay pending, and the system's reason is raised.
 
 #include <vector>
 
@@ -90,13 +91,18 @@ namespace TranslationImpl
     }
     catch (const Exceptions::EException& Error)
     {
-      // An opening that fails refuses the file as it is.
-      if (!MOpen)
-        throw;
-      // Rule 8: the file is half-written; nothing may copy or save it again.
-      MDamage = Error.what();
-      Translation::DamagedProject(MDamage);
+      Damage(Error);
     }
+  }
+
+  void TTranslationProjectImpl::Damage(const Exceptions::EException& Error)
+  {
+    // An opening that fails refuses the file as it is: the error passes on.
+    if (!MOpen)
+      throw;
+    // Rule 8: the file is half-written; nothing may copy or save it again.
+    MDamage = Error.what();
+    Translation::DamagedProject(MDamage);
   }
 
   void TTranslationProjectImpl::CheckSound()
@@ -238,11 +244,28 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::EndUpdate()
   {
-    DamagingOnError([this] { MAddressTable->EndUpdate(); });
+    CommitUpdate();
+    DecInvalid();
+  }
+
+  void TTranslationProjectImpl::CommitUpdate()
+  {
+    try
+    {
+      MAddressTable->EndUpdate();
+    }
+    catch (const Exceptions::EException& Error)
+    {
+      // A commit that changed nothing leaves the update open: cancelled, it leaves the file
+      // as it was and the changes pending (rules 2 and 11). Otherwise blocks moved in part.
+      if (!MAddressTable->IsUpdating())
+        Damage(Error);
+      CancelUpdate();
+      throw;
+    }
     MHeader->Write_uint48(Translation::HEADER_ADDRESS_TABLE, MAddressTable->GetBlockInfo(0).GetPosition());
     MHeader->Write_uint48(Translation::HEADER_FILE_SIZE, MFile->GetSize());
     WriteHeader();
-    DecInvalid();
   }
 
   void TTranslationProjectImpl::CancelUpdate()
@@ -392,23 +415,20 @@ namespace TranslationImpl
       return true;
 
     // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
-    // cancelling the update restores the file when it cannot grow (rule 2). The blocks that
-    // move to make room may have moved in part when a read or write breaks off (rule 8).
+    // cancelling the update restores the file whatever stops it (rule 2).
     BeginUpdate();
-    const bool Prepared = DamagingOnError([this] {
-      try
-      {
-        const bool Sized = PrepareRecords();
-        if (Sized)
-          MAddressTable->EraseDeletedBlocks();
-        return Sized;
-      }
-      catch (...)
-      {
-        CancelUpdate();
-        throw;
-      }
-    });
+    bool Prepared = false;
+    try
+    {
+      Prepared = PrepareRecords();
+      if (Prepared)
+        MAddressTable->EraseDeletedBlocks();
+    }
+    catch (...)
+    {
+      CancelUpdate();
+      throw;
+    }
     if (!Prepared)
     {
       CancelUpdate();
@@ -416,8 +436,7 @@ namespace TranslationImpl
     }
     // The moved and resized blocks hold stale bytes until phase 2 has written them: the file
     // stays INVALID in between (rule 4).
-    IncInvalid();
-    EndUpdate();
+    CommitUpdate();
 
     // Phase 2 writes into the space reserved above (rule 3). A write that fails raises past
     // DecInvalid, so the file keeps saying INVALID (rule 6).

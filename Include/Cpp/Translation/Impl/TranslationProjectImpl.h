@@ -228,6 +228,13 @@ namespace TranslationImpl
     // file half-written, so it damages the open project; while the file is opened, it passes.
     template <typename TStep>
     auto DamagingOnError(TStep Step) -> decltype(Step());
+    // Damages the open project for Error, which the caller is handling; while the file is
+    // opened, Error passes on instead.
+    [[noreturn]] void Damage(const Exceptions::EException& Error);
+    // The outermost update's blocks move into place and the header takes the table's place
+    // and the file's size; the status stays INVALID. A commit that changed nothing is
+    // cancelled (the file as it was) and its error passes on; any other failure damages.
+    void CommitUpdate();
     // Save and ClearModified without the damage bookkeeping, for the upgrade while the file is
     // opened: a failure there refuses the file.
     [[nodiscard]] bool SaveRecords();
