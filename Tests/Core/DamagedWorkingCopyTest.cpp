@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Components/Desktop/UiRecorder.h"
+#include "DocumentTest.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectDocument.h"
@@ -79,22 +80,11 @@ namespace
      false},
   };
 
-  class DamagedWorkingCopyTest : public testing::Test
+  class DamagedWorkingCopyTest : public Testing::TDocumentTest
   {
   protected:
-    DamagedWorkingCopyTest() : Temp("TMP", Work.GetPath()), User(Folder.PathOf("User.vtrf"))
+    DamagedWorkingCopyTest() : TDocumentTest(WriteUsersFile)
     {
-      WriteUsersFile(User);
-      OldBytes = Testing::ReadWholeFile(User);
-    }
-
-    // Saves as the window's Save does: the lock goes for the moment of the save.
-    bool Save()
-    {
-      Document.Unlock();
-      const bool Saved = Document.Save(User);
-      EXPECT_TRUE(Document.Lock(User));
-      return Saved;
     }
 
     std::string Damaged(const std::string& Reason) const
@@ -104,15 +94,6 @@ namespace
              "' keeps the content of its last save.\nClose it (open another file or exit) and open it again to go on "
              "from there.";
     }
-
-    Testing::TScratchFolder Folder;
-    // The temporary folder of the working copy.
-    Testing::TScratchFolder Work;
-    Testing::TScopedEnvironment Temp;
-    Desktop::TScopedUiRecorder Ui;
-    const std::string User;
-    std::string OldBytes;
-    TProjectDocument Document;
   };
 }
 

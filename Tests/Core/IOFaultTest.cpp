@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Components/Desktop/UiRecorder.h"
+#include "DocumentTest.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
 #include "ProjectDocument.h"
@@ -80,13 +81,11 @@ namespace
     return Text.find(Part) != std::string::npos;
   }
 
-  class IOFaultTest : public testing::Test
+  class IOFaultTest : public Testing::TDocumentTest
   {
   protected:
-    IOFaultTest() : Temp("TMP", Work.GetPath()), User(Folder.PathOf("User.vtrf"))
+    IOFaultTest() : TDocumentTest(WriteProject)
     {
-      WriteProject(User);
-      OldBytes = Testing::ReadWholeFile(User);
     }
 
     void OpenAndBuild()
@@ -108,23 +107,6 @@ namespace
       EXPECT_TRUE(Document.ChooseStatus(Tree.IDs.at("Gone"), NEEDS_REVIEW));
     }
 
-    // Saves as the window's Save does: the lock goes for the moment of the save.
-    bool Save(const std::string& Target = "")
-    {
-      Document.Unlock();
-      const bool Saved = Document.Save(FileUtils::TFileName(Target.empty() ? User : Target));
-      static_cast<void>(Document.Lock(FileUtils::TFileName(User)));
-      return Saved;
-    }
-
-    Testing::TScratchFolder Folder;
-    // The temporary folder of the working copy.
-    Testing::TScratchFolder Work;
-    Testing::TScopedEnvironment Temp;
-    Desktop::TScopedUiRecorder Ui;
-    const std::string User;
-    std::string OldBytes;
-    TProjectDocument Document;
     Testing::TRecordSink Tree;
   };
 
@@ -234,7 +216,9 @@ TEST_F(IOFaultTest, OpeningOnAFailingDiskEndsInOneBoxAndLeavesNoWorkingCopy)
         {
           ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
           if (Point == Platform::FAULT_READ || Point == Platform::FAULT_WRITE)
+          {
             EXPECT_TRUE(Contains(CaseUi->GetBoxes()[0].Text, "Input/output error")) << CaseUi->GetBoxes()[0].Text;
+          }
           EXPECT_TRUE(Testing::FilesIn(Work.GetPath()).empty());
         }
         EXPECT_EQ(Testing::ReadWholeFile(User), *Bytes);

@@ -200,6 +200,16 @@ namespace
     const std::string UiLog = Scratch.PathOf("ui.log");
   };
 
+  // The one box of a save into a folder that is not there.
+  void ExpectOneMissingFolderBox(const std::string& Log)
+  {
+    const std::vector<TBox> Boxes = BoxesOf(Log);
+    ASSERT_EQ(1u, Boxes.size()) << Log;
+    EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
+    EXPECT_TRUE(Holds(Boxes[0].Text, "No such file or directory") || Holds(Boxes[0].Text, "does not exist"))
+      << Boxes[0].Text;
+  }
+
   // The user's file reached through files/Link.vtrf -> ../real/Real.vtrf, and the folder of
   // the file goes away before Save: the save is told in a box and the project stays open with
   // its edit; once the folder is back, Save writes the file where the link leads, and the link
@@ -233,11 +243,7 @@ namespace
     EXPECT_EQ(std::set<std::string>{"Real.vtrf"}, Testing::FilesIn(Real));
     EXPECT_EQ("Haupt", SavedCaption(Real + "/Real.vtrf"));
     EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
-    const std::vector<TBox> Boxes = BoxesOf(Result.Log);
-    ASSERT_EQ(1u, Boxes.size()) << Result.Log;
-    EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
-    EXPECT_TRUE(Holds(Boxes[0].Text, "No such file or directory") || Holds(Boxes[0].Text, "does not exist"))
-      << Boxes[0].Text;
+    ExpectOneMissingFolderBox(Result.Log);
   }
 
   // Save As onto a link that leads into a folder that does not exist: a box, the project stays
@@ -269,11 +275,7 @@ namespace
     EXPECT_EQ(std::set<std::string>{"New.vtrf"}, Testing::FilesIn(Missing));
     EXPECT_EQ("Haupt", SavedCaption(Missing + "/New.vtrf"));
     EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
-    const std::vector<TBox> Boxes = BoxesOf(Result.Log);
-    ASSERT_EQ(1u, Boxes.size()) << Result.Log;
-    EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
-    EXPECT_TRUE(Holds(Boxes[0].Text, "No such file or directory") || Holds(Boxes[0].Text, "does not exist"))
-      << Boxes[0].Text;
+    ExpectOneMissingFolderBox(Result.Log);
   }
 
   struct TWriteFaultCase

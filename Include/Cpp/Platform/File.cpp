@@ -11,6 +11,7 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileStatus.h"
 #include "Platform/LastError.h"
+#include "Platform/RegularFile.h"
 #include "Platform/RetryOnSignal.h"
 
 namespace Platform
@@ -88,19 +89,8 @@ namespace Platform
       return INVALID_FILE_HANDLE;
     }
 
-    struct stat Status;
-    if (fstat(Descriptor, &Status) != 0)
-    {
-      CaptureLastError();
-      Abandon(Descriptor);
+    if (!KeepOnlyRegularFile(Descriptor))
       return INVALID_FILE_HANDLE;
-    }
-    if (!S_ISREG(Status.st_mode))
-    {
-      SetLastError(ERROR_NOT_REGULAR_FILE);
-      Abandon(Descriptor);
-      return INVALID_FILE_HANDLE;
-    }
     // Non-blocking was only for the open; reads and writes of a regular file wait as usual.
     const int StatusFlags = fcntl(Descriptor, F_GETFL);
     if (StatusFlags < 0 || fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK) != 0)

@@ -15,6 +15,7 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileStatus.h"
 #include "Platform/LastError.h"
+#include "Platform/RegularFile.h"
 #include "Platform/RetryOnSignal.h"
 
 namespace Platform
@@ -89,20 +90,7 @@ namespace Platform
         CaptureLastError();
         return -1;
       }
-      struct stat Status;
-      if (fstat(Descriptor, &Status) != 0)
-      {
-        CaptureLastError();
-        close(Descriptor);
-        return -1;
-      }
-      if (!S_ISREG(Status.st_mode))
-      {
-        SetLastError(ERROR_NOT_REGULAR_FILE);
-        close(Descriptor);
-        return -1;
-      }
-      return Descriptor;
+      return KeepOnlyRegularFile(Descriptor) ? Descriptor : -1;
     }
 
     bool SetMode(int Descriptor, mode_t Mode)

@@ -9,6 +9,7 @@
 
 #include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
+#include "Platform/RegularFile.h"
 #include "Platform/RuntimeFolder.h"
 
 namespace Platform
@@ -40,19 +41,8 @@ namespace Platform
         CaptureLastError();
         return -1;
       }
-      struct stat Info;
-      if (fstat(Descriptor, &Info) != 0)
-      {
-        CaptureLastError();
-        close(Descriptor);
+      if (!KeepOnlyRegularFile(Descriptor))
         return -1;
-      }
-      if (!S_ISREG(Info.st_mode))
-      {
-        SetLastError(ERROR_NOT_REGULAR_FILE);
-        close(Descriptor);
-        return -1;
-      }
       // The umask would keep other users from opening the global flag to test it.
       if (Created && Global)
         fchmod(Descriptor, GLOBAL_FLAG_MODE);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "Platform/LastError.h"
+#include "Platform/RegularFile.h"
 #include "Platform/RetryOnSignal.h"
 
 namespace Platform
@@ -56,11 +57,8 @@ namespace Platform
       CaptureLastError();
       return nullptr;
     }
-    struct stat Status;
-    if (fstat(Descriptor, &Status) != 0)
-      return Abandon(Descriptor, errno);
-    if (!S_ISREG(Status.st_mode))
-      return Abandon(Descriptor, ERROR_NOT_REGULAR_FILE);
+    if (!KeepOnlyRegularFile(Descriptor))
+      return nullptr;
     const int StatusFlags = fcntl(Descriptor, F_GETFL);
     if (StatusFlags < 0 || fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK) != 0)
       return Abandon(Descriptor, errno);
