@@ -39,6 +39,12 @@ namespace FileUtils
     {
       return Position >= 0 && n <= MAX_INT64 - Position;
     }
+
+    [[noreturn]] void RaiseFileError(const TFileName& FileName, const std::string& Message)
+    {
+      throw EFileError(VORLAIN_EXCEPTION_INFO(
+        "Error occured using the file \"" + FileName.GetFullPath() + "\". " + Message, "TFileImpl::InvalidOp"));
+    }
   }
 
   class TFileImpl : public TCopyProtected
@@ -53,8 +59,7 @@ namespace FileUtils
 
     [[noreturn]] void InvalidOp(const std::string& Message) const
     {
-      throw EFileError(VORLAIN_EXCEPTION_INFO(
-        "Error occured using the file \"" + FileName.GetFullPath() + "\". " + Message, "TFileImpl::InvalidOp"));
+      RaiseFileError(FileName, Message);
     }
 
     [[noreturn]] static void ReadOnlyError()
@@ -571,7 +576,7 @@ namespace FileUtils
 
   void RaiseFileSystemError(const TFileName& FileName)
   {
-    TFileImpl(FileName, TFile::READ).SystemError();
+    RaiseFileError(FileName, GetLastErrorText());
   }
 
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)

@@ -291,12 +291,14 @@ namespace TranslationImpl
     EndUpdate();
   }
 
-  template <typename TStep>
-  bool TTranslationProjectImpl::TryHeaderWrite(TStep Step)
+  bool TTranslationProjectImpl::TryHeaderWrite(bool Flush)
   {
     try
     {
-      Step();
+      if (!MHeader->WriteToFile(MFile.get(), 0))
+        Translation::WriteFailed(MFile->GetFileName());
+      if (Flush)
+        MFile->Flush();
       return true;
     }
     catch (const FileUtils::EFileError& Error)
@@ -346,10 +348,7 @@ namespace TranslationImpl
     // Rule 8: edits still change the values, but no longer the file.
     if (IsDamaged())
       return;
-    static_cast<void>(TryHeaderWrite([this] {
-      if (!MHeader->WriteToFile(MFile.get(), 0))
-        Translation::WriteFailed(MFile->GetFileName());
-    }));
+    static_cast<void>(TryHeaderWrite(false));
   }
 
   void TTranslationProjectImpl::SetStatusField()
@@ -374,11 +373,7 @@ namespace TranslationImpl
     // the disk makes up for every header write that failed before it (rule 10).
     if (IsDamaged())
       return;
-    if (TryHeaderWrite([this] {
-          if (!MHeader->WriteToFile(MFile.get(), 0))
-            Translation::WriteFailed(MFile->GetFileName());
-          MFile->Flush();
-        }))
+    if (TryHeaderWrite(true))
       MHeaderUnwritten = false;
   }
 

@@ -245,10 +245,9 @@ namespace TranslationImpl
     // Compares the copy FileName, synced, with the file it was made of.
     void VerifyCopy(const FileUtils::TFileName& FileName) const;
     void ClearCheckSum();
-    // Runs Step, a write of the header; a file error or a full disk leaving it is kept as the
-    // write fault instead (false), and the header counts as unwritten.
-    template <typename TStep>
-    bool TryHeaderWrite(TStep Step);
+    // Writes the whole header, flushed when Flush says so; a file error or a full disk is kept
+    // as the write fault instead (false), and the header counts as unwritten.
+    bool TryHeaderWrite(bool Flush);
     void KeepWriteFault(const std::string& Reason, bool DiskFull);
     // Raises the kept write fault: Translation::EOutOfDiskSpace for a full disk, else
     // FileUtils::EFileError with the system's reason.

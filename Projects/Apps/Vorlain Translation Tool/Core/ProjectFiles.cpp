@@ -57,6 +57,12 @@ namespace
     return "Was not able to overwrite the file '" + Target.GetFullPath() + "'.";
   }
 
+  // The first line of a box for a file that is there but cannot be read or opened.
+  std::string CannotOpen(const FileUtils::TFileName& Name)
+  {
+    return "Cannot open the file '" + Name.GetFullPath() + "'.\n";
+  }
+
   // The box's second line: the system's reason for the platform call that just failed.
   std::string SystemReason()
   {
@@ -382,14 +388,13 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
   const std::string Corrupt = "The translator's file '" + F + "' has been corrupted and cannot be used.";
   const std::string Missing = "Cannot find the file '" + F + "'.";
   const std::string InUse = "The file '" + F + "' cannot be opened because it is in use by another program.";
-  const std::string Unreadable = "Cannot open the file '" + F + "'.\n";
   std::unique_ptr<TUserFileLock> Lock;
   std::string Failure;
   if (!FileUtils::FileExists(Name))
   {
     // A circle of links, or a folder that may not be entered, is there but cannot be reached.
     const int Error = Platform::GetLastError();
-    Failure = Error == ENOENT || Error == ENOTDIR ? Missing : Unreadable + Platform::ErrorText(Error);
+    Failure = Error == ENOENT || Error == ENOTDIR ? Missing : CannotOpen(Name) + Platform::ErrorText(Error);
   }
   else if (Translation::IsTranslationProjectOpen(Name))
     Failure = InUse;
@@ -425,7 +430,7 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
     catch (const FileUtils::EFileError& E)
     {
       // A disk that fails to read the file.
-      Failure = Unreadable + E.what();
+      Failure = CannotOpen(Name) + E.what();
     }
   }
   if (Failure.empty())
@@ -513,12 +518,12 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
   catch (const FileUtils::EFileError& E)
   {
     // The working copy cannot be read, or an upgrade cannot write it.
-    ShowError("Cannot open the file '" + Name.GetFullPath() + "'.\n" + E.what(), OPEN_CAPTION);
+    ShowError(CannotOpen(Name) + E.what(), OPEN_CAPTION);
   }
   catch (const Translation::EDamagedProject& E)
   {
     // An upgrade's write broke off inside the working copy, which goes.
-    ShowError("Cannot open the file '" + Name.GetFullPath() + "'.\n" + E.what(), OPEN_CAPTION);
+    ShowError(CannotOpen(Name) + E.what(), OPEN_CAPTION);
   }
   return TOpenedProject();
 }

@@ -52,6 +52,16 @@ namespace
     }
   }
 
+  // A damaged project is refused before any question or dialog, with the lock kept: no name
+  // would take it. True after the box.
+  bool RefusedAsDamaged(TMainForm& Form)
+  {
+    if (!ProjectOf(Form).IsDamaged())
+      return false;
+    ShowDamagedWorkingCopy(ProjectOf(Form));
+    return true;
+  }
+
   // Holds the user's file open without sharing again after a save, so that no other instance
   // opens it. A file that stays busy is left unlocked, and the user is told: the project stays
   // open and nothing is lost. A file that is missing (its folder went away, a failed save took
@@ -306,12 +316,8 @@ bool SaveProject(TMainForm& Form)
   Tracker::TTracker Tracker("TMainForm::SaveProject", __FILE__, __LINE__);
   if (IsUnsaved(Form))
     return SaveProjectAs(Form);
-  // Refused before any question, with the lock kept.
-  if (ProjectOf(Form).IsDamaged())
-  {
-    ShowDamagedWorkingCopy(ProjectOf(Form));
+  if (RefusedAsDamaged(Form))
     return false;
-  }
   const FileUtils::TFileName Target = ProjectOf(Form).GetFileName();
   if (!MayOverwriteUserFile(Form.GetDocument().GetFileLock(), Target))
     return false;
@@ -326,12 +332,8 @@ bool SaveProject(TMainForm& Form)
 bool SaveProjectAs(TMainForm& Form)
 {
   Tracker::TTracker Tracker("TMainForm::SaveProjectAs", __FILE__, __LINE__);
-  // Refused before the dialog: no name would be saved to.
-  if (ProjectOf(Form).IsDamaged())
-  {
-    ShowDamagedWorkingCopy(ProjectOf(Form));
+  if (RefusedAsDamaged(Form))
     return false;
-  }
   Desktop::TFileDialog Dialog;
   Dialog.Title = "Save Translator's File";
   Dialog.Filter = TRANSLATORS_FILE_FILTER;
