@@ -4,29 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/TraceTest.h"
 #include "Utils/Tracker.h"
 
 namespace
 {
-  // The trace is process-wide and never cleared: each test looks at what it added.
-  class TrackerTest : public ::testing::Test
+  class TrackerTest : public Testing::TTraceTest
   {
-  protected:
-    void SetUp() override
-    {
-      Tracker::AddTraceLine("--- mark ---");
-    }
-
-    std::vector<std::string> Added() const
-    {
-      const std::string Trace = Tracker::GetTrace();
-      const std::string::size_type Mark = Trace.rfind("--- mark ---\n");
-      std::vector<std::string> Lines;
-      std::string::size_type Start = Mark + 13;
-      for (std::string::size_type End; (End = Trace.find('\n', Start)) != std::string::npos; Start = End + 1)
-        Lines.push_back(Trace.substr(Start, End - Start));
-      return Lines;
-    }
   };
 
   struct TTracesInDestructor

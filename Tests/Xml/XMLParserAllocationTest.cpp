@@ -5,89 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/OperatorNew/FailingOperatorNew.h"
 #include "Xml/XMLDocument.h"
 #include "Xml/XMLParser.h"
 
 // Allocation failure on demand: while a countdown runs, the allocation that brings it to
-// zero throws std::bad_alloc. Every form of new and delete goes through malloc and free so
-// that the sanitizers see matching pairs.
+// zero throws std::bad_alloc.
 namespace
 {
   long GAllocationsLeft = -1;
-
-  void* Allocate(std::size_t Size)
-  {
-    if (GAllocationsLeft == 0)
-      throw std::bad_alloc();
-    if (GAllocationsLeft > 0)
-      --GAllocationsLeft;
-    void* Memory = std::malloc(Size == 0 ? 1 : Size);
-    if (Memory == nullptr)
-      throw std::bad_alloc();
-    return Memory;
-  }
-
-  void* AllocateNoThrow(std::size_t Size) noexcept
-  {
-    try
-    {
-      return Allocate(Size);
-    }
-    catch (const std::bad_alloc&)
-    {
-      return nullptr;
-    }
-  }
 }
 
-void* operator new(std::size_t Size)
+void* Testing::AllocateForTest(std::size_t Size)
 {
-  return Allocate(Size);
-}
-
-void* operator new[](std::size_t Size)
-{
-  return Allocate(Size);
-}
-
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
-{
-  return AllocateNoThrow(Size);
-}
-
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
-{
-  return AllocateNoThrow(Size);
-}
-
-void operator delete(void* Memory) noexcept
-{
-  std::free(Memory);
-}
-
-void operator delete[](void* Memory) noexcept
-{
-  std::free(Memory);
-}
-
-void operator delete(void* Memory, std::size_t) noexcept
-{
-  std::free(Memory);
-}
-
-void operator delete[](void* Memory, std::size_t) noexcept
-{
-  std::free(Memory);
-}
-
-void operator delete(void* Memory, const std::nothrow_t&) noexcept
-{
-  std::free(Memory);
-}
-
-void operator delete[](void* Memory, const std::nothrow_t&) noexcept
-{
-  std::free(Memory);
+  if (GAllocationsLeft == 0)
+    throw std::bad_alloc();
+  if (GAllocationsLeft > 0)
+    --GAllocationsLeft;
+  void* Memory = std::malloc(Size == 0 ? 1 : Size);
+  if (Memory == nullptr)
+    throw std::bad_alloc();
+  return Memory;
 }
 
 // An allocation that fails anywhere inside a parse, callbacks included, comes out of the

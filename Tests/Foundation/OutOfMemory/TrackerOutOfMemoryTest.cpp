@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/OperatorNew/FailingOperatorNew.h"
+#include "Foundation/TraceTest.h"
 #include "Utils/Tracker.h"
 
 // This executable's own global operator new, which fails on demand: the trace is made to run out
@@ -12,69 +14,14 @@
 namespace
 {
   bool FailAllocations = false;
-
-  void* Allocate(std::size_t Size)
-  {
-    if (!FailAllocations)
-      if (void* Block = std::malloc(Size == 0 ? 1 : Size))
-        return Block;
-    throw std::bad_alloc();
-  }
-
-  void* AllocateOrNull(std::size_t Size) noexcept
-  {
-    return FailAllocations ? nullptr : std::malloc(Size == 0 ? 1 : Size);
-  }
 }
 
-void* operator new(std::size_t Size)
+void* Testing::AllocateForTest(std::size_t Size)
 {
-  return Allocate(Size);
-}
-
-void* operator new[](std::size_t Size)
-{
-  return Allocate(Size);
-}
-
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
-{
-  return AllocateOrNull(Size);
-}
-
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
-{
-  return AllocateOrNull(Size);
-}
-
-void operator delete(void* Block) noexcept
-{
-  std::free(Block);
-}
-
-void operator delete[](void* Block) noexcept
-{
-  std::free(Block);
-}
-
-void operator delete(void* Block, std::size_t) noexcept
-{
-  std::free(Block);
-}
-
-void operator delete[](void* Block, std::size_t) noexcept
-{
-  std::free(Block);
-}
-
-void operator delete(void* Block, const std::nothrow_t&) noexcept
-{
-  std::free(Block);
-}
-
-void operator delete[](void* Block, const std::nothrow_t&) noexcept
-{
-  std::free(Block);
+  if (!FailAllocations)
+    if (void* Block = std::malloc(Size == 0 ? 1 : Size))
+      return Block;
+  throw std::bad_alloc();
 }
 
 namespace
@@ -110,24 +57,8 @@ namespace
   {
   };
 
-  // The trace is process-wide and never cleared: each test looks at what it added.
-  class TrackerOutOfMemoryTest : public ::testing::Test
+  class TrackerOutOfMemoryTest : public Testing::TTraceTest
   {
-  protected:
-    void SetUp() override
-    {
-      Tracker::AddTraceLine("--- mark ---");
-    }
-
-    std::vector<std::string> Added() const
-    {
-      const std::string Trace = Tracker::GetTrace();
-      std::string::size_type Start = Trace.rfind("--- mark ---\n") + 13;
-      std::vector<std::string> Lines;
-      for (std::string::size_type End; (End = Trace.find('\n', Start)) != std::string::npos; Start = End + 1)
-        Lines.push_back(Trace.substr(Start, End - Start));
-      return Lines;
-    }
   };
 
   struct TLeaveCase
