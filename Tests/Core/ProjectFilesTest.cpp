@@ -677,7 +677,9 @@ TEST_F(ProjectFilesTest, ASaveKeepsWhoMayReadTheFile)
     TEditedProject Edited(User);
     ASSERT_EQ(chmod(User.c_str(), Mode), 0);
     if (Group)
+    {
       ASSERT_EQ(chown(User.c_str(), static_cast<uid_t>(-1), *Group), 0);
+    }
     EXPECT_EQ(ModeOf(Edited.Project->GetOpenFileName().GetFullPath()), 0600u);
     ASSERT_TRUE(SaveTranslationProject(*Edited.Project, User));
     EXPECT_EQ(ModeOf(User), Mode);

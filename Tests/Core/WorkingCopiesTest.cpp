@@ -94,7 +94,9 @@ TEST_F(WorkingCopiesTest, AFreedNameIsLeftToWhoeverTakesItNext)
     DeleteWorkingCopies();
     EXPECT_TRUE(Exists(First));
     if (!StillOpen.empty())
+    {
       EXPECT_FALSE(Exists(StillOpen)) << StillOpen;
+    }
     Document.Close();
     FileUtils::DeleteFile(FileUtils::TFileName(First));
   }

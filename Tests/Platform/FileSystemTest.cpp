@@ -145,7 +145,9 @@ TEST_F(FileSystemTest, CopyFileAccessGivesTheModelsModeOwnerAndGroup)
     const std::string Model = MakeFile("model" + std::to_string(Mode), Mode);
     // Another owner (root only) and another group show that both are taken.
     if (Group)
+    {
       ASSERT_EQ(0, chown(Model.c_str(), IsRoot ? 65534 : static_cast<uid_t>(-1), *Group));
+    }
     const std::string Copy = MakeFile("copy" + std::to_string(Mode), 0600);
     EXPECT_TRUE(Platform::CopyFileAccess(Model, Copy));
     struct stat Status;

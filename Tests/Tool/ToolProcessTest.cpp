@@ -207,7 +207,9 @@ namespace
        Testing::WriteWholeFile(Path, Bytes);
        EXPECT_EQ(0, chmod(Path.c_str(), 0640));
        if (const std::optional<gid_t> Group = Testing::OtherGroupOfProcess())
+       {
          EXPECT_EQ(0, chown(Path.c_str(), static_cast<uid_t>(-1), *Group));
+       }
        return Path;
      },
      [](const std::string&, const std::string& Opened) {
