@@ -359,14 +359,14 @@ TEST_F(ProjectShellTest, ADamagedWorkingCopyIsNeverSavedAndStillCloses)
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"Demo.vtrf"});
   Testing::WriteWholeFile(User, OldBytes);
 
-  Ui->AnswerNextBox(TAnswer::No);
+  // The default answer keeps the changes: a stray Enter loses nothing.
   EXPECT_FALSE(SaveChanges(*Form));
   Ui->AnswerNextBox(TAnswer::Yes);
   EXPECT_TRUE(SaveChanges(*Form));
   ASSERT_EQ(Ui->GetBoxes().size(), 5u);
   EXPECT_EQ(Ui->GetBoxes()[4].Text, Damaged + "\nDo you want to close it and lose the changes made since?");
   EXPECT_EQ(Ui->GetBoxes()[4].Caption, "Save changes?");
-  EXPECT_EQ(Ui->GetBoxes()[4].Buttons, Desktop::TButtons::YesNo);
+  EXPECT_EQ(Ui->GetBoxes()[4].Buttons, Desktop::TButtons::NoYes);
   CloseProject(*Form);
   EXPECT_FALSE(Form->GetDocument().IsOpen());
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());

@@ -295,7 +295,7 @@ bool SaveChanges(TMainForm& Form)
     return Desktop::Ui().MessageBox(DamagedWorkingCopy(ProjectOf(Form)) +
                                       "\nDo you want to close it and lose the changes made since?",
                                     "Save changes?", Desktop::TIcon::Warning,
-                                    Desktop::TButtons::YesNo) == Desktop::TAnswer::Yes;
+                                    Desktop::TButtons::NoYes) == Desktop::TAnswer::Yes;
   const bool Unsaved = IsUnsaved(Form);
   const std::string Question = Unsaved ? "Do you want to save the translator's file?"
                                        : "Do you want to save the changes you made to '" +
