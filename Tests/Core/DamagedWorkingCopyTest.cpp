@@ -10,7 +10,6 @@
 #include "Components/Desktop/UiRecorder.h"
 #include "DocumentTest.h"
 #include "FileUtils/FileUtils.h"
-#include "Platform/FaultInjection.h"
 #include "ProjectDocument.h"
 #include "ProjectFiles.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -21,9 +20,9 @@
 
 using Testing::SavedCaption;
 
-// A working copy that another program damaged, or in which a save broke off, never takes the
-// place of the user's file: each save after it is refused with a box that says why, the user's
-// file keeps its old content and opens, and the project still closes.
+// A working copy that another program damaged never takes the place of the user's file: each
+// save after it is refused with a box that says why, the user's file keeps its old content and
+// opens, and the project still closes.
 namespace
 {
   const char* const OLD_CAPTION = "Main";
@@ -132,53 +131,5 @@ TEST_F(DamagedWorkingCopyTest, IsNeverCopiedOverTheUsersFile)
     EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
     EXPECT_EQ(SavedCaption(User), Case.Damages ? OLD_CAPTION : NEW_CAPTION);
     Testing::WriteWholeFile(User, OldBytes);
-  }
-}
-
-// Every read, write and growth of a save failing in turn, then a second save without faults,
-// then closing: nothing raises, the user's file is always the old or the new one and opens.
-// A save that broke off inside the working copy leaves it damaged, and the second save is
-// refused; any other failure leaves the project as it was, and the second save writes it.
-TEST_F(DamagedWorkingCopyTest, AFailureAtAnyReadOrWriteOfASaveNeverReachesTheUsersFile)
-{
-  const Platform::TFaultPoint Points[] = {Platform::FAULT_READ, Platform::FAULT_WRITE, Platform::FAULT_GROWTH};
-  for (Platform::TFaultPoint Point : Points)
-  {
-    int N = 1;
-    for (bool Injected = true; Injected; ++N)
-    {
-      SCOPED_TRACE("fault point " + std::to_string(Point) + ", call " + std::to_string(N));
-      Desktop::TScopedUiRecorder CaseUi;
-      Testing::WriteWholeFile(User, OldBytes);
-      ASSERT_TRUE(Document.Open(User));
-      Document.GetProject().GetForm(0)->SetCaption("de", TUnicode(NEW_CAPTION));
-      bool Saved = false;
-      {
-        Platform::TFaultInjection Faults;
-        Faults.FailNth(Point, N);
-        Saved = Save();
-        Injected = Faults.GetFailureCount() > 0;
-      }
-      EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
-      const std::string First = SavedCaption(User);
-      EXPECT_EQ(First, Saved ? NEW_CAPTION : OLD_CAPTION);
-      const bool IsDamaged = Document.GetProject().IsDamaged();
-      EXPECT_EQ(CaseUi->GetBoxes().size(), Saved && !IsDamaged ? 0u : 1u);
-
-      EXPECT_EQ(Save(), !IsDamaged);
-      if (IsDamaged)
-      {
-        ASSERT_FALSE(CaseUi->GetBoxes().empty());
-        EXPECT_EQ(CaseUi->GetBoxes().back().Text, Damaged(Document.GetProject().GetDamage()));
-        EXPECT_EQ(SavedCaption(User), First);
-      }
-      else
-        EXPECT_EQ(SavedCaption(User), NEW_CAPTION);
-      EXPECT_NO_THROW(Document.Close());
-      EXPECT_EQ(Testing::FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
-      EXPECT_TRUE(Testing::FilesIn(Work.GetPath()).empty());
-    }
-    // Each kind of call happens during a save.
-    EXPECT_GT(N, 2) << "fault point " << Point;
   }
 }

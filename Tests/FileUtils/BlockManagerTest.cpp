@@ -440,6 +440,111 @@ TEST(BlockManager, FullDiskAtAGrowingStepChangesNothing)
 // A commit that breaks off before its first write leaves the update open, so that cancelling
 // it gives back the file and the layout as they were; one that broke off later has moved
 // bytes and is over.
+// A commit that breaks off after it began to change the file is finished later to the bytes
+// and layout of a commit that never failed: on a layout whose commit moves a block of more than
+// one copy chunk up by less than a chunk (each chunk's write overlaps its own source), moves
+// another block down over an erased one, and cuts the file.
+TEST(BlockManager, AnUnfinishedCommitIsFinishedToTheCommitThatDidNotFail)
+{
+  const std::int64_t Big = 3 * 1024 * 1024 + 17;
+  const std::vector<TBlockEntry> Before{{0, 10 + 1000 + Big + 5000 + 20000, 100},
+                                        {1, 10, 1000},
+                                        {2, 1010, Big},
+                                        {3, 1010 + Big, 5000},
+                                        {4, 1010 + Big + 5000, 20000},
+                                        {END_ID, 0, 10}};
+  const std::string Content = PatternBytes(10 + 1000 + Big + 5000 + 20000 + 100);
+  const std::vector<int> IDs{0, 1, 2, 4, END_ID};
+  const auto Update = [](TBlockManager& Manager)
+  {
+    Manager.BeginUpdate();
+    EXPECT_TRUE(Manager.SetBlockSize(1, 1500));
+    Manager.DeleteBlock(3);
+    EXPECT_TRUE(Manager.SetBlockSize(0, 130));
+    Manager.EndUpdate();
+  };
+
+  TBlockFile Reference(Content);
+  TBlockManager ReferenceManager(Reference.Get(), MakeTable(Before), true, true);
+  Update(ReferenceManager);
+  const std::string Expected = Reference.Content();
+  const std::vector<TBlockEntry> ExpectedLayout = LayoutOf(ReferenceManager, IDs);
+
+  struct TCase
+  {
+    const char* Name;
+    Platform::TFaultPoint Point;
+    bool Torn;
+  };
+  const TCase Cases[] = {{"read", Platform::FAULT_READ, false},
+                         {"write", Platform::FAULT_WRITE, false},
+                         {"torn write", Platform::FAULT_WRITE, true},
+                         {"cut", Platform::FAULT_CUT, false}};
+  for (const TCase& Case : Cases)
+  {
+    int Unfinished = 0;
+    for (int N = 1;; ++N)
+    {
+      SCOPED_TRACE(std::string(Case.Name) + " " + std::to_string(N));
+      TBlockFile File(Content);
+      TBlockManager Manager(File.Get(), MakeTable(Before), true, true);
+      bool Failed = false;
+      {
+        Platform::TFaultInjection Fault;
+        if (Case.Torn)
+          Fault.TearFailingWrites();
+        Fault.FailNth(Case.Point, N);
+        try
+        {
+          Update(Manager);
+        }
+        catch (const FileUtils::EFileError&)
+        {
+          Failed = true;
+        }
+        catch (const FileUtils::EBlockManagerError&)
+        {
+          Failed = true;
+        }
+      }
+      if (!Failed)
+        break;
+      if (Manager.IsUpdating())
+      {
+        Manager.CancelUpdate();
+        EXPECT_EQ(Content, File.Content());
+        continue;
+      }
+      ++Unfinished;
+      ASSERT_TRUE(Manager.HasUnfinishedCommit());
+      // The layout is the new one already; a finish that fails again stays unfinished.
+      EXPECT_EQ(ExpectedLayout, LayoutOf(Manager, IDs));
+      {
+        Platform::TFaultInjection Fault;
+        Fault.FailNth(Case.Point, 1);
+        try
+        {
+          Manager.FinishCommit();
+        }
+        catch (const FileUtils::EFileError&)
+        {
+          EXPECT_TRUE(Manager.HasUnfinishedCommit());
+        }
+        catch (const FileUtils::EBlockManagerError&)
+        {
+          EXPECT_TRUE(Manager.HasUnfinishedCommit());
+        }
+      }
+      if (Manager.HasUnfinishedCommit())
+        Manager.FinishCommit();
+      EXPECT_FALSE(Manager.HasUnfinishedCommit());
+      EXPECT_EQ(ExpectedLayout, LayoutOf(Manager, IDs));
+      EXPECT_TRUE(Expected == File.Content());
+    }
+    EXPECT_GT(Unfinished, 0);
+  }
+}
+
 TEST(BlockManager, ACommitThatFailsBeforeChangingTheFileCanStillBeCancelled)
 {
   const std::vector<TBlockEntry> Before{{0, 100, 20}, {1, 10, 40}, {2, 50, 50}, {END_ID, 0, 10}};

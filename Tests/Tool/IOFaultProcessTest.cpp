@@ -137,8 +137,9 @@ namespace
 
     // The probe opens File and runs Steps (ToolProbe.cpp, RunStep) while the calls of the
     // kind FailingCalls ("read", "write", "both") fail on the working copies whenever a step
-    // has switched the failing disk on.
-    TRun Run(const std::string& File, const std::vector<std::string>& Steps, const char* FailingCalls) const
+    // has switched the failing disk on: from the FailFrom-th such call on.
+    TRun Run(const std::string& File, const std::vector<std::string>& Steps, const char* FailingCalls,
+             int FailFrom = 1) const
     {
       std::string StepLines;
       for (const std::string& Step : Steps)
@@ -163,6 +164,7 @@ namespace
       Set("VORLAIN_FAILING_DISK_TRIGGER", Scratch.PathOf("trigger"));
       Set("VORLAIN_FAILING_DISK_MATCH", Temp + "/Temp#");
       Set("VORLAIN_FAILING_DISK_CALLS", FailingCalls);
+      Set("VORLAIN_FAILING_DISK_FROM", std::to_string(FailFrom));
       QProcess Process;
       Process.setProcessEnvironment(Environment);
       Process.start(VORLAIN_TOOL_PROBE, {"/NS", QString::fromStdString(File)});
@@ -413,5 +415,67 @@ namespace
           EXPECT_FALSE(Holds(Box.Text, "past end of file")) << Box.Text;
         }
       }
+  }
+
+  // The disk fails every write of the working copy from the k-th write of a save on: one box
+  // with the system's reason, the user's file as it was and no word of damage; once the disk is
+  // well, the next save finishes the broken one, and the user's file is, byte for byte, the one
+  // a save without the fault writes. A small project for every k up to the first that the save
+  // does not reach, and, at every third k, one whose save moves a block larger than the tool's
+  // write buffer.
+  TEST(IOFaultProcessTest, ASaveBrokenOffAtAnyWriteIsFinishedByTheNextSave)
+  {
+    for (const std::size_t Filler : {std::size_t(0), std::size_t(64 * 1024)})
+    {
+      SCOPED_TRACE("filler of " + std::to_string(Filler) + " bytes");
+      const int Step = Filler == 0 ? 1 : 3;
+      const std::string Bytes = ProjectBytes(Filler);
+      TProbeSite Reference;
+      const std::string ReferenceDemo = Reference.WriteDemo(Bytes);
+      ASSERT_EQ(0, Reference.Run(ReferenceDemo, {"edit", "save"}, "write").ExitCode);
+      const std::string Saved = Testing::ReadWholeFile(ReferenceDemo);
+      ASSERT_NE(Bytes, Saved);
+
+      int Broken = 0;
+      for (int From = 1;; From += Step)
+      {
+        SCOPED_TRACE("failing from write " + std::to_string(From));
+        TProbeSite Site;
+        const std::string Demo = Site.WriteDemo(Bytes);
+        const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+        const TRun Result = Site.Run(
+          Demo, {"edit", "fail-disk", "save", "copy\t" + Demo + "\t" + Snapshot, "heal-disk", "save"}, "write", From);
+
+        EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+        EXPECT_EQ("", Site.ReportedError());
+        EXPECT_TRUE(Saved == ReadIfPresent(Demo)) << SavedCaption(Demo);
+        EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
+        EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+        const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+        for (const TBox& Box : Boxes)
+        {
+          EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
+          EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+        }
+        const bool BrokenOff = ReadIfPresent(Snapshot) == Bytes;
+        if (BrokenOff)
+        {
+          ++Broken;
+          ASSERT_EQ(1u, Boxes.size()) << Result.Log;
+          EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
+        }
+        else
+        {
+          // The save reached the user's file; only its working copy's last header write failed,
+          // or no write of the save failed at all.
+          EXPECT_TRUE(ReadIfPresent(Snapshot) == Saved);
+          EXPECT_GE(1u, Boxes.size()) << Result.Log;
+          if (Boxes.empty())
+            break;
+          EXPECT_EQ("Operation failed", Boxes[0].Caption);
+        }
+      }
+      EXPECT_GT(Broken, 4);
+    }
   }
 }

@@ -6,6 +6,8 @@
 
 #include "Conversion/Conversion.h"
 #include "FileUtils/File.h"
+#include "Platform/File.h"
+#include "Platform/LastError.h"
 
 namespace FileUtils
 {
@@ -182,6 +184,14 @@ namespace FileUtils
     int MFirstNewID;
     int MUpdateCount;
     int MLockKey;
+    // What an unfinished commit or cancel still has to do: the moves from MNextMove on, the
+    // progress of the move at MNextMove, then the cut to MNewFileSize and the flush.
+    bool MUnfinished;
+    TCopyInfoList MMoves;
+    std::size_t MNextMove;
+    TCopyProgress MMoveProgress;
+
+    void FinishCommit();
 
   private:
     void ValidateBlockInfoTable();
@@ -192,12 +202,14 @@ namespace FileUtils
     int GetNextID() const;
     void AppendEntry(const TBlockInfo& BlockInfo);
     [[nodiscard]] bool GrowFile(std::int64_t Added);
+    void RaiseUnlessDiskFull() const;
     static void CheckSize(std::int64_t Size);
     void CutFile(std::int64_t Size);
     bool IsOldBlock(const TBlockInfo& BlockInfo) const;
     bool IsMovable(const TBlockInfo& BlockInfo) const;
     void Commit();
-    void MoveData();
+    void PlanMoves();
+    void ForgetUnfinished();
   };
 
   void TBlockManagerImpl::InvalidOp(const std::string& Message)
@@ -209,7 +221,8 @@ namespace FileUtils
                                        bool FixedLastBlock, bool MoveLastBlockData)
     : MFile(File), MHasMaxIDEntry(false), MDeletedCount(0),
       MFixedLastBlock(FixedLastBlock), MMoveLastBlockData(MoveLastBlockData), MOnlyLastBlockChanged(false),
-      MTableChanged(false), MOldFileSize(0), MNewFileSize(0), MFirstNewID(-1), MUpdateCount(0), MLockKey(0)
+      MTableChanged(false), MOldFileSize(0), MNewFileSize(0), MFirstNewID(-1), MUpdateCount(0), MLockKey(0),
+      MUnfinished(false), MNextMove(0)
   {
     VORLAIN_ASSERT(File!=NULL);
     VORLAIN_ASSERT(BlockInfoTable!=NULL);
@@ -354,8 +367,19 @@ namespace FileUtils
     }
     MLockKey = MFile->Lock();
     if (!Grown)
+    {
       MNewFileSize -= Added;
+      RaiseUnlessDiskFull();
+    }
     return Grown;
+  }
+
+  void TBlockManagerImpl::RaiseUnlessDiskFull() const
+  {
+    // Only a full disk is the "no room" that callers answer by keeping their changes for
+    // later; any other refusal is a failing disk, told with its reason.
+    if (!Platform::IsOutOfDiskSpace(Platform::GetLastError()))
+      RaiseFileSystemError(MFile->GetFileName());
   }
 
   void TBlockManagerImpl::CheckSize(std::int64_t Size)
@@ -384,7 +408,10 @@ namespace FileUtils
       return NewID;
     }
     if (!MFile->Insert(Position, Size))
+    {
+      RaiseUnlessDiskFull();
       return -1;
+    }
     ShiftPositions(Position, Size);
     AppendEntry(TBlockInfo(NewID, Position, Size));
     return NewID;
@@ -520,7 +547,10 @@ namespace FileUtils
     else
     {
       if (!MFile->Insert(P + S, Size - S))
+      {
+        RaiseUnlessDiskFull();
         return false;
+      }
       i->SetSize(Size);
     }
     ShiftPositions(P + S, Size - S);
@@ -529,6 +559,7 @@ namespace FileUtils
 
   void TBlockManagerImpl::BeginUpdate()
   {
+    VORLAIN_ASSERT(!MUnfinished);
     if (MUpdateCount == 0)
     {
       MLockKey = MFile->Lock();
@@ -546,16 +577,20 @@ namespace FileUtils
   {
     if (MUpdateCount == 0)
       InvalidOp("EndUpdate called with no matching call to BeginUpdate.");
-    if (--MUpdateCount > 0)
+    if (MUpdateCount > 1 || !MTableChanged)
+    {
+      if (--MUpdateCount == 0)
+        MFile->Unlock(MLockKey);
       return;
-    MFile->Unlock(MLockKey);
-    if (!MTableChanged)
-      return;
+    }
     // A commit sets the new places in the table before it moves the bytes. One that fails
     // before it changed the file is taken back whole, so that the update can still be
-    // cancelled and the file stays as it was.
+    // cancelled and the file stays as it was; one that fails later is unfinished. The copy is
+    // made while the update is still open, so that memory running out here leaves it open.
     TBlockInfoTable Before = *MBlockInfoTable;
     const int DeletedBefore = MDeletedCount;
+    MUpdateCount = 0;
+    MFile->Unlock(MLockKey);
     const std::int64_t ChangesBefore = MFile->GetChangeCount();
     try
     {
@@ -565,6 +600,7 @@ namespace FileUtils
     {
       if (MFile->GetChangeCount() == ChangesBefore)
       {
+        ForgetUnfinished();
         MBlockInfoTable->swap(Before);
         MDeletedCount = DeletedBefore;
         MUpdateCount = 1;
@@ -591,7 +627,36 @@ namespace FileUtils
     MUpdateCount = 0;
     MDeletedCount = 0;
     MFile->Unlock(MLockKey);
-    CutFile(MOldFileSize);
+    // Only the room that the update grew the file by goes; a cut that fails is done later.
+    MNewFileSize = MOldFileSize;
+    MUnfinished = true;
+    FinishCommit();
+  }
+
+  void TBlockManagerImpl::FinishCommit()
+  {
+    VORLAIN_ASSERT(MUnfinished);
+    // The moves run in an order in which none overwrites bytes that a later one still reads,
+    // and a move's written chunks never overlap the source of its later ones: taking up the
+    // move that broke off, with its chunk in flight, finishes the layout.
+    for (; MNextMove < MMoves.size(); ++MNextMove)
+    {
+      const TCopyInfo& Move = MMoves[MNextMove];
+      MFile->Copy(Move.From, Move.To, Move.n, MMoveProgress);
+      MMoveProgress.Chunks = 0;
+      MMoveProgress.Held = false;
+    }
+    CutFile(MNewFileSize);
+    MFile->Flush();
+    ForgetUnfinished();
+  }
+
+  void TBlockManagerImpl::ForgetUnfinished()
+  {
+    MUnfinished = false;
+    MMoves.clear();
+    MNextMove = 0;
+    MMoveProgress = TCopyProgress();
   }
 
   // Cutting the file needs no space, so a refusal is an I/O fault: it must not pass for
@@ -620,15 +685,18 @@ namespace FileUtils
 
   void TBlockManagerImpl::Commit()
   {
-    MoveData();
+    PlanMoves();
     // The deleted entries are gone from the table now, whatever happens to the file.
     MDeletedCount = 0;
-    CutFile(MNewFileSize);
-    MFile->Flush();
+    MUnfinished = true;
+    FinishCommit();
   }
 
-  void TBlockManagerImpl::MoveData()
+  // Gives every changed entry its new values and lists the moves of the bytes in the order in
+  // which they must run.
+  void TBlockManagerImpl::PlanMoves()
   {
+    VORLAIN_ASSERT(MMoves.empty());
     TBlockInfoTable& Table = *MBlockInfoTable;
     auto Apply = [](TBlockInfo& BlockInfo) {
       const std::int64_t NewPosition = BlockInfo.GetNewPosition();
@@ -647,10 +715,7 @@ namespace FileUtils
       if (!Table.empty() && Table.front().IsChanged())
       {
         if (MMoveLastBlockData)
-        {
-          const TCopyInfo Move = MoveOf(Table.front());
-          MFile->Copy(Move.From, Move.To, Move.n);
-        }
+          MMoves.push_back(MoveOf(Table.front()));
         Apply(Table.front());
       }
       return;
@@ -727,7 +792,7 @@ namespace FileUtils
       while (Index < DownList.size() && Joined.From + Joined.n == DownList[Index].From &&
              Joined.To + Joined.n == DownList[Index].To)
         Joined.n += DownList[Index++].n;
-      MFile->Copy(Joined.From, Joined.To, Joined.n);
+      MMoves.push_back(Joined);
     }
     for (std::size_t Index = UpList.size(); Index > 0;)
     {
@@ -738,7 +803,7 @@ namespace FileUtils
         const TCopyInfo& Before = UpList[--Index];
         Joined = {Before.From, Before.To, Joined.n + Before.n};
       }
-      MFile->Copy(Joined.From, Joined.To, Joined.n);
+      MMoves.push_back(Joined);
     }
   }
 
@@ -825,5 +890,15 @@ namespace FileUtils
   bool TBlockManager::IsUpdating() const
   {
     return MImpl->IsUpdating();
+  }
+
+  bool TBlockManager::HasUnfinishedCommit() const
+  {
+    return MImpl->MUnfinished;
+  }
+
+  void TBlockManager::FinishCommit()
+  {
+    MImpl->FinishCommit();
   }
 }

@@ -68,6 +68,11 @@ namespace FileUtils
   // ID 0 (the first entry) stays the last block in the file, and with MoveLastBlockData
   // cleared its bytes are not moved at commit. A table whose last entry (of several) has the
   // ID 0x7FFFFFFF keeps that end entry last; new IDs stay below it.
+  //
+  // A commit or a cancel that fails after it began to change the file is unfinished: the
+  // table holds the new layout, and the manager keeps what is left to do (the moves not made
+  // yet, the chunk in flight, the cut and the flush), so that FinishCommit completes it once
+  // the file can be written again, to the file a commit without the failure would have made.
   class TBlockManager : public TCopyProtected
   {
   public:
@@ -79,21 +84,28 @@ namespace FileUtils
     ~TBlockManager() override;
 
     // Inserts a block of Size bytes at the current position of BeforeID, which moves up with
-    // every block behind it. Returns the new ID, or -1, with nothing changed, when the file
-    // cannot grow.
+    // every block behind it. Returns the new ID, or -1, with nothing changed, when the disk is
+    // full; any other refusal to grow raises EFileError with the system's reason, nothing
+    // changed either.
     [[nodiscard]] int InsertBlock(int BeforeID, std::int64_t Size);
     void DeleteBlock(int ID);
     // Only inside an update. Every ID is looked up before anything changes.
     void DeleteBlocks(const std::vector<int>& IDs);
-    // Resizes a block at its end; false, with nothing changed, when the file cannot grow.
+    // Resizes a block at its end; false, with nothing changed, when the disk is full, and
+    // EFileError as for InsertBlock.
     [[nodiscard]] bool SetBlockSize(int ID, std::int64_t Size);
 
     void BeginUpdate();
     // A commit that fails before it changed the file leaves the update open as it was (it may
-    // then be cancelled); one that fails later leaves the file's blocks moved in part.
+    // then be cancelled); one that fails later is unfinished.
     void EndUpdate();
-    // Abandons the whole update, whatever its nesting depth.
+    // Abandons the whole update, whatever its nesting depth; a cut of the file that fails
+    // leaves the cancel unfinished.
     void CancelUpdate();
+    // Whether a commit or a cancel broke off; no update may begin until it is finished.
+    bool HasUnfinishedCommit() const;
+    // Completes the unfinished commit or cancel; one that fails again stays unfinished.
+    void FinishCommit();
 
     // Entries not deleted in the current update.
     int GetBlockCount() const;

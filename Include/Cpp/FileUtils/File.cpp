@@ -353,7 +353,7 @@ namespace FileUtils
       Position = Size;
     }
 
-    void Copy(int64 From, int64 To, int64 n)
+    void Copy(int64 From, int64 To, int64 n, TCopyProgress& Progress)
     {
       WriteTest();
       LengthTest(n);
@@ -364,22 +364,35 @@ namespace FileUtils
         ReadPastEnd();
       if (From != To)
       {
-        std::vector<char> Chunk(static_cast<size_t>(n < COPY_CHUNK_SIZE ? n : COPY_CHUNK_SIZE));
         const int64 Count = n / COPY_CHUNK_SIZE + (n % COPY_CHUNK_SIZE != 0 ? 1 : 0);
-        for (int64 i = 0; i < Count; ++i)
+        std::vector<char>& Chunk = Progress.InFlight;
+        for (int64 i = Progress.Chunks; i < Count; ++i)
         {
           const int64 Length = i == Count - 1 ? n - i * COPY_CHUNK_SIZE : COPY_CHUNK_SIZE;
           // Moving down goes from the low end up, moving up from the high end down, so that
           // overlapping ranges are read before they are overwritten.
           const int64 Offset = From > To ? i * COPY_CHUNK_SIZE : n - i * COPY_CHUNK_SIZE - Length;
-          Position = From + Offset;
-          Read(Chunk.data(), Length);
+          if (!Progress.Held)
+          {
+            Chunk.resize(static_cast<size_t>(Length));
+            Position = From + Offset;
+            Read(Chunk.data(), Length);
+            Progress.Held = true;
+          }
           Position = To + Offset;
           if (!Write(Chunk.data(), Length))
             SystemError();
+          Progress.Held = false;
+          Progress.Chunks = i + 1;
         }
       }
       Position = Size;
+    }
+
+    void Copy(int64 From, int64 To, int64 n)
+    {
+      TCopyProgress Progress;
+      Copy(From, To, n, Progress);
     }
 
     int Lock()
@@ -511,6 +524,11 @@ namespace FileUtils
   void TFile::Copy(std::int64_t From, std::int64_t To, std::int64_t n)
   {
     MImpl->Copy(From, To, n);
+  }
+
+  void TFile::Copy(std::int64_t From, std::int64_t To, std::int64_t n, TCopyProgress& Progress)
+  {
+    MImpl->Copy(From, To, n, Progress);
   }
 
   void TFile::Flush()

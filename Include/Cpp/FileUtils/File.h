@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Errors/Exceptions.h"
 #include "FileUtils/FileName.h"
@@ -15,6 +16,18 @@ namespace FileUtils
   VORLAIN_DECLARE_EXCEPTION(EReadOnlyError);
 
   class TFileImpl;
+
+  // How far one copy of a byte range got, so that a copy that broke off can be taken up
+  // again where it stopped. A chunk whose write failed is held in memory: when the ranges
+  // overlap, the failed write may have overwritten that chunk's own source.
+  struct TCopyProgress
+  {
+    // Chunks written so far.
+    std::int64_t Chunks = 0;
+    // Whether InFlight holds the next chunk, read but not written yet.
+    bool Held = false;
+    std::vector<char> InFlight;
+  };
 
   // One open regular file with a 64-bit size and position, a 1024-byte read cache, a
   // 16384-byte write-behind buffer, insertion, removal and copying of byte ranges, and a key
@@ -70,6 +83,10 @@ namespace FileUtils
     // Copies the n bytes at From to To; the ranges may overlap. The position is the end of the
     // file afterwards. A write that fails raises EFileError with the system's text.
     void Copy(std::int64_t From, std::int64_t To, std::int64_t n);
+    // The same, taken up where Progress says an earlier call with the same range broke off;
+    // Progress follows every chunk, so that a failing call can be taken up again in turn.
+    // Between the calls nothing else may write the file's bytes of the range.
+    void Copy(std::int64_t From, std::int64_t To, std::int64_t n, TCopyProgress& Progress);
     // Writes out the write-behind buffer; raises EFileError, keeping the bytes buffered, when
     // the system refuses.
     void Flush();

@@ -6,8 +6,8 @@ namespace Platform
 {
   namespace
   {
-    const int FAULT_POINT_COUNT = 6;
-    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES};
+    const int FAULT_POINT_COUNT = 8;
+    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES, EIO, EIO};
 
     struct TFaultState
     {
@@ -19,6 +19,7 @@ namespace Platform
       // 0 = the usual error of that kind.
       int ErrorCode[FAULT_POINT_COUNT];
       int Failures;
+      bool TornWrites;
     };
 
     thread_local TFaultState State = {};
@@ -56,6 +57,11 @@ namespace Platform
     State.ErrorCode[Point] = Code;
   }
 
+  void TFaultInjection::TearFailingWrites()
+  {
+    State.TornWrites = true;
+  }
+
   int TFaultInjection::GetCallCount(TFaultPoint Point) const
   {
     return State.Calls[Point];
@@ -81,5 +87,10 @@ namespace Platform
   int FaultErrorCode(TFaultPoint Point)
   {
     return State.ErrorCode[Point] != 0 ? State.ErrorCode[Point] : USUAL_ERROR_CODES[Point];
+  }
+
+  bool AreFailingWritesTorn()
+  {
+    return State.Active && State.TornWrites;
   }
 }

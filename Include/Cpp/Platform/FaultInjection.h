@@ -23,7 +23,12 @@ namespace Platform
     FAULT_LINK = 4,
     // An open that must create a new file; an injected failure creates nothing and reports
     // EACCES, as a folder without write permission does.
-    FAULT_CREATE = 5
+    FAULT_CREATE = 5,
+    // A sync of a file's data to the disk; an injected failure reports EIO.
+    FAULT_SYNC = 6,
+    // A truncation that makes a file smaller; an injected failure changes nothing and reports
+    // EIO.
+    FAULT_CUT = 7
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed
@@ -47,6 +52,10 @@ namespace Platform
     // named above (ENOENT for a folder that went away, for example).
     void SetErrorCode(TFaultPoint Point, int Code);
 
+    // From now on a failing write first writes the leading half of its bytes, as a transfer
+    // that breaks off does, so that a caller cannot take it for one that changed nothing.
+    void TearFailingWrites();
+
     // Calls of that kind since construction, failed ones included.
     int GetCallCount(TFaultPoint Point) const;
     // Failures injected since construction, of all kinds.
@@ -58,6 +67,8 @@ namespace Platform
   bool IsFaultInjected(TFaultPoint Point);
   // The error that a failure of that kind reports.
   int FaultErrorCode(TFaultPoint Point);
+  // Whether a failing write first writes half of its bytes.
+  bool AreFailingWritesTorn();
 }
 
 #endif

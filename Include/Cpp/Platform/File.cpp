@@ -163,12 +163,14 @@ namespace Platform
       SetLastError(EINVAL);
       return false;
     }
+    const char* Bytes = static_cast<const char*>(Buffer);
     if (IsFaultInjected(FAULT_WRITE))
     {
+      if (AreFailingWritesTorn() && n >= 2)
+        static_cast<void>(RetryOnSignal([&] { return pwrite(Handle, Bytes, static_cast<size_t>(n / 2), Position); }));
       SetLastError(FaultErrorCode(FAULT_WRITE));
       return false;
     }
-    const char* Bytes = static_cast<const char*>(Buffer);
     while (Done < n)
     {
       const std::int64_t Step = n - Done < MAX_TRANSFER ? n - Done : MAX_TRANSFER;
@@ -222,10 +224,14 @@ namespace Platform
       return false;
     }
     std::int64_t Current;
-    if (GetFileSize(Handle, Current) && Size > Current && IsFaultInjected(FAULT_GROWTH))
+    if (GetFileSize(Handle, Current) && Size != Current)
     {
-      SetLastError(FaultErrorCode(FAULT_GROWTH));
-      return false;
+      const TFaultPoint Point = Size > Current ? FAULT_GROWTH : FAULT_CUT;
+      if (IsFaultInjected(Point))
+      {
+        SetLastError(FaultErrorCode(Point));
+        return false;
+      }
     }
     if (RetryOnSignal([&] { return ftruncate(Handle, Size); }) != 0)
     {
@@ -263,6 +269,11 @@ namespace Platform
 
   bool SyncFile(TFileHandle Handle)
   {
+    if (IsFaultInjected(FAULT_SYNC))
+    {
+      SetLastError(FaultErrorCode(FAULT_SYNC));
+      return false;
+    }
     if (RetryOnSignal([&] { return fsync(Handle); }) != 0)
     {
       CaptureLastError();

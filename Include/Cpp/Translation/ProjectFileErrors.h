@@ -12,8 +12,8 @@ namespace Translation
   VORLAIN_DECLARE_EXCEPTION(EInvalidFile);
   // The project had no room to write its pending changes.
   VORLAIN_DECLARE_EXCEPTION(EOutOfDiskSpace);
-  // The project's file was changed by another program, or a save broke off inside it: the
-  // project is not saved or copied any more. The message says why.
+  // The project's file was changed by another program: the project is not saved or copied any
+  // more. The message says why.
   VORLAIN_DECLARE_EXCEPTION(EDamagedProject);
   // A copy of the project that, read back, is not the file that was copied; it was deleted.
   VORLAIN_DECLARE_EXCEPTION(EUnsoundCopy);

@@ -96,10 +96,10 @@ namespace Translation
     // header that cannot be written, raises FileUtils::EFileError with the system's reason (or
     // EOutOfDiskSpace) and leaves the project sound, so a later Copy may succeed.
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
-    // Damaged: another program changed the open file, or a write of a save's blocks or records
-    // broke off inside it. Save, Copy and ClearModified then raise EDamagedProject, the file is
-    // never written again and closing leaves it as it is. GetDamage says why; empty while the
-    // project is sound.
+    // Damaged: another program changed the open file. Save, Copy and ClearModified then raise
+    // EDamagedProject, the file is never written again and closing leaves it as it is.
+    // GetDamage says why; empty while the project is sound. A save that breaks off on a failing
+    // disk damages nothing: it raises the file error, and the next Save or Copy finishes it.
     bool IsDamaged() const;
     std::string GetDamage() const;
     // An edit is kept in memory even when the disk refuses to update the open file's header:

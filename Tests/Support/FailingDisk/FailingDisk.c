@@ -12,6 +12,10 @@
 //                                 pwrite64, fsync, fdatasync: a disk that fails to write fails
 //                                 the flush too) or "both", the default
 //   VORLAIN_FAILING_DISK_ERRNO    the error number of a failed call; EIO by default
+//   VORLAIN_FAILING_DISK_FROM     k: of the chosen calls on matching files while the trigger
+//                                 exists, the first k - 1 go through and the k-th and every
+//                                 later one fail, as a disk that fails in the middle of a
+//                                 save; 1 by default
 //
 // In a program built with AddressSanitizer the sanitizer's runtime must come first in
 // LD_PRELOAD, before this library; its own wrappers of these calls then reach the ones here.
@@ -37,6 +41,9 @@ static const char* Trigger;
 static const char* Match;
 static int CallKinds;
 static int ErrorCode;
+static long FailFrom;
+// The chosen calls on matching files so far while the trigger existed.
+static long Counted;
 static pthread_once_t SettingsRead = PTHREAD_ONCE_INIT;
 
 static void ReadSettings(void)
@@ -52,6 +59,8 @@ static void ReadSettings(void)
     CallKinds = WRITE_CALLS;
   const char* Code = getenv("VORLAIN_FAILING_DISK_ERRNO");
   ErrorCode = Code != NULL && atoi(Code) > 0 ? atoi(Code) : EIO;
+  const char* From = getenv("VORLAIN_FAILING_DISK_FROM");
+  FailFrom = From != NULL && atol(From) > 0 ? atol(From) : 1;
 }
 
 // Whether a call of Kind on Descriptor fails now. errno is kept as it was: the caller sees
@@ -72,7 +81,7 @@ static int Fails(int Kind, int Descriptor)
     if (Length >= 0)
     {
       Path[Length] = '\0';
-      Result = strstr(Path, Match) != NULL;
+      Result = strstr(Path, Match) != NULL && __atomic_add_fetch(&Counted, 1, __ATOMIC_SEQ_CST) >= FailFrom;
     }
   }
   errno = Kept;

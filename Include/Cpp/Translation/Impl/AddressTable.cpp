@@ -19,7 +19,7 @@ namespace TranslationImpl
   }
 
   TAddressTable::TAddressTable(FileUtils::TFile* File, std::int64_t TablePosition, int FileHeaderSize)
-    : MFile(File), MFileHeaderSize(FileHeaderSize)
+    : MFile(File), MFileHeaderSize(FileHeaderSize), MTableUnwritten(false)
   {
     VORLAIN_INVARIANT(FileHeaderSize>1, "Invalid Paramter.", "TAddressTable::TAddressTable");
     ReadFromFile(TablePosition);
@@ -135,21 +135,51 @@ namespace TranslationImpl
 
   void TAddressTable::EndUpdate()
   {
-    MBlockManager->EndUpdate();
+    try
+    {
+      MBlockManager->EndUpdate();
+    }
+    catch (...)
+    {
+      // The erased blocks left the table with a commit that broke off after changing the file.
+      if (MBlockManager->HasUnfinishedCommit())
+      {
+        MErasedBlocks.clear();
+        MTableUnwritten = true;
+      }
+      throw;
+    }
     // The table can only be taken from an idle block manager, after the outermost update.
     if (!MBlockManager->IsUpdating())
     {
       MErasedBlocks.clear();
+      MTableUnwritten = true;
       WriteToFile();
+      MTableUnwritten = false;
     }
   }
 
   void TAddressTable::CancelUpdate()
   {
-    MBlockManager->CancelUpdate();
     // The erased blocks are in the table again, flagged as deleted as they were.
     MDeletedBlocks.insert(MErasedBlocks.begin(), MErasedBlocks.end());
     MErasedBlocks.clear();
+    MBlockManager->CancelUpdate();
+  }
+
+  bool TAddressTable::HasUnfinishedCommit() const
+  {
+    return MTableUnwritten || MBlockManager->HasUnfinishedCommit();
+  }
+
+  void TAddressTable::FinishCommit()
+  {
+    if (MBlockManager->HasUnfinishedCommit())
+      MBlockManager->FinishCommit();
+    // After a cancel the table is the one the file holds already: writing it again is harmless.
+    MTableUnwritten = true;
+    WriteToFile();
+    MTableUnwritten = false;
   }
 
   bool TAddressTable::IsUpdating() const

@@ -34,9 +34,16 @@ namespace TranslationImpl
     bool IsDeletedBlock(int ID) const;
 
     void BeginUpdate();
+    // A commit that broke off after it changed the file, or a table that could not be written
+    // after it, leaves the update unfinished.
     void EndUpdate();
+    // A cancel whose cut of the file fails is unfinished.
     void CancelUpdate();
     bool IsUpdating() const;
+    // Whether an update broke off after it began to change the file; FinishCommit completes
+    // it, table included, or raises and leaves it unfinished.
+    bool HasUnfinishedCommit() const;
+    void FinishCommit();
 
     // -1 when the file cannot grow.
     [[nodiscard]] int InsertDataBlock(int BeforeID, int Size);
@@ -58,6 +65,8 @@ namespace TranslationImpl
     std::set<int> MDeletedBlocks;
     // Erased by the open update; a cancelled update gives them back to MDeletedBlocks.
     std::set<int> MErasedBlocks;
+    // The layout is committed, but the table at the end of the file does not hold it yet.
+    bool MTableUnwritten;
   };
 }
 

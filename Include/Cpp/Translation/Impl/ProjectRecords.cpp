@@ -66,7 +66,7 @@ namespace TranslationImpl
         std::unique_ptr<Memory::TSafePointer<TItem>> Handle(new Memory::TSafePointer<TItem>(Item.get()));
         Item.release();
         (Project.*Register)(*Handle);
-        Infos.push_back({ID, 0, false, Handle.get(), std::string()});
+        Infos.push_back({ID, 0, false, false, Handle.get(), std::string()});
         Handle.release();
       }
     }
@@ -94,10 +94,25 @@ namespace TranslationImpl
           continue;
         Info.PendingID = Info.ID;
         Info.PendingData = CompressElement(*(*Info.Item)->GetImpl()->GetElement());
+        Info.Prepared = true;
+        Info.Changed = false;
         if (!PrepareRecord(Project, Info.PendingID, Info.PendingData))
           return false;
       }
       return true;
+    }
+
+    template <typename TItem>
+    void UnprepareItemRecords(TInfos<TItem>& Infos)
+    {
+      for (auto& Info : Infos)
+        if (Info.Prepared)
+        {
+          Info.Prepared = false;
+          Info.Changed = true;
+          Info.PendingID = Info.ID;
+          Info.PendingData.clear();
+        }
     }
 
     // The second phase for the changed records of one kind: Write puts a record's bytes into
@@ -106,12 +121,12 @@ namespace TranslationImpl
     std::vector<int> CommitItemRecords(TInfos<TItem>& Infos, TWrite Write)
     {
       for (auto& Info : Infos)
-        if (Info.Changed)
+        if (Info.Prepared)
         {
           Write(Info.PendingID, Info.PendingData);
           Info.ID = Info.PendingID;
           Info.PendingData.clear();
-          Info.Changed = false;
+          Info.Prepared = false;
         }
       std::vector<int> IDs;
       IDs.reserve(Infos.size());
@@ -355,13 +370,39 @@ namespace TranslationImpl
 
   bool TTranslationProjectImpl::PrepareRecords()
   {
-    return (!MFormsChanged ||
-            (PrepareItemRecords(*this, MForms) && PrepareListRecord(FormCount(), MFormListID, MPendingFormListID))) &&
-           (!MTextListsChanged || (PrepareItemRecords(*this, MTextLists) &&
-                                   PrepareListRecord(TextListCount(), MTextListListID, MPendingTextListListID))) &&
-           (!MMessageListsChanged ||
-            (PrepareItemRecords(*this, MMessageLists) &&
-             PrepareListRecord(MessageListCount(), MMessageListListID, MPendingMessageListListID)));
+    // Each kind counts as prepared before its first block is sized, so that a cancel of the
+    // update makes everything it reached changed again.
+    const auto Prepare = [this](bool& Changed, bool& Prepared, auto& Infos, int Count, int ListID, int& PendingID)
+    {
+      if (!Changed)
+        return true;
+      Changed = false;
+      Prepared = true;
+      return PrepareItemRecords(*this, Infos) && PrepareListRecord(Count, ListID, PendingID);
+    };
+    return Prepare(MFormsChanged, MFormsPrepared, MForms, FormCount(), MFormListID, MPendingFormListID) &&
+           Prepare(MTextListsChanged, MTextListsPrepared, MTextLists, TextListCount(), MTextListListID,
+                   MPendingTextListListID) &&
+           Prepare(MMessageListsChanged, MMessageListsPrepared, MMessageLists, MessageListCount(),
+                   MMessageListListID, MPendingMessageListListID);
+  }
+
+  void TTranslationProjectImpl::UnprepareRecords()
+  {
+    const auto Unprepare = [](bool& Changed, bool& Prepared, auto& Infos)
+    {
+      UnprepareItemRecords(Infos);
+      Changed = Changed || Prepared;
+      Prepared = false;
+    };
+    Unprepare(MFormsChanged, MFormsPrepared, MForms);
+    Unprepare(MTextListsChanged, MTextListsPrepared, MTextLists);
+    Unprepare(MMessageListsChanged, MMessageListsPrepared, MMessageLists);
+  }
+
+  bool TTranslationProjectImpl::HasChangedRecords() const
+  {
+    return MFormsChanged || MTextListsChanged || MMessageListsChanged;
   }
 
   bool TTranslationProjectImpl::PrepareListRecord(int Count, int ListID, int& PendingListID)
@@ -386,26 +427,21 @@ namespace TranslationImpl
   void TTranslationProjectImpl::CommitRecords()
   {
     const auto Write = [this](int ID, const std::string& Data) { WriteRecord(ID, Data); };
-    if (MFormsChanged)
+    // A kind stays prepared until its list is written: a commit that broke off is taken up
+    // again from the records it did not write.
+    const auto Commit = [this, &Write](bool& Prepared, auto& Infos, int PendingID, int& ListID, int CountOffset)
     {
-      CommitListRecord(CommitItemRecords(MForms, Write), MPendingFormListID, Translation::HEADER_FORM_COUNT);
-      MFormListID = MPendingFormListID;
-      MFormsChanged = false;
-    }
-    if (MTextListsChanged)
-    {
-      CommitListRecord(CommitItemRecords(MTextLists, Write), MPendingTextListListID,
-                       Translation::HEADER_TEXT_LIST_COUNT);
-      MTextListListID = MPendingTextListListID;
-      MTextListsChanged = false;
-    }
-    if (MMessageListsChanged)
-    {
-      CommitListRecord(CommitItemRecords(MMessageLists, Write), MPendingMessageListListID,
-                       Translation::HEADER_MESSAGE_LIST_COUNT);
-      MMessageListListID = MPendingMessageListListID;
-      MMessageListsChanged = false;
-    }
+      if (!Prepared)
+        return;
+      CommitListRecord(CommitItemRecords(Infos, Write), PendingID, CountOffset);
+      ListID = PendingID;
+      Prepared = false;
+    };
+    Commit(MFormsPrepared, MForms, MPendingFormListID, MFormListID, Translation::HEADER_FORM_COUNT);
+    Commit(MTextListsPrepared, MTextLists, MPendingTextListListID, MTextListListID,
+           Translation::HEADER_TEXT_LIST_COUNT);
+    Commit(MMessageListsPrepared, MMessageLists, MPendingMessageListListID, MMessageListListID,
+           Translation::HEADER_MESSAGE_LIST_COUNT);
   }
 
   void TTranslationProjectImpl::WriteRecord(int ID, const std::string& Data)

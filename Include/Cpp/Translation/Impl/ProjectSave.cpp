@@ -1,7 +1,8 @@
 // Saving, copying and the status bytes of a project file.
 //
-// A save keeps these rules, so that a crash or a full disk at any point leaves a file that
-// holds its old content, holds its new content, or says INVALID and is refused when opened:
+// A save keeps these rules, so that a crash or a failing disk at any point leaves a file that
+// holds its old content, holds its new content, or says INVALID and is refused when opened,
+// and so that no failure of the disk strands an edit:
 // 1. The status byte tells what the disk holds, and reaches it before anything it speaks for:
 //    the header is written and flushed with UNSAVED at the first change of a save cycle, and
 //    with INVALID before the first block of an update or a save moves.
@@ -9,19 +10,25 @@
 //    record list that receives new bytes gets a block of their size, and nothing is written
 //    into them. When the file cannot grow, the whole update is cancelled: the file is as it
 //    was, says UNSAVED, and the changes stay pending for the next save.
-// 3. The second phase only writes into the space that the first reserved. A write that fails
-//    all the same raises Translation::EOutOfDiskSpace and leaves the file INVALID.
+// 3. The second phase only writes into the space that the first reserved. A record or record
+//    list stays prepared, with its block and its bytes in memory, until its bytes are written.
 // 4. The status drops from INVALID only after the last record, record list and header field
 //    of the save is written.
 // 5. A stored check sum holds only until the next change, which clears it first.
-// 6. After a write broke off, the file keeps saying INVALID: the status never drops again,
-//    and the destructor does not try to save.
+// 6. A save that breaks off after it began to change the file is unfinished, never lost: the
+//    file keeps saying INVALID, and the project keeps what completes it. The block manager
+//    keeps the moves not made yet and the chunk in flight (the moves run in an order in which
+//    none overwrites the source of a later one, so only the chunk whose write failed can have
+//    lost its source, and that one is held in memory); the address table knows it is not
+//    written yet; the prepared records keep their blocks and bytes. The next save finishes
+//    that work first, then saves what was edited meanwhile: its file is the one a save without
+//    the failure would have made. A roll-back journal would double every write of a save;
+//    finishing forward needs only what the save holds already.
 // 7. A copy goes to a target created for it alone and reaches the disk before the caller
 //    renames it over the user's file; a failed copy removes only that target.
 // 8. A file that another program changed since the project last wrote it (its size or
-//    modification time differ), or in which a move of its blocks or a write of its records
-//    broke off after it had changed the file, damages the project: it is never written, saved
-//    or copied again, and the reason is kept for the user.
+//    modification time differ) damages the project: it is never written, saved or copied
+//    again, and the reason is kept for the user. Nothing else damages it.
 // 9. A copy is kept only when, read back after the sync, it holds the header the project
 //    wrote, a sound address table ending at its end and the check sum that was stamped.
 // 10. A header write that fails damages nothing: the header in memory stays what the file
@@ -79,30 +86,24 @@ namespace TranslationImpl
   }
 
   template <typename TStep>
-  auto TTranslationProjectImpl::DamagingOnError(TStep Step) -> decltype(Step())
+  void TTranslationProjectImpl::UnfinishedOnError(TStep Step)
   {
     try
     {
-      return Step();
+      Step();
     }
-    catch (const Translation::EDamagedProject&)
+    catch (const FileUtils::EBlockManagerError& Error)
     {
+      // A cut of the file that fails: to the user a file error like any other.
+      MSaveUnfinished = true;
+      throw FileUtils::EFileError(VORLAIN_EXCEPTION_INFO(Error.what(), "TTranslationProjectImpl::UnfinishedOnError"));
+    }
+    catch (...)
+    {
+      // Rule 6.
+      MSaveUnfinished = true;
       throw;
     }
-    catch (const Exceptions::EException& Error)
-    {
-      Damage(Error);
-    }
-  }
-
-  void TTranslationProjectImpl::Damage(const Exceptions::EException& Error)
-  {
-    // An opening that fails refuses the file as it is: the error passes on.
-    if (!MOpen)
-      throw;
-    // Rule 8: the file is half-written; nothing may copy or save it again.
-    MDamage = Error.what();
-    Translation::DamagedProject(MDamage);
   }
 
   void TTranslationProjectImpl::CheckSound()
@@ -254,15 +255,22 @@ namespace TranslationImpl
     {
       MAddressTable->EndUpdate();
     }
-    catch (const Exceptions::EException& Error)
+    catch (...)
     {
       // A commit that changed nothing leaves the update open: cancelled, it leaves the file
-      // as it was and the changes pending (rules 2 and 11). Otherwise blocks moved in part.
-      if (!MAddressTable->IsUpdating())
-        Damage(Error);
-      CancelUpdate();
-      throw;
+      // as it was and the changes pending (rules 2 and 11). Otherwise it is unfinished.
+      if (MAddressTable->IsUpdating())
+      {
+        CancelUpdate();
+        throw;
+      }
+      UnfinishedOnError([] { throw; });
     }
+    StoreLayout();
+  }
+
+  void TTranslationProjectImpl::StoreLayout()
+  {
     MHeader->Write_uint48(Translation::HEADER_ADDRESS_TABLE, MAddressTable->GetBlockInfo(0).GetPosition());
     MHeader->Write_uint48(Translation::HEADER_FILE_SIZE, MFile->GetSize());
     WriteHeader();
@@ -270,7 +278,9 @@ namespace TranslationImpl
 
   void TTranslationProjectImpl::CancelUpdate()
   {
-    DamagingOnError([this] { MAddressTable->CancelUpdate(); });
+    // The blocks that the first phase gave the records go with the update.
+    UnprepareRecords();
+    UnfinishedOnError([this] { MAddressTable->CancelUpdate(); });
     DecInvalid();
   }
 
@@ -287,7 +297,16 @@ namespace TranslationImpl
       return;
     }
     BeginUpdate();
-    MAddressTable->EraseDeletedBlocks();
+    try
+    {
+      MAddressTable->EraseDeletedBlocks();
+    }
+    catch (...)
+    {
+      // An update left open would refuse every later save as locked.
+      CancelUpdate();
+      throw;
+    }
     EndUpdate();
   }
 
@@ -374,7 +393,12 @@ namespace TranslationImpl
     if (IsDamaged())
       return;
     if (TryHeaderWrite(true))
+    {
+      // The file holds every change now: a fault that nobody has told yet has nothing left to
+      // tell, and must not be told later as the fault of a step that did not meet it.
       MHeaderUnwritten = false;
+      MWriteFaultUntold = false;
+    }
   }
 
   void TTranslationProjectImpl::IncInvalid()
@@ -401,7 +425,27 @@ namespace TranslationImpl
       WriteStatus();
       RequireHeaderWritten();
     }
+    if (MSaveUnfinished)
+      FinishSave();
     return SaveRecords();
+  }
+
+  void TTranslationProjectImpl::FinishSave()
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::FinishSave");
+    // Rule 6: what broke off is done as it would have been, then the edits made since follow.
+    UnfinishedOnError([this] {
+      MSaveUnfinished = false;
+      if (MAddressTable->HasUnfinishedCommit())
+      {
+        MAddressTable->FinishCommit();
+        StoreLayout();
+      }
+      CommitRecords();
+    });
+    MUnsaved = HasChangedRecords();
+    DecInvalid();
+    RequireHeaderWritten();
   }
 
   bool TTranslationProjectImpl::SaveRecords()
@@ -433,9 +477,9 @@ namespace TranslationImpl
     // stays INVALID in between (rule 4).
     CommitUpdate();
 
-    // Phase 2 writes into the space reserved above (rule 3). A write that fails raises past
-    // DecInvalid, so the file keeps saying INVALID (rule 6).
-    DamagingOnError([this] { CommitRecords(); });
+    // Phase 2 writes into the space reserved above (rule 3). A write that fails leaves the
+    // save unfinished and raises past DecInvalid, so the file keeps saying INVALID (rule 6).
+    UnfinishedOnError([this] { CommitRecords(); });
     MUnsaved = false;
     DecInvalid();
     // The records are in place; a status that could not follow them fails this save, and

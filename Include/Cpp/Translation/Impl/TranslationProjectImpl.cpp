@@ -72,9 +72,10 @@ namespace TranslationImpl
 
   TTranslationProjectImpl::TTranslationProjectImpl(TTranslationProject* Owner, const FileUtils::TFileName& FileName)
     : MOwner(Owner), MVersion(0), MBackVersion(0), MVersionCounting(false), MProjectInfoID(0), MFormListID(0),
-      MPendingFormListID(0), MFormsChanged(false), MTextListListID(0), MPendingTextListListID(0),
-      MTextListsChanged(false), MMessageListListID(0), MPendingMessageListListID(0), MMessageListsChanged(false),
-      MImagesID(0), MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0),
+      MPendingFormListID(0), MFormsChanged(false), MFormsPrepared(false), MTextListListID(0),
+      MPendingTextListListID(0), MTextListsChanged(false), MTextListsPrepared(false), MMessageListListID(0),
+      MPendingMessageListListID(0), MMessageListsChanged(false), MMessageListsPrepared(false), MImagesID(0),
+      MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0), MSaveUnfinished(false),
       MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0),
       MHeaderUnwritten(false), MWriteFaultIsDiskFull(false), MWriteFaultUntold(false), MOpen(false)
   {
@@ -130,8 +131,8 @@ namespace TranslationImpl
     VORLAIN_TRACK_NOTHROW("TTranslationProjectImpl::~TTranslationProjectImpl");
     // Close reports a failed save; a destructor can only swallow it (the file then says
     // UNSAVED, or INVALID when a write broke off), so neither a false result nor an exception
-    // changes what happens next. A file whose write broke off earlier keeps its INVALID status
-    // and is not written again (rule 6 of saving), nor is a damaged one (rule 8).
+    // changes what happens next. A save that broke off earlier is left as it is, its file
+    // saying INVALID (rule 6 of saving), and a damaged file is not written (rule 8).
     if (MUnsaved && MInvalidCounter == 0 && !IsDamaged())
     {
       try

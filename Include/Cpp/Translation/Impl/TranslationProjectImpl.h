@@ -44,7 +44,11 @@ namespace TranslationImpl
     {
       int ID;
       int PendingID;
+      // Edited since its record was last prepared for a save.
       bool Changed;
+      // Given its block (PendingID) and its bytes (PendingData) by the first phase of a save
+      // whose second phase has not written them yet.
+      bool Prepared;
       Memory::TSafePointer<TItem>* Item;
       std::string PendingData;
     };
@@ -136,8 +140,8 @@ namespace TranslationImpl
     // in one update first, which is cancelled as a whole when the file cannot grow (false, the
     // file as before, the changes still pending); then the bytes are written. The file says
     // INVALID from the start of the first phase to the end of the second.
-    // Translation::EDamagedProject once the project is damaged, which a library error leaving
-    // the save makes it.
+    // A save that broke off is finished first. Translation::EDamagedProject once another
+    // program changed the file.
     [[nodiscard]] bool Save();
     void ClearModified();
     void CreateCheckSum();
@@ -145,8 +149,7 @@ namespace TranslationImpl
     // False, with no target left behind, when there is no room. The copy is read back before
     // it is kept (Translation::EUnsoundCopy, the copy deleted).
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
-    // Another program changed the file, or a step of a save broke off: the reason, empty
-    // while the project is sound.
+    // Another program changed the file: the reason, empty while the project is sound.
     bool IsDamaged() const;
     std::string GetDamage() const;
     // The system's reason of a header write that failed since the last call, once; empty when
@@ -219,22 +222,29 @@ namespace TranslationImpl
     void ReleaseItems();
     // The two phases of a save for every changed record and record list: sizing their blocks,
     // false when the file cannot grow; then writing their bytes and the lists' header fields.
+    // A record or list stays prepared until its bytes are written, and an edit made meanwhile
+    // marks it changed again for the save after.
     [[nodiscard]] bool PrepareRecords();
     [[nodiscard]] bool PrepareListRecord(int Count, int ListID, int& PendingListID);
     void CommitRecords();
+    // After a cancelled first phase: whatever it prepared is changed again.
+    void UnprepareRecords();
+    bool HasChangedRecords() const;
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
     // Runs Step, a step of a save that writes the file: a library error leaving it leaves the
-    // file half-written, so it damages the open project; while the file is opened, it passes.
+    // save unfinished, and passes on as a file error with its reason.
     template <typename TStep>
-    auto DamagingOnError(TStep Step) -> decltype(Step());
-    // Damages the open project for Error, which the caller is handling; while the file is
-    // opened, Error passes on instead.
-    [[noreturn]] void Damage(const Exceptions::EException& Error);
+    void UnfinishedOnError(TStep Step);
     // The outermost update's blocks move into place and the header takes the table's place
     // and the file's size; the status stays INVALID. A commit that changed nothing is
-    // cancelled (the file as it was) and its error passes on; any other failure damages.
+    // cancelled (the file as it was) and its error passes on; any other failure leaves the
+    // save unfinished.
     void CommitUpdate();
+    // The table's place and the file's size into the header.
+    void StoreLayout();
+    // Completes the save that broke off: the layout, then the prepared records.
+    void FinishSave();
     // Save and ClearModified without the damage bookkeeping, for the upgrade while the file is
     // opened: a failure there refuses the file.
     [[nodiscard]] bool SaveRecords();
@@ -279,14 +289,17 @@ namespace TranslationImpl
     int MPendingFormListID;
     std::vector<TFormInfo> MForms;
     bool MFormsChanged;
+    bool MFormsPrepared;
     int MTextListListID;
     int MPendingTextListListID;
     std::vector<TTextListInfo> MTextLists;
     bool MTextListsChanged;
+    bool MTextListsPrepared;
     int MMessageListListID;
     int MPendingMessageListListID;
     std::vector<TMessageListInfo> MMessageLists;
     bool MMessageListsChanged;
+    bool MMessageListsPrepared;
     int MImagesID;
     std::unique_ptr<TImages> MImageCatalogue;
     TProjectRegistries MRegistries;
@@ -294,6 +307,9 @@ namespace TranslationImpl
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
+    // A save or an update broke off after it began to change the file: the file says INVALID
+    // and the next save finishes it first.
+    bool MSaveUnfinished;
     // Items unregister while this is set; nothing is written for them then.
     bool MDestroying;
     FileUtils::TFileName MFileName;

@@ -580,6 +580,9 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     // The user's file holds this save already; only the working copy cannot follow.
     ShowDamagedWorkingCopy(Project);
   }
+  // The working copy could not take the saved state: told now, as this save's, not by the
+  // next edit.
+  TellWriteFault(Project);
   return true;
 }
 
