@@ -385,10 +385,10 @@ TEST_F(ProjectFilesTest, TheLockComesBeforeTheWorkingCopyAndStays)
   EXPECT_EQ(OnlyBox().Text, "The file '" + Path + "' cannot be opened because it is in use by another program.");
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
 
-  const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
+  const std::optional<TWorkingCopy> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
   ASSERT_TRUE(WorkFile);
-  EXPECT_EQ(WorkFile->GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
-  EXPECT_EQ(Testing::ReadWholeFile(WorkFile->GetFullPath()), Testing::ReadWholeFile(Path));
+  EXPECT_EQ(WorkFile->Name.GetFullPath(), Work.PathOf("Temp#1.~TRPRJ"));
+  EXPECT_EQ(Testing::ReadWholeFile(WorkFile->Name.GetFullPath()), Testing::ReadWholeFile(Path));
   Lock.reset();
 
   TOpenedProject Opened = OpenLockedTranslationProject(Path);

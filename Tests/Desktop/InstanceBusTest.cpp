@@ -201,68 +201,119 @@ TEST_F(InstanceBusTest, ABroadcastToFrozenInstancesReturnsAtOnceAndStillReachesT
   EXPECT_TRUE(Exists(Folder + "/300.sock"));
 }
 
-TEST_F(InstanceBusTest, AFolderOthersCouldChangeIsNeverUsed)
+namespace
 {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "giving a folder to another user needs root";
-  struct TCase
+  // A bus folder that others could change.
+  struct TUnsafeCase
   {
     const char* What;
     mode_t Mode;
-    uid_t Owner;
+    // Given to the user nobody, which only root can do.
+    bool OtherUsers;
   };
-  for (const TCase& Case : {TCase{"open to everybody", 0777, 0}, TCase{"readable by others", 0755, 0},
-                            TCase{"owned by another user", 0700, 65534}})
+
+  const TUnsafeCase UNSAFE_CASES[] = {
+    {"open to everybody", 0777, false},
+    {"readable by others", 0755, false},
+    {"owned by another user", 0700, true},
+  };
+
+  // Each case of UNSAFE_CASES whose owner is OtherUsers.
+  void ExpectUnsafeFoldersNeverUsed(bool OtherUsers)
   {
-    Testing::TScratchFolder Own;
-    const std::string Unsafe = Own.PathOf("bus");
-    ASSERT_EQ(mkdir(Unsafe.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(Unsafe.c_str(), Case.Mode), 0);
-    ASSERT_EQ(lchown(Unsafe.c_str(), Case.Owner, Case.Owner), 0);
-    TReceived Received;
-    TInstanceBus Bus(Unsafe, "100", RecordInto(Received));
-    EXPECT_FALSE(Bus.IsListening()) << Case.What;
-    EXPECT_EQ(Bus.GetFolder(), "") << Case.What;
-    Bus.Broadcast("CHANGED", 1);
-    EXPECT_EQ(Received, (TReceived{{"CHANGED", 1}})) << Case.What;
-    EXPECT_FALSE(Exists(Unsafe + "/100.sock")) << Case.What;
-    struct stat Status;
-    ASSERT_EQ(stat(Unsafe.c_str(), &Status), 0);
-    EXPECT_EQ(Status.st_mode & 0777, Case.Mode) << Case.What;
+    for (const TUnsafeCase& Case : UNSAFE_CASES)
+    {
+      if (Case.OtherUsers != OtherUsers)
+        continue;
+      Testing::TScratchFolder Own;
+      const std::string Unsafe = Own.PathOf("bus");
+      ASSERT_EQ(mkdir(Unsafe.c_str(), 0700), 0);
+      ASSERT_EQ(chmod(Unsafe.c_str(), Case.Mode), 0);
+      if (Case.OtherUsers)
+      {
+        ASSERT_EQ(lchown(Unsafe.c_str(), 65534, 65534), 0);
+      }
+      TReceived Received;
+      TInstanceBus Bus(Unsafe, "100", RecordInto(Received));
+      EXPECT_FALSE(Bus.IsListening()) << Case.What;
+      EXPECT_EQ(Bus.GetFolder(), "") << Case.What;
+      Bus.Broadcast("CHANGED", 1);
+      EXPECT_EQ(Received, (TReceived{{"CHANGED", 1}})) << Case.What;
+      EXPECT_FALSE(Exists(Unsafe + "/100.sock")) << Case.What;
+      struct stat Status;
+      ASSERT_EQ(stat(Unsafe.c_str(), &Status), 0);
+      EXPECT_EQ(Status.st_mode & 0777, Case.Mode) << Case.What;
+    }
   }
 }
 
-TEST_F(InstanceBusTest, TheDefaultFolderIsPrivateToTheUserElseThePrivateFallback)
+TEST_F(InstanceBusTest, AFolderOthersCouldChangeIsNeverUsed)
+{
+  ExpectUnsafeFoldersNeverUsed(false);
+}
+
+TEST_F(InstanceBusTest, AFolderOfAnotherUserIsNeverUsed)
 {
   if (geteuid() != 0)
     GTEST_SKIP() << "giving a folder to another user needs root";
-  const std::string Runtime = Scratch.PathOf("runtime");
-  const std::string Temporary = Scratch.PathOf("tmp");
-  ASSERT_EQ(mkdir(Runtime.c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(Temporary.c_str(), 0700), 0);
-  ASSERT_EQ(chmod(Temporary.c_str(), 0777), 0);
-  Testing::TScopedEnvironment RuntimeVariable("XDG_RUNTIME_DIR", Runtime);
-  Testing::TScopedEnvironment Tmp("TMP", Temporary);
-  const std::string Fallback = Temporary + "/vorlain-" + std::to_string(geteuid()) + "/VorlainTranslationTool";
+  ExpectUnsafeFoldersNeverUsed(true);
+}
 
+namespace
+{
+  // A runtime folder of the user's own and a temporary folder open to everybody, which the
+  // environment names while it lives.
+  class DefaultBusFolder : public InstanceBusTest
+  {
+  protected:
+    DefaultBusFolder()
+    {
+      EXPECT_EQ(mkdir(Runtime.c_str(), 0700), 0);
+      EXPECT_EQ(mkdir(Temporary.c_str(), 0700), 0);
+      EXPECT_EQ(chmod(Temporary.c_str(), 0777), 0);
+    }
+
+    // The private fallback folder of Name in the temporary folder.
+    std::string Fallback(const std::string& Name) const
+    {
+      return Temporary + "/vorlain-" + std::to_string(geteuid()) + "/" + Name;
+    }
+
+    const std::string Runtime = Scratch.PathOf("runtime");
+    const std::string Temporary = Scratch.PathOf("tmp");
+    Testing::TScopedEnvironment RuntimeVariable{"XDG_RUNTIME_DIR", Runtime};
+    Testing::TScopedEnvironment Tmp{"TMP", Temporary};
+  };
+}
+
+TEST_F(DefaultBusFolder, IsPrivateToTheUserElseThePrivateFallback)
+{
   // Made private in the user's runtime folder.
   EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), Runtime + "/VorlainTranslationTool");
   struct stat Status;
   ASSERT_EQ(stat((Runtime + "/VorlainTranslationTool").c_str(), &Status), 0);
   EXPECT_EQ(Status.st_mode & 0777, 0700u);
 
-  // One owned by another user, or open to others, is passed over.
-  ASSERT_EQ(lchown((Runtime + "/VorlainTranslationTool").c_str(), 65534, 65534), 0);
-  EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), Fallback);
+  // One open to others is passed over.
   ASSERT_EQ(mkdir((Runtime + "/Open").c_str(), 0700), 0);
   ASSERT_EQ(chmod((Runtime + "/Open").c_str(), 0777), 0);
-  EXPECT_EQ(TInstanceBus::GetDefaultFolder("Open"), Temporary + "/vorlain-" + std::to_string(geteuid()) + "/Open");
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("Open"), Fallback("Open"));
 
   // So is a runtime folder that everybody may write to.
   ASSERT_EQ(chmod(Runtime.c_str(), 0777), 0);
-  EXPECT_EQ(TInstanceBus::GetDefaultFolder("Fresh"), Temporary + "/vorlain-" + std::to_string(geteuid()) + "/Fresh");
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("Fresh"), Fallback("Fresh"));
+}
+
+TEST_F(DefaultBusFolder, PassesOverFoldersOfAnotherUser)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving a folder to another user needs root";
+  // One in the runtime folder owned by another user is passed over.
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), Runtime + "/VorlainTranslationTool");
+  ASSERT_EQ(lchown((Runtime + "/VorlainTranslationTool").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), Fallback("VorlainTranslationTool"));
 
   // Without a private place at all, the bus has no folder.
-  ASSERT_EQ(lchown(Fallback.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(lchown(Fallback("VorlainTranslationTool").c_str(), 65534, 65534), 0);
   EXPECT_EQ(TInstanceBus::GetDefaultFolder("VorlainTranslationTool"), "");
 }

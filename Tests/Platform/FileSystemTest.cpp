@@ -205,6 +205,37 @@ TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly)
   EXPECT_TRUE(Platform::IsFolder(Root));
 }
 
+// A name goes only while it leads to the file that was kept, written or not: neither another
+// file that took the name nor a link at the name (not even one to that file) is removed.
+TEST_F(FileSystemTest, DeleteFileIfSameRemovesANameOnlyWhileItLeadsToThatFile)
+{
+  const std::string Path = MakeFile("Temp#1.~TRPRJ");
+  const std::string Moved = Root + "/moved";
+  Platform::TFileIdentity Made;
+  ASSERT_TRUE(Platform::GetFileIdentity(Path, Made));
+  // The file lives on under another name, so the one that takes its name has another inode.
+  ASSERT_TRUE(Platform::RenameFile(Path, Moved));
+
+  MakeFile("Temp#1.~TRPRJ");
+  EXPECT_FALSE(Platform::DeleteFileIfSame(Path, Made));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+  EXPECT_TRUE(Platform::Exists(Path));
+
+  ASSERT_EQ(0, unlink(Path.c_str()));
+  ASSERT_EQ(0, symlink(Moved.c_str(), Path.c_str()));
+  EXPECT_FALSE(Platform::DeleteFileIfSame(Path, Made));
+  EXPECT_TRUE(Platform::EntryExists(Path));
+
+  ASSERT_EQ(0, unlink(Path.c_str()));
+  EXPECT_FALSE(Platform::DeleteFileIfSame(Path, Made));
+  EXPECT_EQ(ENOENT, Platform::GetLastError());
+
+  ASSERT_TRUE(Platform::RenameFile(Moved, Path));
+  Testing::WriteWholeFile(Path, "written since, longer");
+  EXPECT_TRUE(Platform::DeleteFileIfSame(Path, Made));
+  EXPECT_FALSE(Platform::EntryExists(Path));
+}
+
 TEST_F(FileSystemTest, CreateUniqueFileMakesANewPrivateEmptyFileEachTime)
 {
   std::string First, Second;

@@ -280,6 +280,35 @@ namespace
     ExpectOneMissingFolderBox(Result.Log);
   }
 
+  // Another program deletes the working copy of the open project, and the project opened next
+  // takes its free name; the close of the first project, once the next is open, leaves the new
+  // working copy, which still saves.
+  TEST(IOFaultProcessTest, AWorkingCopyDeletedFromOutsideLeavesItsNameToTheNextOne)
+  {
+    TProbeSite Site;
+    const std::string Bytes = ProjectBytes();
+    const std::string Demo = Site.WriteDemo(Bytes);
+    const std::string OtherBytes = ProjectBytes(1024);
+    const std::string Other = Site.Files + "/Other.vtrf";
+    Testing::WriteWholeFile(Other, OtherBytes);
+    const std::string First = Site.Temp + "/Temp#1.~TRPRJ";
+    const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+
+    const TRun Result =
+      Site.Run(Demo, {"delete\t" + First, "open\t" + Other, "copy\t" + First + "\t" + Snapshot, "edit", "save"}, "both");
+
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    EXPECT_EQ("", Site.ReportedError());
+    EXPECT_EQ(StepLine("delete", 0, false, "", "Demo.vtrf") + StepLine("open", 0, false, "", "Other.vtrf") +
+                StepLine("copy", 0, false, "", "Other.vtrf") + StepLine("edit", 0, true, "Haupt", "Other.vtrf") +
+                StepLine("save", 0, false, "Haupt", "Other.vtrf"),
+              Result.Steps);
+    EXPECT_TRUE(ReadIfPresent(Snapshot) == OtherBytes) << "the working copy of the project open now was deleted";
+    EXPECT_EQ("Haupt", SavedCaption(Other));
+    EXPECT_EQ(Bytes, Testing::ReadWholeFile(Demo));
+    EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+  }
+
   struct TWriteFaultCase
   {
     const char* Name;

@@ -64,6 +64,13 @@ namespace FileUtils
 
   bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
   {
+    Platform::TFileIdentity Made;
+    return CopyFile(Source, Dest, Progress, Made);
+  }
+
+  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress,
+                Platform::TFileIdentity& Made)
+  {
     VORLAIN_TRACK("CopyFile");
     if (FileExists(Dest))
       InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
@@ -78,7 +85,10 @@ namespace FileUtils
       Level = Progress->BeginLevel(TicksPerByte * Size, "Copying file");
       Copied = CopyContent(Source, *Target, Size, *Progress);
       if (Copied)
+      {
         Target->Close();
+        Made = Target->GetIdentity();
+      }
     }
     catch (...)
     {

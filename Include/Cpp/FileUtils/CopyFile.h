@@ -16,6 +16,11 @@ namespace FileUtils
   // disk or an error that passes on, the new file is deleted: no partial destination is left.
   // The copy is not forced to stable storage; a save that needs that syncs the result itself.
   [[nodiscard]] bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
+  // The same, and gives the identity of the file it made at Dest in Made when the copy is
+  // complete, taken through the new file itself: whatever takes Dest's name later, Made still
+  // tells whether the name leads to this copy.
+  [[nodiscard]] bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress,
+                              Platform::TFileIdentity& Made);
 
   // The same from the file at Source, opened for reading with shared reading; raises
   // EFileUtilsError when it does not exist.

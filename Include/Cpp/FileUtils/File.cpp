@@ -557,6 +557,11 @@ namespace FileUtils
     return MImpl->Size;
   }
 
+  Platform::TFileIdentity TFile::GetIdentity() const
+  {
+    return MImpl->Left;
+  }
+
   void TFile::Read(void* Buffer, std::int64_t n)
   {
     MImpl->Read(Buffer, n);

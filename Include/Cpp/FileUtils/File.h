@@ -8,6 +8,7 @@
 
 #include "Errors/Exceptions.h"
 #include "FileUtils/FileName.h"
+#include "Platform/FileSystem.h"
 #include "Utils/CopyProtected.h"
 
 namespace FileUtils
@@ -103,6 +104,9 @@ namespace FileUtils
 
     TFileName GetFileName() const;
     std::int64_t GetSize() const;
+    // The open file's identity as this object last left it. Its device and inode are those of
+    // the file this object holds open, whichever file its name leads to now.
+    Platform::TFileIdentity GetIdentity() const;
 
     // Reads n bytes at the position into Buffer and advances the position. A read that the
     // file cannot satisfy raises before Buffer is touched.

@@ -284,6 +284,22 @@ namespace Platform
     return false;
   }
 
+  bool DeleteFileIfSame(const std::string& Path, const TFileIdentity& File) noexcept
+  {
+    struct stat Status;
+    if (lstat(Path.c_str(), &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    if (Status.st_dev != File.Device || Status.st_ino != File.Inode)
+    {
+      SetLastError(ENOENT);
+      return false;
+    }
+    return DeleteFile(Path);
+  }
+
   bool CreateUniqueFile(const std::string& Prefix, std::string& Path)
   {
     std::vector<char> Template(Prefix.begin(), Prefix.end());

@@ -78,6 +78,14 @@ namespace Platform
   // Removes the file (not a folder) at Path.
   bool DeleteFile(const std::string& Path);
 
+  // Removes the name Path only while it leads to the file of File's device and inode (its
+  // size and times may have changed since): a link at Path is not that file, not even one
+  // that leads to it. So a file that took the name once that file lost it (another program
+  // deleted it, another instance made one of the same name) is never removed for it. False,
+  // leaving the name as it is, when it leads to another file or to nothing (ENOENT), or when
+  // the removal fails. Allocates nothing, so that a fatal end may call it.
+  bool DeleteFileIfSame(const std::string& Path, const TFileIdentity& File) noexcept;
+
   // Creates a new empty file, readable and writable by the user alone, whose path is Prefix
   // followed by six random letters and digits, and puts that path in Path. The name was free:
   // no file that existed before is ever taken over.

@@ -197,6 +197,11 @@ namespace Translation
     return MImpl->GetOpenFileName();
   }
 
+  Platform::TFileIdentity TTranslationProject::GetOpenFileIdentity() const
+  {
+    return MImpl->GetOpenFileIdentity();
+  }
+
   bool TTranslationProject::IsModified() const
   {
     return MImpl->IsModified();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FileUtils/FileName.h"
+#include "Platform/FileSystem.h"
 #include "StringUtils/Unicode.h"
 #include "Translation/ItemPointers.h"
 #include "Utils/CopyProtected.h"
@@ -86,6 +87,9 @@ namespace Translation
     FileUtils::TFileName GetFileName() const;
     // The name of the file actually open.
     FileUtils::TFileName GetOpenFileName() const;
+    // The identity of the file actually open, taken through the open file: its device and inode
+    // tell whether a name still leads to it.
+    Platform::TFileIdentity GetOpenFileIdentity() const;
     bool IsModified() const;
     // The caller's file now holds the project: it is unmodified, even when the project is
     // damaged (which raises EDamagedProject all the same).

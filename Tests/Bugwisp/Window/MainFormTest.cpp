@@ -232,7 +232,14 @@ TEST_F(MainForm, MissingParameterFileLeavesTheConstructor)
   EXPECT_THROW(Bugwisp::TMainForm Form(ProgramFolder()), Bugwisp::EParamsIOError);
 }
 
-using MainFormDeathTest = MainForm;
+// A death test's child runs the test afresh and dies before its fixture's end: it makes its
+// scratch folders below one that the parent made and removes.
+class MainFormDeathTest : public MainForm
+{
+protected:
+  Testing::TScratchFolder MChildren;
+  Testing::TScopedEnvironment MChildrenTemp{"TMPDIR", MChildren.GetPath()};
+};
 
 // The old page cannot be removed: the internal-error box, exit code 3, and nothing opened.
 TEST_F(MainFormDeathTest, APageThatCannotBeWrittenEndsInABoxNotInTheOldPage)

@@ -204,6 +204,8 @@ namespace
   //   heal-disk            and removes it
   //   rename <from> <to>   renames a file or folder, as another program would
   //   copy <from> <to>     copies a file's bytes, as another program would read them
+  //   delete <file>        deletes a file, as another program would
+  //   open <file>          opens a translator's file as every road of opening does
   void RunStep(const std::vector<std::string>& Step)
   {
     const std::string& Verb = Step[0];
@@ -224,6 +226,10 @@ namespace
       std::rename(Step[1].c_str(), Step[2].c_str());
     else if (Verb == "copy" && Step.size() == 3)
       std::ofstream(Step[2], std::ios::binary) << std::ifstream(Step[1], std::ios::binary).rdbuf();
+    else if (Verb == "delete" && Step.size() == 2)
+      std::remove(Step[1].c_str());
+    else if (Verb == "open" && Step.size() == 2)
+      MainForm->OpenProject(FileUtils::TFileName(Step[1]));
     else
       throw std::runtime_error("Unknown probe step: " + Verb);
   }

@@ -11,14 +11,21 @@ and closes it with Alt+F4 (openbox's close, which asks the window by WM_DELETE_W
 work is done none of it may act: the tree's root is still the selected node, the project is
 unmodified and the tool still runs, until the test lets it close; it then ends with exit code 0.
 
-Skips (exit code 77) when xvfb-run, Xvfb, xauth, openbox, xdotool, xprop or xwininfo is
-missing. With VORLAIN_TEST_SCREENSHOTS naming a folder, the screen after the click is copied
-there as an XWD picture (Xvfb's own frame buffer, not a picture the server paints anew).
+The test starts Xvfb itself with -displayfd: the server takes the first free display number
+atomically (its lock file and socket) and writes it to a pipe once it accepts clients, so a
+server that another program starts beside it at the same moment never takes the same one. A
+failure shows what Xvfb and openbox wrote.
+
+Skips (exit code 77) when Xvfb, xauth, openbox, xdotool, xprop or xwininfo is missing. With
+VORLAIN_TEST_SCREENSHOTS naming a folder, the screen after the click is copied there as an XWD
+picture (Xvfb's own frame buffer, not a picture the server paints anew).
 
 Usage: ProgressWindowOnXTest.py <ToolProbe> <WriteLargeProject>
 """
 
 import os
+import secrets
+import select
 import shutil
 import subprocess
 import sys
@@ -26,7 +33,7 @@ import tempfile
 import time
 
 SKIP = 77
-TOOLS = ["xvfb-run", "Xvfb", "xauth", "openbox", "xdotool", "xprop", "xwininfo"]
+TOOLS = ["Xvfb", "xauth", "openbox", "xdotool", "xprop", "xwininfo"]
 # Forms of 52 items each: 26,000 items, an opening of many steps.
 FORMS = 500
 # Generous: the sanitizer build on a loaded machine is slow.
@@ -112,6 +119,55 @@ def check_progress_in_front(progress, main, moment):
         raise Failure(f"{moment}: the main window is stacked above the progress window")
 
 
+def output_of(folder):
+    """What the X server and the window manager wrote, for a failure's message."""
+    parts = []
+    for name in ("Xvfb", "openbox"):
+        path = os.path.join(folder, name + ".log")
+        text = open(path, errors="replace").read() if os.path.exists(path) else "(not started)\n"
+        parts.append(f"--- output of {name} ---\n{text}")
+    return "".join(parts)
+
+
+def start_server(folder):
+    """Starts Xvfb on the first free display, which the server takes itself (-displayfd), with
+    a new cookie that only the clients of this test know. Gives the server's process and the
+    display's name; raises Failure when the server does not come up."""
+    authority = os.path.join(folder, "Xauthority")
+    cookie = secrets.token_hex(16)
+    # The server takes every cookie of its file, whatever display an entry names; the clients
+    # look theirs up by the display, known once the server runs.
+    run("xauth", "-q", "-f", authority, "add", ":0", ".", cookie)
+    read_end, write_end = os.pipe()
+    with open(os.path.join(folder, "Xvfb.log"), "w") as log:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", authority, "-nolisten", "tcp",
+                                   "-screen", "0", "1280x1024x24", "-fbdir", os.path.join(folder, "fb")],
+                                  pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    os.close(write_end)
+    number = b""
+    try:
+        end = time.monotonic() + START_DEADLINE
+        while not number.endswith(b"\n"):
+            left = end - time.monotonic()
+            if left <= 0:
+                raise Failure(f"Xvfb told no display within {START_DEADLINE} s")
+            if select.select([read_end], [], [], left)[0]:
+                part = os.read(read_end, 16)
+                if not part:
+                    raise Failure(f"Xvfb ended (exit code {server.wait()}) before it told its display")
+                number += part
+    except Failure:
+        server.kill()
+        server.wait()
+        raise
+    finally:
+        os.close(read_end)
+    display = ":" + number.decode().strip()
+    run("xauth", "-q", "-f", authority, "add", display, ".", cookie)
+    os.environ.update(DISPLAY=display, XAUTHORITY=authority)
+    return server, display
+
+
 def on_display(probe_program, writer, folder):
     project = os.path.join(folder, "Large.vtrf")
     run(writer, project, str(FORMS), timeout=600)
@@ -121,7 +177,9 @@ def on_display(probe_program, writer, folder):
     release = os.path.join(folder, "release")
     input_made = os.path.join(folder, "input-made")
 
-    window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(folder, "openbox.log"), "w") as log:
+        window_manager = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log,
+                                          stderr=subprocess.STDOUT)
     probe = None
     try:
         wait_for("window manager", window_manager_runs, START_DEADLINE, window_manager, "the window manager")
@@ -187,9 +245,6 @@ def on_display(probe_program, writer, folder):
         if code != 0:
             raise Failure(f"the tool ended with exit code {code}")
         return 0
-    except Failure as e:
-        print(f"FAILED: {e}", file=sys.stderr)
-        return 1
     finally:
         if probe is not None and probe.poll() is None:
             probe.kill()
@@ -199,8 +254,6 @@ def on_display(probe_program, writer, folder):
 
 
 def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "--on-display":
-        return on_display(sys.argv[2], sys.argv[3], sys.argv[4])
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
@@ -210,9 +263,18 @@ def main():
         return SKIP
     with tempfile.TemporaryDirectory(prefix="vorlain-x-") as folder:
         os.mkdir(os.path.join(folder, "fb"))
-        server = f"-screen 0 1280x1024x24 -fbdir {os.path.join(folder, 'fb')}"
-        return subprocess.run(["xvfb-run", "-a", "-s", server, sys.executable, os.path.abspath(__file__),
-                               "--on-display", sys.argv[1], sys.argv[2], folder]).returncode
+        server = None
+        try:
+            server, display = start_server(folder)
+            print(f"Xvfb on {display}", file=sys.stderr)
+            return on_display(sys.argv[1], sys.argv[2], folder)
+        except Failure as e:
+            print(f"FAILED: {e}\n{output_of(folder)}", file=sys.stderr)
+            return 1
+        finally:
+            if server is not None:
+                server.terminate()
+                server.wait()
 
 
 if __name__ == "__main__":

@@ -356,6 +356,11 @@ namespace TranslationImpl
     return MFile->GetFileName();
   }
 
+  Platform::TFileIdentity TTranslationProjectImpl::GetOpenFileIdentity() const
+  {
+    return MFile->GetIdentity();
+  }
+
   TProjectRegistries& TTranslationProjectImpl::GetRegistries()
   {
     return MRegistries;

@@ -159,6 +159,7 @@ namespace TranslationImpl
     void SetFileName(const FileUtils::TFileName& FileName);
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetOpenFileName() const;
+    Platform::TFileIdentity GetOpenFileIdentity() const;
 
     // The ID and IDRef registries; the operations below forward to them. Erasing a text or
     // message ID through the project also sets the back version, as an item that goes asks.

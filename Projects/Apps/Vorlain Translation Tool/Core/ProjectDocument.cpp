@@ -6,7 +6,6 @@
 
 #include "Errors/Hooks.h"
 #include "FileUtils/File.h"
-#include "FileUtils/FileUtils.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Message.h"
@@ -163,7 +162,8 @@ void TProjectDocument::Close()
 {
   if (MTranslationProject.IsNull())
     return;
-  const FileUtils::TFileName WorkFile = MTranslationProject->GetOpenFileName();
+  // The file the project holds open: its name may lead to another one by now.
+  const TWorkingCopy WorkFile{MTranslationProject->GetOpenFileName(), MTranslationProject->GetOpenFileIdentity()};
   try
   {
     MTranslationProject->Close();
@@ -181,8 +181,7 @@ void TProjectDocument::Close()
     // The same: a disk that fails the working copy only fails a file that goes now.
   }
   MTranslationProject.DeletePointer();
-  FileUtils::DeleteFile(WorkFile);
-  ForgetWorkingCopy(WorkFile);
+  static_cast<void>(DeleteWorkingCopy(WorkFile));
   MFileLock.reset();
   MLockedAccess.reset();
 }

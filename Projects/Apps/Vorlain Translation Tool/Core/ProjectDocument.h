@@ -86,7 +86,9 @@ public:
   bool Lock(const FileUtils::TFileName& Name);
   void Unlock();
   // Closes the open project: its pending changes go to the working copy when they can, the
-  // working copy is deleted and the user's file unlocked. Nothing when none is open.
+  // working copy is deleted (while its name still leads to the file the project held open:
+  // never a file that took the name after another program deleted the copy) and the user's
+  // file unlocked. Nothing when none is open.
   void Close();
 
   // Clears the node map, the status sets and the search result and builds the open project's

@@ -117,7 +117,6 @@ namespace
       try
       {
         static_cast<void>(FileUtils::DeleteFile(MName));
-        ForgetWorkingCopy(MName);
       }
       catch (const std::exception&)
       {
@@ -134,6 +133,43 @@ namespace
 
   private:
     FileUtils::TFileName MName;
+    bool MKeep;
+  };
+
+  // Deletes the working copy of an open that fails (rule 1), only while its name still leads
+  // to it, and takes it off the list of working copies.
+  class TWorkingCopyGuard
+  {
+  public:
+    explicit TWorkingCopyGuard(const TWorkingCopy& Copy) : MCopy(Copy), MKeep(false)
+    {
+    }
+
+    // It runs while an exception leaves, when a second one would end the program: a copy that
+    // cannot be deleted then stays, as when the deletion is refused.
+    ~TWorkingCopyGuard()
+    {
+      if (MKeep)
+        return;
+      try
+      {
+        static_cast<void>(DeleteWorkingCopy(MCopy));
+      }
+      catch (const std::exception&)
+      {
+      }
+    }
+
+    TWorkingCopyGuard(const TWorkingCopyGuard&) = delete;
+    TWorkingCopyGuard& operator=(const TWorkingCopyGuard&) = delete;
+
+    void Keep()
+    {
+      MKeep = true;
+    }
+
+  private:
+    TWorkingCopy MCopy;
     bool MKeep;
   };
 
@@ -444,8 +480,7 @@ bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name)
   return LockTranslatorsFile(Name) != nullptr;
 }
 
-std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& Source,
-                                                               const FileUtils::TFileName& Folder)
+std::optional<TWorkingCopy> MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder)
 {
   const FileUtils::TFileName SourceName = Source.GetFile().GetFileName();
   Tracker::TTracker Tracker("MakeWorkTranslationProject " + SourceName.GetFullPath(), __FILE__, __LINE__);
@@ -458,9 +493,10 @@ std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& So
       WorkFile = GetTempFileName(Folder);
       // Rule 1: the copy creates its file exclusively, and reads it through the lock (rule 5):
       // a name that another instance took since the test above is refused, never shared.
+      Platform::TFileIdentity Made;
       if (FileUtils::CopyFile(Source.GetFile(), WorkFile,
-                              Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
-        return WorkFile;
+                              Memory::TShared<Progress::TProgress>(new Progress::TProgress), Made))
+        return TWorkingCopy{WorkFile, Made};
       ShowNotEnoughDiskSpace();
       return std::nullopt;
     }
@@ -491,15 +527,15 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
   std::unique_ptr<TUserFileLock> Lock = LockTranslatorsFile(Name);
   if (!Lock)
     return TOpenedProject();
-  const std::optional<FileUtils::TFileName> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
+  const std::optional<TWorkingCopy> WorkFile = MakeWorkTranslationProject(*Lock, GetTempDirectory());
   if (!WorkFile)
     return TOpenedProject();
   // Rule 1: the working copy of a failed open is deleted; from here on a fatal end deletes it too.
-  TTemporaryFile WorkFileGuard(*WorkFile);
+  TWorkingCopyGuard WorkFileGuard(*WorkFile);
   ListWorkingCopy(*WorkFile);
   try
   {
-    auto Project = std::make_unique<Translation::TTranslationProject>(*WorkFile);
+    auto Project = std::make_unique<Translation::TTranslationProject>(WorkFile->Name);
     Project->SetFileName(Name);
     WorkFileGuard.Keep();
     return TOpenedProject{std::move(Project), std::move(Lock)};

@@ -10,6 +10,7 @@
 #include "FileUtils/FileName.h"
 #include "Platform/FileSystem.h"
 #include "Translation/TranslationProject.h"
+#include "WorkingCopies.h"
 
 // The translator's files behind the main window, free of any window: the checks before a file
 // is opened, the working copy, and the safe replacement of the user's file by a save. Every
@@ -111,10 +112,9 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
 // The same checks; the lock goes again at once.
 bool CanOpenTranslatorsFile(const FileUtils::TFileName& Name);
 
-// Copies the locked file to a new working copy in the directory of Folder and gives its name;
-// none after a box.
-std::optional<FileUtils::TFileName> MakeWorkTranslationProject(TUserFileLock& Source,
-                                                               const FileUtils::TFileName& Folder);
+// Copies the locked file to a new working copy in the directory of Folder and gives its name
+// and the file made; none after a box.
+std::optional<TWorkingCopy> MakeWorkTranslationProject(TUserFileLock& Source, const FileUtils::TFileName& Folder);
 
 // The project of the user's file Name, opened on a new working copy in the temporary folder
 // and known by Name, and the lock on Name; neither after a box.

@@ -4,32 +4,54 @@
 #include <string>
 #include <vector>
 
-#include "Platform/FileSystem.h"
-
 namespace
 {
-  std::vector<std::string>& Listed()
+  struct TListed
   {
-    static std::vector<std::string> Paths;
-    return Paths;
+    std::string Path;
+    Platform::TFileIdentity File;
+  };
+
+  // Made by the first listing and never freed: the fatal road may read the list while static
+  // objects are destroyed, and finds none without allocating one.
+  std::vector<TListed>* ListedCopies = nullptr;
+
+  std::vector<TListed>& Listed()
+  {
+    if (ListedCopies == nullptr)
+      ListedCopies = new std::vector<TListed>();
+    return *ListedCopies;
+  }
+
+  // The same file: its size and times change with every edit of the project.
+  bool SameFile(const Platform::TFileIdentity& One, const Platform::TFileIdentity& Other)
+  {
+    return One.Device == Other.Device && One.Inode == Other.Inode;
   }
 }
 
-void ListWorkingCopy(const FileUtils::TFileName& Name)
+void ListWorkingCopy(const TWorkingCopy& Copy)
 {
-  Listed().push_back(Name.GetFullPath());
+  Listed().push_back(TListed{Copy.Name.GetFullPath(), Copy.File});
 }
 
-void ForgetWorkingCopy(const FileUtils::TFileName& Name)
+bool DeleteWorkingCopy(const TWorkingCopy& Copy)
 {
-  std::vector<std::string>& Paths = Listed();
-  const auto Found = std::find(Paths.begin(), Paths.end(), Name.GetFullPath());
-  if (Found != Paths.end())
-    Paths.erase(Found);
+  const std::string Path = Copy.Name.GetFullPath();
+  const bool Deleted = Platform::DeleteFileIfSame(Path, Copy.File);
+  std::vector<TListed>& Copies = Listed();
+  const auto Found = std::find_if(Copies.begin(), Copies.end(), [&](const TListed& Listed) {
+    return Listed.Path == Path && SameFile(Listed.File, Copy.File);
+  });
+  if (Found != Copies.end())
+    Copies.erase(Found);
+  return Deleted;
 }
 
 void DeleteWorkingCopies() noexcept
 {
-  for (const std::string& Path : Listed())
-    static_cast<void>(Platform::DeleteFile(Path));
+  if (ListedCopies == nullptr)
+    return;
+  for (const TListed& Copy : *ListedCopies)
+    static_cast<void>(Platform::DeleteFileIfSame(Copy.Path, Copy.File));
 }
