@@ -62,9 +62,10 @@ namespace FileUtils
     }
   }
 
-  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
+  std::unique_ptr<TFile> CopyToNewFile(TFile& Source, const TFileName& Dest,
+                                       Memory::TShared<Progress::TProgress> Progress)
   {
-    VORLAIN_TRACK("CopyFile");
+    VORLAIN_TRACK("CopyToNewFile");
     if (FileExists(Dest))
       InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
     if (!PathExists(Dest))
@@ -77,8 +78,6 @@ namespace FileUtils
       const std::int64_t Size = Source.GetSize();
       Level = Progress->BeginLevel(TicksPerByte * Size, "Copying file");
       Copied = CopyContent(Source, *Target, Size, *Progress);
-      if (Copied)
-        Target->Close();
     }
     catch (...)
     {
@@ -90,7 +89,25 @@ namespace FileUtils
     if (!Copied)
       Discard(Target, Dest);
     Progress->EndLevel(Level);
-    return Copied;
+    return Target;
+  }
+
+  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
+  {
+    VORLAIN_TRACK("CopyFile");
+    std::unique_ptr<TFile> Target = CopyToNewFile(Source, Dest, Progress);
+    if (!Target)
+      return false;
+    try
+    {
+      Target->Close();
+    }
+    catch (const EFileError&)
+    {
+      Discard(Target, Dest);
+      throw;
+    }
+    return true;
   }
 
   bool CopyFile(const TFileName& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)

@@ -1,6 +1,8 @@
 #ifndef VORLAIN_FILEUTILS_COPYFILE_H
 #define VORLAIN_FILEUTILS_COPYFILE_H
 
+#include <memory>
+
 #include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "FileUtils/FileUtils.h"
@@ -16,6 +18,11 @@ namespace FileUtils
   // disk or an error that passes on, the new file is deleted: no partial destination is left.
   // The copy is not forced to stable storage; a save that needs that syncs the result itself.
   [[nodiscard]] bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress);
+
+  // The same, leaving the complete copy open for reading and writing, unshared, to the caller,
+  // who closes it, or deletes it when it is not to be kept; null when the disk is full.
+  std::unique_ptr<TFile> CopyToNewFile(TFile& Source, const TFileName& Dest,
+                                       Memory::TShared<Progress::TProgress> Progress);
 
   // The same from the file at Source, opened for reading with shared reading; raises
   // EFileUtilsError when it does not exist.

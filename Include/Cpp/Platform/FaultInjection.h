@@ -23,7 +23,13 @@ namespace Platform
     FAULT_LINK = 4,
     // An open that must create a new file; an injected failure creates nothing and reports
     // EACCES, as a folder without write permission does.
-    FAULT_CREATE = 5
+    FAULT_CREATE = 5,
+    // A query of the identity or the permissions of a file named by its path; an injected
+    // failure reports EIO, as a failing disk or network file system does.
+    FAULT_STATUS = 6,
+    // A query of the identity or the permissions of an open file; an injected failure
+    // reports EIO.
+    FAULT_HANDLE_STATUS = 7
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed
