@@ -1,6 +1,8 @@
 // The translation tool with a way to end it from inside, for the process tests: the program's
 // own start, hooks and fatal-error road, and one scenario taken from $VORLAIN_PROBE that runs
 // once the message loop has started.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -204,6 +206,8 @@ namespace
   //   heal-disk            and removes it
   //   rename <from> <to>   renames a file or folder, as another program would
   //   copy <from> <to>     copies a file's bytes, as another program would read them
+  //   link <content> <name>  puts a symbolic link holding <content> at <name>, in the place of
+  //                        what is there, as another program would
   void RunStep(const std::vector<std::string>& Step)
   {
     const std::string& Verb = Step[0];
@@ -224,6 +228,12 @@ namespace
       std::rename(Step[1].c_str(), Step[2].c_str());
     else if (Verb == "copy" && Step.size() == 3)
       std::ofstream(Step[2], std::ios::binary) << std::ifstream(Step[1], std::ios::binary).rdbuf();
+    else if (Verb == "link" && Step.size() == 3)
+    {
+      std::remove(Step[2].c_str());
+      if (symlink(Step[1].c_str(), Step[2].c_str()) != 0)
+        throw std::runtime_error("The probe cannot make the link " + Step[2]);
+    }
     else
       throw std::runtime_error("Unknown probe step: " + Verb);
   }
