@@ -357,6 +357,46 @@ TEST_F(IOFaultTest, AFileThatAnotherProgramDeletedComesBackWithItsMode)
   EXPECT_EQ(ValuesOf(User), EDITED);
 }
 
+// A status of the user's file that the disk could not tell by its name during one save is
+// asked again, not taken for another program's change: once the disk is back, the next save
+// asks nothing, and nor does the close.
+TEST_F(IOFaultTest, AStatusTheDiskCouldNotTellDuringASaveIsNoReplacement)
+{
+  OpenAndBuild();
+  const int Main = Tree.IDs.at("Main");
+  // Save as the window does: the question, the lock let go, the save and the lock taken again.
+  const auto SaveAsTheWindow = [&] {
+    if (!MayOverwriteUserFile(Document.GetFileLock(), FileUtils::TFileName(User)))
+      return;
+    Document.Unlock();
+    static_cast<void>(Document.Save(FileUtils::TFileName(User)));
+    EXPECT_TRUE(Document.Lock(FileUtils::TFileName(User)));
+  };
+  int Calls = 0;
+  {
+    Platform::TFaultInjection Counting;
+    Document.SetTranslation(Main, TProjectDocument::CAPTION_FIELD, "Counted");
+    SaveAsTheWindow();
+    Calls = Counting.GetCallCount(Platform::FAULT_STATUS);
+  }
+  ASSERT_GT(Calls, 0);
+  for (int N = 1; N <= Calls; ++N)
+  {
+    SCOPED_TRACE("status query " + std::to_string(N) + " of " + std::to_string(Calls) + " failing");
+    Document.SetTranslation(Main, TProjectDocument::CAPTION_FIELD, "Haupt" + std::to_string(N));
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailNth(Platform::FAULT_STATUS, N);
+      SaveAsTheWindow();
+    }
+    const std::size_t Boxes = Ui->GetBoxes().size();
+    EXPECT_TRUE(MayOverwriteUserFile(Document.GetFileLock(), FileUtils::TFileName(User)));
+    EXPECT_EQ(Ui->GetBoxes().size(), Boxes) << Ui->GetBoxes().back().Text;
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Ui->GetBoxes().size(), Boxes) << Ui->GetBoxes().back().Text;
+  }
+}
+
 TEST_F(IOFaultTest, OverwritingAFileThatAnotherProgramReplacedIsNotTheDefault)
 {
   OpenAndBuild();

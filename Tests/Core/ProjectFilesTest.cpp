@@ -29,6 +29,7 @@
 #include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 #include "Translation/ProjectFile.h"
+#include "Utils/Progress.h"
 
 using Desktop::TIcon;
 using Testing::TProjectFileBuilder;
@@ -476,6 +477,155 @@ TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
   EXPECT_TRUE(MayOverwriteUserFile(nullptr, Folder.PathOf("User.vtrf")));
 }
 
+// What the lock tells of the user's file comes from the file it holds: a disk that cannot
+// tell the status of the file's name while the lock is taken keeps nothing from it, and a file
+// put at the name afterwards changes nothing of what the lock read.
+TEST_F(ProjectFilesTest, TheLockReadsTheFileItHolds)
+{
+  const std::string Path = Folder.PathOf("User.vtrf");
+  OneFormProject().Write(Path);
+  ASSERT_EQ(chmod(Path.c_str(), 0640), 0);
+  std::unique_ptr<TUserFileLock> Lock;
+  {
+    Platform::TFaultInjection Faults;
+    Faults.FailFromNth(Platform::FAULT_STATUS, 1);
+    Lock = std::make_unique<TUserFileLock>(Path);
+  }
+  OneFormProject("Other").Write(Path + ".new");
+  ASSERT_EQ(chmod((Path + ".new").c_str(), 0600), 0);
+  ASSERT_EQ(rename((Path + ".new").c_str(), (Path + ".old").c_str()), 0);
+  ASSERT_EQ(link(Path.c_str(), (Path + ".held").c_str()), 0);
+  ASSERT_EQ(rename((Path + ".old").c_str(), Path.c_str()), 0);
+  const std::optional<Platform::TFilePermissions> Permissions = Lock->GetPermissions();
+  ASSERT_TRUE(Permissions);
+  EXPECT_EQ(Permissions->Mode, 0640u);
+  EXPECT_EQ(Permissions->Owner, geteuid());
+  EXPECT_EQ(Permissions->Group, getegid());
+  EXPECT_TRUE(Lock->IsReplaced()) << "the file at the name is another one";
+  ASSERT_EQ(rename((Path + ".held").c_str(), Path.c_str()), 0);
+  EXPECT_FALSE(Lock->IsReplaced()) << "the locked file is back at its name";
+}
+
+// An identity of the locked file that the disk could not tell while the lock was taken is read
+// again from the file held at the next check: the file is not taken for a replaced one. A lock
+// that cannot examine its file at all is not taken.
+TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsReadAtTheNextCheck)
+{
+  const std::string Path = Folder.PathOf("User.vtrf");
+  OneFormProject().Write(Path);
+  int Calls = 0;
+  {
+    Platform::TFaultInjection Counting;
+    const TUserFileLock Lock(Path);
+    Calls = Counting.GetCallCount(Platform::FAULT_HANDLE_STATUS);
+  }
+  ASSERT_GT(Calls, 1);
+  for (int N = 1; N <= Calls; ++N)
+  {
+    SCOPED_TRACE("status query " + std::to_string(N) + " of " + std::to_string(Calls) + " failing");
+    std::unique_ptr<TUserFileLock> Lock;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailNth(Platform::FAULT_HANDLE_STATUS, N);
+      try
+      {
+        Lock = std::make_unique<TUserFileLock>(Path);
+      }
+      catch (const FileUtils::EFileError& E)
+      {
+        EXPECT_NE(std::string(E.what()).find("Input/output error"), std::string::npos) << E.what();
+        continue;
+      }
+    }
+    EXPECT_FALSE(Lock->IsReplaced());
+    EXPECT_TRUE(MayOverwriteUserFile(Lock.get(), Path));
+    EXPECT_TRUE(Ui->GetBoxes().empty());
+    Testing::WriteWholeFile(Path, Testing::ReadWholeFile(Path) + "x");
+    EXPECT_TRUE(Lock->IsReplaced()) << "a change after the identity was read is seen";
+    OneFormProject().Write(Path);
+  }
+}
+
+namespace
+{
+  // Another instance that takes Name at the first pulse of the work under way, as one that
+  // saves or opens at the same moment would.
+  class TNameTakenMeanwhile : public Progress::APulseHandler
+  {
+  public:
+    explicit TNameTakenMeanwhile(const std::string& Name) : MName(Name), MPrevious(Progress::SetPulseHandler(this))
+    {
+    }
+    ~TNameTakenMeanwhile()
+    {
+      Progress::SetPulseHandler(MPrevious);
+    }
+    TNameTakenMeanwhile(const TNameTakenMeanwhile&) = delete;
+    TNameTakenMeanwhile& operator=(const TNameTakenMeanwhile&) = delete;
+
+    void Pulse() override
+    {
+      if (MTaken)
+        return;
+      MTaken = true;
+      Testing::WriteWholeFile(MName, "another instance's");
+    }
+
+    bool Taken() const
+    {
+      return MTaken;
+    }
+
+  private:
+    std::string MName;
+    Progress::APulseHandler* MPrevious;
+    bool MTaken = false;
+  };
+
+  struct TTakenNameCase
+  {
+    const char* Name;
+    // The file the save is made to, and the name another instance takes while it works.
+    const char* Target;
+    const char* Taken;
+  };
+
+  const TTakenNameCase TAKEN_NAME_CASES[] = {
+    {"the copy beside the user's file", "User.vtrf", "Temp#1.~TRPRJ"},
+    {"a new file", "New.vtrf", "New.vtrf"},
+  };
+}
+
+// A copy whose name another instance took while the save worked fails, and leaves that file
+// alone: only the code that made a file deletes it, and no file was made here.
+// Rule 12.
+TEST_F(ProjectFilesTest, AFailedCopyNeverDeletesAnotherInstancesFile)
+{
+  for (const TTakenNameCase& Case : TAKEN_NAME_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    TScratchFolder CaseFolder;
+    Desktop::TScopedUiRecorder CaseUi;
+    const std::string User = CaseFolder.PathOf("User.vtrf");
+    OneFormProject().Write(User);
+    const std::string OldBytes = Testing::ReadWholeFile(User);
+    std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(User);
+    ASSERT_NE(Project, nullptr);
+    Project->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+    {
+      TNameTakenMeanwhile Other(CaseFolder.PathOf(Case.Taken));
+      EXPECT_FALSE(SaveTranslationProject(*Project, CaseFolder.PathOf(Case.Target)));
+      EXPECT_TRUE(Other.Taken());
+    }
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    EXPECT_NE(CaseUi->GetBoxes()[0].Text.find("already exists"), std::string::npos) << CaseUi->GetBoxes()[0].Text;
+    EXPECT_EQ(Testing::ReadWholeFile(CaseFolder.PathOf(Case.Taken)), "another instance's");
+    EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+    EXPECT_EQ(FilesIn(CaseFolder.GetPath()), (std::set<std::string>{"User.vtrf", Case.Taken}));
+    EXPECT_TRUE(Project->IsModified());
+  }
+}
+
 namespace
 {
   // An open project of a user's file in a scratch folder, with its caption edited.
@@ -642,24 +792,6 @@ namespace
     EXPECT_EQ(stat(Path.c_str(), &Status), 0) << Path;
     return Status.st_gid;
   }
-
-  // The process's umask for the life of the object.
-  class TScopedUmask
-  {
-  public:
-    explicit TScopedUmask(mode_t Mask) : MOld(umask(Mask))
-    {
-    }
-    ~TScopedUmask()
-    {
-      umask(MOld);
-    }
-    TScopedUmask(const TScopedUmask&) = delete;
-    TScopedUmask& operator=(const TScopedUmask&) = delete;
-
-  private:
-    mode_t MOld;
-  };
 }
 
 // A save keeps who may read the user's file: its permission bits and its group, here another
@@ -668,7 +800,7 @@ namespace
 // Rule 8.
 TEST_F(ProjectFilesTest, ASaveKeepsWhoMayReadTheFile)
 {
-  const TScopedUmask OpenToAll(0);
+  const Testing::TScopedUmask OpenToAll(0);
   const std::optional<gid_t> Group = Testing::OtherGroupOfProcess();
   for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664)})
   {
@@ -698,7 +830,7 @@ TEST_F(ProjectFilesTest, ANewFileGetsTheModeOfAnyNewFile)
   for (const mode_t Mask : {mode_t(022), mode_t(002)})
   {
     const std::string Target = Folder.PathOf("New" + std::to_string(Mask) + ".vtrf");
-    const TScopedUmask Umask(Mask);
+    const Testing::TScopedUmask Umask(Mask);
     ASSERT_TRUE(SaveTranslationProject(*Edited.Project, Target));
     EXPECT_EQ(ModeOf(Target), 0666u & ~Mask);
   }

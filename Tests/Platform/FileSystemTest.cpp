@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -133,64 +132,33 @@ TEST_F(FileSystemTest, FollowLinksEndsWhereTheChainOfLinksEnds)
   EXPECT_EQ(ELOOP, Platform::GetLastError());
 }
 
-// The new copy of a file takes the old one's permission bits, and its owner and group as far as
-// the process may set them: root gives the copy away, anyone else may pass it to one of its own
-// groups and keeps the rest. A link at the copy's name is not followed.
-TEST_F(FileSystemTest, CopyFileAccessGivesTheModelsModeOwnerAndGroup)
+// A file's place is where its name leads: the links at its end followed and its folder's path
+// resolved, so that two names give one place only for one folder and one name.
+TEST_F(FileSystemTest, GetFilePlaceResolvesTheFolderAndTheLinksAtTheEnd)
 {
-  const bool IsRoot = geteuid() == 0;
-  const std::optional<gid_t> Group = Testing::OtherGroupOfProcess();
-  for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755)})
+  ASSERT_EQ(0, mkdir((Root + "/real").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((Root + "/sub").c_str(), 0755));
+  ASSERT_EQ(0, symlink("real", (Root + "/folder link").c_str()));
+  ASSERT_EQ(0, symlink("../real/file", (Root + "/sub/file link").c_str()));
+  ASSERT_EQ(0, symlink("../real/missing", (Root + "/sub/dangling").c_str()));
+  MakeFile("real/file");
+  const std::pair<std::string, std::string> Cases[] = {
+    {Root + "/real/file", Root + "/real/file"},
+    {Root + "/sub/../real/./file", Root + "/real/file"},
+    {Root + "/folder link/file", Root + "/real/file"},
+    {Root + "/sub/file link", Root + "/real/file"},
+    {Root + "/sub/dangling", Root + "/real/missing"},
+    {Root + "/sub/new", Root + "/sub/new"},
+  };
+  for (const std::pair<std::string, std::string>& Case : Cases)
   {
-    const std::string Model = MakeFile("model" + std::to_string(Mode), Mode);
-    // Another owner (root only) and another group show that both are taken.
-    if (Group)
-    {
-      ASSERT_EQ(0, chown(Model.c_str(), IsRoot ? 65534 : static_cast<uid_t>(-1), *Group));
-    }
-    const std::string Copy = MakeFile("copy" + std::to_string(Mode), 0600);
-    EXPECT_TRUE(Platform::CopyFileAccess(Model, Copy));
-    struct stat Status;
-    ASSERT_EQ(0, stat(Copy.c_str(), &Status));
-    EXPECT_EQ(Mode, Status.st_mode & 07777);
-    EXPECT_EQ(IsRoot ? 65534u : geteuid(), Status.st_uid);
-    EXPECT_EQ(Group ? *Group : getegid(), Status.st_gid);
+    std::string Place;
+    EXPECT_TRUE(Platform::GetFilePlace(Case.first, Place)) << Case.first;
+    EXPECT_EQ(Case.second, Place) << Case.first;
   }
-  if (!IsRoot)
-  {
-    // The root folder's owner, to whom no one else may give a file: the copy stays the
-    // process's own and takes the bits all the same.
-    struct stat Stranger;
-    ASSERT_EQ(0, stat("/", &Stranger));
-    ASSERT_NE(Stranger.st_uid, geteuid());
-    const std::string Copy = MakeFile("copy of a stranger's", 0600);
-    EXPECT_TRUE(Platform::CopyFileAccess("/", Copy));
-    struct stat Status;
-    ASSERT_EQ(0, stat(Copy.c_str(), &Status));
-    EXPECT_EQ(Stranger.st_mode & 0777, Status.st_mode & 07777);
-    EXPECT_EQ(geteuid(), Status.st_uid);
-  }
-  const std::string Private = MakeFile("private", 0600);
-  ASSERT_EQ(0, symlink(Private.c_str(), (Root + "/link").c_str()));
-  EXPECT_FALSE(Platform::CopyFileAccess(MakeFile("open", 0666), Root + "/link"));
-  EXPECT_EQ(0600u, ModeOf(Private));
-  EXPECT_FALSE(Platform::CopyFileAccess(Root + "/missing", Private));
+  std::string Place;
+  EXPECT_FALSE(Platform::GetFilePlace(Root + "/missing/file", Place));
   EXPECT_EQ(ENOENT, Platform::GetLastError());
-  if (!Group)
-    GTEST_SKIP() << "the user is in no group besides its own: passing a copy to another group is not shown";
-}
-
-// A file made private gets the mode of any new file of the process, as its umask says.
-TEST_F(FileSystemTest, SetNewFileModeFollowsTheUmask)
-{
-  for (const mode_t Mask : {mode_t(022), mode_t(002), mode_t(077)})
-  {
-    const std::string Path = MakeFile("file" + std::to_string(Mask), 0600);
-    const mode_t OldMask = umask(Mask);
-    EXPECT_TRUE(Platform::SetNewFileMode(Path));
-    umask(OldMask);
-    EXPECT_EQ(0666u & ~Mask, ModeOf(Path)) << Mask;
-  }
 }
 
 TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly)

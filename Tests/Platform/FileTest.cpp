@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Platform/File.h"
 #include "Platform/LastError.h"
+#include "Support/FileAccess.h"
 #include "Support/ScratchFolder.h"
 
 using namespace Platform;
@@ -303,4 +305,68 @@ TEST(PlatformFile, RealFullDiskFailsReservationsAndWrites)
   EXPECT_FALSE(WriteFileAt(Handle.Get(), Bytes.data(), static_cast<std::int64_t>(Bytes.size()), 0, Done));
   EXPECT_TRUE(IsOutOfDiskSpace(GetLastError())) << ErrorText(GetLastError());
   EXPECT_LT(Done, static_cast<std::int64_t>(Bytes.size()));
+}
+
+// An open file takes the bits of the permissions given, and their owner and group as far as
+// the process may set them: root gives the file away, anyone else may pass it to one of its
+// own groups and keeps the rest. They go to the file held open, even when its name names
+// another file by now.
+TEST_F(PlatformFileTest, PermissionsGoToTheOpenFileAsFarAsTheProcessMaySetThem)
+{
+  const bool IsRoot = geteuid() == 0;
+  const std::optional<gid_t> Group = Testing::OtherGroupOfProcess();
+  for (const mode_t Mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755)})
+  {
+    SCOPED_TRACE(Mode);
+    const std::string Path = MakeFile("file" + std::to_string(Mode), "x");
+    ASSERT_EQ(0, chmod(Path.c_str(), 0600));
+    THandle Handle(OpenFile(Path, ACCESS_READ_WRITE, SHARE_NONE, OPEN_EXISTING));
+    ASSERT_NE(INVALID_FILE_HANDLE, Handle.Get());
+    const std::string Newcomer = MakeFile("newcomer", "y");
+    ASSERT_EQ(0, chmod(Newcomer.c_str(), 0600));
+    ASSERT_EQ(0, rename(Path.c_str(), (Path + ".old").c_str()));
+    ASSERT_EQ(0, rename(Newcomer.c_str(), Path.c_str()));
+    // Another owner (root only) and another group show that both are taken.
+    const TFilePermissions Access{Mode, IsRoot ? 65534u : geteuid(), Group ? *Group : getegid()};
+    EXPECT_TRUE(SetFilePermissions(Handle.Get(), Access));
+    TFilePermissions Now;
+    ASSERT_TRUE(GetFilePermissions(Handle.Get(), Now));
+    EXPECT_EQ(Mode, Now.Mode);
+    EXPECT_EQ(Access.Owner, Now.Owner);
+    EXPECT_EQ(Access.Group, Now.Group);
+    EXPECT_EQ(0600u, Testing::ModeOf(Path)) << "the file now at the name is not the one held";
+  }
+  if (!IsRoot)
+  {
+    // The root folder's owner, to whom no one else may give a file: the file stays the
+    // process's own and takes the bits all the same.
+    struct stat Stranger;
+    ASSERT_EQ(0, stat("/", &Stranger));
+    ASSERT_NE(Stranger.st_uid, geteuid());
+    THandle Handle(OpenFile(MakeFile("stranger's", "x"), ACCESS_READ_WRITE, SHARE_NONE, OPEN_EXISTING));
+    ASSERT_NE(INVALID_FILE_HANDLE, Handle.Get());
+    EXPECT_TRUE(SetFilePermissions(Handle.Get(), {0640, Stranger.st_uid, getegid()}));
+    TFilePermissions Now;
+    ASSERT_TRUE(GetFilePermissions(Handle.Get(), Now));
+    EXPECT_EQ(0640u, Now.Mode);
+    EXPECT_EQ(geteuid(), Now.Owner);
+  }
+  if (!Group)
+    GTEST_SKIP() << "the user is in no group besides its own: passing a file to another group is not shown";
+}
+
+// An open file made private gets the mode of any new file of the process, as its umask says.
+TEST_F(PlatformFileTest, SetNewFileModeFollowsTheUmask)
+{
+  for (const mode_t Mask : {mode_t(022), mode_t(002), mode_t(077)})
+  {
+    const std::string Path = MakeFile("file" + std::to_string(Mask), "x");
+    ASSERT_EQ(0, chmod(Path.c_str(), 0600));
+    THandle Handle(OpenFile(Path, ACCESS_READ_WRITE, SHARE_NONE, OPEN_EXISTING));
+    ASSERT_NE(INVALID_FILE_HANDLE, Handle.Get());
+    const mode_t OldMask = umask(Mask);
+    EXPECT_TRUE(SetNewFileMode(Handle.Get()));
+    umask(OldMask);
+    EXPECT_EQ(0666u & ~Mask, Testing::ModeOf(Path)) << Mask;
+  }
 }

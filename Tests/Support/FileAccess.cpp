@@ -36,4 +36,13 @@ namespace Testing
         return Group;
     return std::nullopt;
   }
+
+  TScopedUmask::TScopedUmask(mode_t Mask) : MOld(umask(Mask))
+  {
+  }
+
+  TScopedUmask::~TScopedUmask()
+  {
+    umask(MOld);
+  }
 }

@@ -16,6 +16,20 @@ namespace Testing
   // files: any group for root, one of its supplementary groups for anyone else; none when a
   // user is in no other group.
   std::optional<gid_t> OtherGroupOfProcess();
+
+  // The process's umask for the life of the object; the programs that a test starts meanwhile
+  // inherit it.
+  class TScopedUmask
+  {
+  public:
+    explicit TScopedUmask(mode_t Mask);
+    ~TScopedUmask();
+    TScopedUmask(const TScopedUmask&) = delete;
+    TScopedUmask& operator=(const TScopedUmask&) = delete;
+
+  private:
+    mode_t MOld;
+  };
 }
 
 #endif

@@ -19,6 +19,7 @@
 
 #include "Components/Desktop/UiRecorder.h"
 #include "ProjectFiles.h"
+#include "Support/FileAccess.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
@@ -246,6 +247,40 @@ namespace
     EXPECT_EQ("Haupt", SavedCaption(Real + "/Real.vtrf"));
     EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
     ExpectOneMissingFolderBox(Result.Log);
+  }
+
+  // Root edits a file of the user 65534 (mode 0666, in a folder that user may write); the user
+  // deletes it and puts a link into a folder that only root may enter at its name. Save makes
+  // the file where the link leads as a new file of root's, with the mode of any new file: the
+  // old owner and mode of the user's file are not given to a file in another place.
+  TEST(IOFaultProcessTest, AFileMadeAgainThroughALinkThatAppearedIsNotGivenAway)
+  {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "only root can give the user's file and folder to another user";
+    TProbeSite Site;
+    ASSERT_EQ(0, chown(Site.Files.c_str(), 65534, 65534));
+    const std::string Private = Site.Scratch.PathOf("private");
+    ASSERT_EQ(0, mkdir(Private.c_str(), 0700));
+    const std::string Demo = Site.WriteDemo(ProjectBytes());
+    ASSERT_EQ(0, chown(Demo.c_str(), 65534, 65534));
+    ASSERT_EQ(0, chmod(Demo.c_str(), 0666));
+    const Testing::TScopedUmask Umask(022);
+
+    const TRun Result = Site.Run(Demo, {"edit", "link\t../private/victim\t" + Demo, "save"}, "write");
+
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    EXPECT_EQ(StepLine("edit", 0, true, "Haupt", "Demo.vtrf") + StepLine("link", 0, true, "Haupt", "Demo.vtrf") +
+                StepLine("save", 0, false, "Haupt", "Demo.vtrf"),
+              Result.Steps);
+    const std::string Victim = Private + "/victim";
+    struct stat Status;
+    ASSERT_EQ(0, stat(Victim.c_str(), &Status));
+    EXPECT_EQ(0u, Status.st_uid);
+    EXPECT_EQ(getegid(), Status.st_gid);
+    EXPECT_EQ(0644u, Status.st_mode & 07777);
+    EXPECT_EQ("Haupt", SavedCaption(Victim));
+    EXPECT_EQ("../private/victim", LinkContent(Demo));
+    EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
   }
 
   // Save As onto a link that leads into a folder that does not exist: a box, the project stays

@@ -141,8 +141,9 @@ namespace
 
     // The program as the unprivileged user 65534, in a desktop session of that user's, with one
     // edit and Save of the file User (the scenario edit-save): what the scenario told, and the
-    // box log.
-    std::pair<std::string, std::string> EditAndSaveAsNobody(const std::string& Probe, const std::string& User)
+    // box log. Group, when given, is a supplementary group of the user's.
+    std::pair<std::string, std::string> EditAndSaveAsNobody(const std::string& Probe, const std::string& User,
+                                                            std::optional<gid_t> Group = std::nullopt)
     {
       EXPECT_EQ(0, chmod(Scratch.GetPath().c_str(), 0755));
       // The user's own folders, as a desktop session has them; the fixture made the runtime folder.
@@ -161,7 +162,8 @@ namespace
       Settings.insert("TMP", QString::fromStdString(Scratch.PathOf("tmp")));
       QProcess Process;
       Process.setProcessEnvironment(Settings);
-      Process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(Probe), "/NS",
+      const QString Groups = Group ? "--groups=" + QString::number(*Group) : QString("--clear-groups");
+      Process.start("setpriv", {"--reuid=65534", "--regid=65534", Groups, QString::fromStdString(Probe), "/NS",
                                 QString::fromStdString(User)});
       EXPECT_TRUE(Process.waitForFinished(60000));
       EXPECT_EQ(0, Process.exitCode()) << Process.readAllStandardError().toStdString();
@@ -610,6 +612,37 @@ namespace
     }
     EXPECT_EQ("", Report());
     EXPECT_EQ("", ReadIfPresent(ReporterLog));
+  }
+
+  // A colleague's file in a folder of a group that both share, saved by the other member: the
+  // saver may not give the file to the colleague, but keeps it in their group, and its mode.
+  TEST_F(ToolProcessTest, AColleaguesFileInASharedGroupFolderKeepsItsGroup)
+  {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "only root can start the program as another user";
+    const gid_t Shared = *Testing::OtherGroupOfProcess();
+    ASSERT_NE(Shared, gid_t(65534));
+    const std::string Probe = InstallProbe(true);
+    const std::string Folder = Scratch.PathOf("Shared");
+    ASSERT_EQ(0, mkdir(Folder.c_str(), 0775));
+    ASSERT_EQ(0, chown(Folder.c_str(), 0, Shared));
+    ASSERT_EQ(0, chmod(Folder.c_str(), 0775));
+    const std::string User = Folder + "/Demo.vtrf";
+    Testing::WriteWholeFile(User, DemoBytes());
+    ASSERT_EQ(0, chown(User.c_str(), 65533, Shared));
+    ASSERT_EQ(0, chmod(User.c_str(), 0664));
+
+    const std::pair<std::string, std::string> Result = EditAndSaveAsNobody(Probe, User, Shared);
+
+    EXPECT_EQ("saved", Result.first);
+    EXPECT_EQ(std::string::npos, Result.second.find("box\t")) << Result.second;
+    EXPECT_EQ("Haupt", SavedCaption(User));
+    struct stat Status;
+    ASSERT_EQ(0, stat(User.c_str(), &Status));
+    EXPECT_EQ(65534u, Status.st_uid);
+    EXPECT_EQ(Shared, Status.st_gid);
+    EXPECT_EQ(0664u, Status.st_mode & 07777);
+    EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Folder));
   }
 
   // The real program saves one edit into files as users have them: the save ends well, the

@@ -62,16 +62,10 @@ namespace FileUtils
     }
   }
 
-  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
+  std::unique_ptr<TFile> CopyToNewFile(TFile& Source, const TFileName& Dest,
+                                       Memory::TShared<Progress::TProgress> Progress)
   {
-    Platform::TFileIdentity Made;
-    return CopyFile(Source, Dest, Progress, Made);
-  }
-
-  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress,
-                Platform::TFileIdentity& Made)
-  {
-    VORLAIN_TRACK("CopyFile");
+    VORLAIN_TRACK("CopyToNewFile");
     if (FileExists(Dest))
       InvalidOp("The file \"" + Dest.GetFullPath() + "\" already exists.");
     if (!PathExists(Dest))
@@ -84,11 +78,6 @@ namespace FileUtils
       const std::int64_t Size = Source.GetSize();
       Level = Progress->BeginLevel(TicksPerByte * Size, "Copying file");
       Copied = CopyContent(Source, *Target, Size, *Progress);
-      if (Copied)
-      {
-        Target->Close();
-        Made = Target->GetIdentity();
-      }
     }
     catch (...)
     {
@@ -100,7 +89,33 @@ namespace FileUtils
     if (!Copied)
       Discard(Target, Dest);
     Progress->EndLevel(Level);
-    return Copied;
+    return Target;
+  }
+
+  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)
+  {
+    Platform::TFileIdentity Made;
+    return CopyFile(Source, Dest, Progress, Made);
+  }
+
+  bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress,
+                Platform::TFileIdentity& Made)
+  {
+    VORLAIN_TRACK("CopyFile");
+    std::unique_ptr<TFile> Target = CopyToNewFile(Source, Dest, Progress);
+    if (!Target)
+      return false;
+    try
+    {
+      Target->Close();
+    }
+    catch (const EFileError&)
+    {
+      Discard(Target, Dest);
+      throw;
+    }
+    Made = Target->GetKnownIdentity();
+    return true;
   }
 
   bool CopyFile(const TFileName& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress)

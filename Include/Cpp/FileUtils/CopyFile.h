@@ -1,6 +1,8 @@
 #ifndef VORLAIN_FILEUTILS_COPYFILE_H
 #define VORLAIN_FILEUTILS_COPYFILE_H
 
+#include <memory>
+
 #include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "FileUtils/FileUtils.h"
@@ -21,6 +23,11 @@ namespace FileUtils
   // tells whether the name leads to this copy.
   [[nodiscard]] bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress,
                               Platform::TFileIdentity& Made);
+
+  // The same, leaving the complete copy open for reading and writing, unshared, to the caller,
+  // who closes it, or deletes it when it is not to be kept; null when the disk is full.
+  std::unique_ptr<TFile> CopyToNewFile(TFile& Source, const TFileName& Dest,
+                                       Memory::TShared<Progress::TProgress> Progress);
 
   // The same from the file at Source, opened for reading with shared reading; raises
   // EFileUtilsError when it does not exist.

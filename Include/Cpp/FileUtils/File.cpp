@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "FileUtils/FileUtils.h"
@@ -455,6 +456,10 @@ namespace FileUtils
     MImpl->Position = Mode == WRITE ? MImpl->Size : 0;
   }
 
+  TFile::TFile(std::unique_ptr<TFileImpl> Impl) : MImpl(std::move(Impl))
+  {
+  }
+
   TFile::~TFile()
   {
     if (MImpl->Handle == Platform::INVALID_FILE_HANDLE)
@@ -557,9 +562,33 @@ namespace FileUtils
     return MImpl->Size;
   }
 
-  Platform::TFileIdentity TFile::GetIdentity() const
+  Platform::TFileIdentity TFile::GetKnownIdentity() const
   {
     return MImpl->Left;
+  }
+
+  bool TFile::GetIdentity(Platform::TFileIdentity& Identity) const
+  {
+    VORLAIN_INVARIANT(MImpl->Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFile::GetIdentity");
+    return Platform::GetFileIdentity(MImpl->Handle, Identity);
+  }
+
+  bool TFile::GetPermissions(Platform::TFilePermissions& Access) const
+  {
+    VORLAIN_INVARIANT(MImpl->Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFile::GetPermissions");
+    return Platform::GetFilePermissions(MImpl->Handle, Access);
+  }
+
+  bool TFile::SetPermissions(const Platform::TFilePermissions& Access)
+  {
+    VORLAIN_INVARIANT(MImpl->Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFile::SetPermissions");
+    return Platform::SetFilePermissions(MImpl->Handle, Access);
+  }
+
+  bool TFile::SetNewFileMode()
+  {
+    VORLAIN_INVARIANT(MImpl->Handle!=Platform::INVALID_FILE_HANDLE, CLOSED_MESSAGE, "TFile::SetNewFileMode");
+    return Platform::SetNewFileMode(MImpl->Handle);
   }
 
   void TFile::Read(void* Buffer, std::int64_t n)
@@ -604,27 +633,28 @@ namespace FileUtils
 
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)
   {
-    const Platform::TFileHandle Created =
+    std::unique_ptr<TFileImpl> Impl(new TFileImpl(FileName, TFile::READ_WRITE));
+    Impl->Handle =
       Platform::OpenFile(FileName.GetFullPath(), Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
-    if (Created == Platform::INVALID_FILE_HANDLE)
+    if (Impl->Handle == Platform::INVALID_FILE_HANDLE)
     {
       if (Platform::GetLastError() == EEXIST)
         return nullptr;
       // Reported in the form of every other file error, without a second open that could
       // meet a file created meanwhile.
-      TFileImpl(FileName, TFile::READ_WRITE).SystemError();
+      Impl->SystemError();
     }
-    // The new file is still empty: a failing close loses nothing, and the file object opens it
-    // again at once.
-    static_cast<void>(Platform::CloseFile(Created));
-    try
+    // The object keeps the descriptor of the file created: reopening the name could meet a
+    // file or link that another program put there meanwhile.
+    std::unique_ptr<TFile> File(new TFile(std::move(Impl)));
+    if (!File->GetIdentity(File->MImpl->Left))
     {
-      return std::unique_ptr<TFile>(new TFile(FileName, TFile::READ_WRITE, TFile::SHARE_NONE));
-    }
-    catch (const EFileError&)
-    {
+      const int Error = Platform::GetLastError();
+      File.reset();
       DeleteFile(FileName);
-      throw;
+      Platform::SetLastError(Error);
+      RaiseFileSystemError(FileName);
     }
+    return File;
   }
 }

@@ -104,9 +104,21 @@ namespace FileUtils
 
     TFileName GetFileName() const;
     std::int64_t GetSize() const;
-    // The open file's identity as this object last left it. Its device and inode are those of
-    // the file this object holds open, whichever file its name leads to now.
-    Platform::TFileIdentity GetIdentity() const;
+    // The open file's identity as this object last left it, without asking the system. Its
+    // device and inode are those of the file this object holds open, whichever file its name
+    // leads to now.
+    Platform::TFileIdentity GetKnownIdentity() const;
+
+    // The open file as it is now, the file this object holds even when its name was deleted or
+    // names another file since: its identity, and who may use it. False when the system cannot
+    // tell; the reason is the last platform error.
+    bool GetIdentity(Platform::TFileIdentity& Identity) const;
+    bool GetPermissions(Platform::TFilePermissions& Access) const;
+    // Gives the open file who may use it (Platform::SetFilePermissions), or the mode of any
+    // new file of the process (Platform::SetNewFileMode), never through its name; false with
+    // the reason as the last platform error when the bits cannot be set.
+    [[nodiscard]] bool SetPermissions(const Platform::TFilePermissions& Access);
+    [[nodiscard]] bool SetNewFileMode();
 
     // Reads n bytes at the position into Buffer and advances the position. A read that the
     // file cannot satisfy raises before Buffer is touched.
@@ -122,6 +134,11 @@ namespace FileUtils
     void Unlock(int Key);
 
   private:
+    friend std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName);
+
+    // The object of a file that was just created and opened.
+    explicit TFile(std::unique_ptr<TFileImpl> Impl);
+
     std::unique_ptr<TFileImpl> MImpl;
   };
 
@@ -131,8 +148,9 @@ namespace FileUtils
 
   // Creates the file FileName, which must not exist, and opens it in READ_WRITE mode without
   // sharing. Null when anything is at the path already, even when it appeared after the
-  // caller's own test, so that a file of somebody else is never taken over. Any other refusal
-  // raises EFileError; a file that was created but could not be opened is deleted again.
+  // caller's own test, so that a file of somebody else is never taken over. The object holds
+  // the very file created, never one put at its name afterwards. Any other refusal raises
+  // EFileError; a file that was created but could not be examined is deleted again.
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName);
 }
 

@@ -28,7 +28,13 @@ namespace Platform
     FAULT_SYNC = 6,
     // A truncation that makes a file smaller; an injected failure changes nothing and reports
     // EIO.
-    FAULT_CUT = 7
+    FAULT_CUT = 7,
+    // A query of the identity or the permissions of a file named by its path; an injected
+    // failure reports EIO, as a failing disk or network file system does.
+    FAULT_STATUS = 8,
+    // A query of the identity or the permissions of an open file; an injected failure
+    // reports EIO.
+    FAULT_HANDLE_STATUS = 9
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed

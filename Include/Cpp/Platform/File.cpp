@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include "Platform/FaultInjection.h"
 #include "Platform/FileStatus.h"
@@ -53,6 +56,30 @@ namespace Platform
     bool IsValidRange(std::int64_t Position, std::int64_t n)
     {
       return Position >= 0 && n >= 0 && n <= std::numeric_limits<std::int64_t>::max() - Position;
+    }
+
+    // The process's umask as the kernel reports it; reading it with umask() would change it
+    // for a moment under the other threads.
+    bool ReadUmask(mode_t& Mask)
+    {
+      std::ifstream Status("/proc/self/status");
+      std::string Line;
+      while (std::getline(Status, Line))
+        if (Line.compare(0, 6, "Umask:") == 0)
+        {
+          Mask = static_cast<mode_t>(std::strtoul(Line.c_str() + 6, nullptr, 8)) & 0777;
+          return true;
+        }
+      SetLastError(ENOSYS);
+      return false;
+    }
+
+    bool SetMode(int Descriptor, mode_t Mode)
+    {
+      if (fchmod(Descriptor, Mode) == 0)
+        return true;
+      CaptureLastError();
+      return false;
     }
 
     // Closes a descriptor that is being given up after a failure, keeping the failure's error.
@@ -206,6 +233,11 @@ namespace Platform
 
   bool GetFileIdentity(TFileHandle Handle, TFileIdentity& Identity)
   {
+    if (IsFaultInjected(FAULT_HANDLE_STATUS))
+    {
+      SetLastError(FaultErrorCode(FAULT_HANDLE_STATUS));
+      return false;
+    }
     struct stat Status;
     if (fstat(Handle, &Status) != 0)
     {
@@ -214,6 +246,37 @@ namespace Platform
     }
     Identity = IdentityOfStatus(Status);
     return true;
+  }
+
+  bool GetFilePermissions(TFileHandle Handle, TFilePermissions& Access)
+  {
+    if (IsFaultInjected(FAULT_HANDLE_STATUS))
+    {
+      SetLastError(FaultErrorCode(FAULT_HANDLE_STATUS));
+      return false;
+    }
+    struct stat Status;
+    if (fstat(Handle, &Status) != 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    Access = PermissionsOfStatus(Status);
+    return true;
+  }
+
+  bool SetFilePermissions(TFileHandle Handle, const TFilePermissions& Access)
+  {
+    // What cannot be set stays as it is, as safe-save libraries do.
+    if (fchown(Handle, Access.Owner, Access.Group) != 0)
+      static_cast<void>(fchown(Handle, static_cast<uid_t>(-1), Access.Group));
+    return SetMode(Handle, Access.Mode & 0777);
+  }
+
+  bool SetNewFileMode(TFileHandle Handle)
+  {
+    mode_t Mask;
+    return ReadUmask(Mask) && SetMode(Handle, 0666 & ~Mask);
   }
 
   bool TruncateFile(TFileHandle Handle, std::int64_t Size)

@@ -69,6 +69,19 @@ namespace Platform
   // or now names another file.
   bool GetFileIdentity(TFileHandle Handle, TFileIdentity& Identity);
 
+  // Who may use the open file: its permission bits, owner and group.
+  bool GetFilePermissions(TFileHandle Handle, TFilePermissions& Access);
+
+  // Gives the open file the bits of Access, and its owner and group as far as this process
+  // may set them: only a privileged process gives a file away; anyone else keeps the owner
+  // and passes the file to the group when it is one of its own. A refused change of owner or
+  // group is no failure, the file then keeps its own. False when the bits cannot be set.
+  [[nodiscard]] bool SetFilePermissions(TFileHandle Handle, const TFilePermissions& Access);
+
+  // Gives the open file the permission bits that a file created by this process gets: read
+  // and write for everyone, less the umask.
+  [[nodiscard]] bool SetNewFileMode(TFileHandle Handle);
+
   // Makes the file exactly Size bytes long; growing this way leaves a hole without disk space.
   [[nodiscard]] bool TruncateFile(TFileHandle Handle, std::int64_t Size);
 

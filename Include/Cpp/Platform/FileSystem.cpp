@@ -15,7 +15,6 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileStatus.h"
 #include "Platform/LastError.h"
-#include "Platform/RegularFile.h"
 #include "Platform/RetryOnSignal.h"
 
 namespace Platform
@@ -79,45 +78,6 @@ namespace Platform
       return MakeFolderWithMode(Path, Mode);
     }
 
-    // A regular file opened only to change its attributes, never through a link at its name;
-    // -1 when that fails.
-    int OpenForAttributes(const std::string& Path)
-    {
-      const int Descriptor =
-        RetryOnSignal([&] { return open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); });
-      if (Descriptor < 0)
-      {
-        CaptureLastError();
-        return -1;
-      }
-      return KeepOnlyRegularFile(Descriptor) ? Descriptor : -1;
-    }
-
-    bool SetMode(int Descriptor, mode_t Mode)
-    {
-      const bool Set = fchmod(Descriptor, Mode) == 0;
-      if (!Set)
-        CaptureLastError();
-      close(Descriptor);
-      return Set;
-    }
-
-    // The process's umask as the kernel reports it; reading it with umask() would change it
-    // for a moment under the other threads.
-    bool ReadUmask(mode_t& Mask)
-    {
-      std::ifstream Status("/proc/self/status");
-      std::string Line;
-      while (std::getline(Status, Line))
-        if (Line.compare(0, 6, "Umask:") == 0)
-        {
-          Mask = static_cast<mode_t>(std::strtoul(Line.c_str() + 6, nullptr, 8)) & 0777;
-          return true;
-        }
-      SetLastError(ENOSYS);
-      return false;
-    }
-
     void DropTrailingSeparators(std::string& Path)
     {
       while (Path.size() > 1 && Path.back() == '/')
@@ -166,6 +126,11 @@ namespace Platform
 
   bool GetFileIdentity(const std::string& Path, TFileIdentity& Identity)
   {
+    if (IsFaultInjected(FAULT_STATUS))
+    {
+      SetLastError(FaultErrorCode(FAULT_STATUS));
+      return false;
+    }
     struct stat Status;
     if (stat(Path.c_str(), &Status) != 0)
     {
@@ -235,45 +200,39 @@ namespace Platform
 
   bool GetFilePermissions(const std::string& Path, TFilePermissions& Access)
   {
+    if (IsFaultInjected(FAULT_STATUS))
+    {
+      SetLastError(FaultErrorCode(FAULT_STATUS));
+      return false;
+    }
     struct stat Status;
     if (stat(Path.c_str(), &Status) != 0)
     {
       CaptureLastError();
       return false;
     }
-    Access.Mode = Status.st_mode & 0777;
-    Access.Owner = Status.st_uid;
-    Access.Group = Status.st_gid;
+    Access = PermissionsOfStatus(Status);
     return true;
   }
 
-  bool SetFilePermissions(const std::string& Path, const TFilePermissions& Access)
+  bool GetFilePlace(const std::string& Path, std::string& Place)
   {
-    const int Descriptor = OpenForAttributes(Path);
-    if (Descriptor < 0)
+    std::string End;
+    if (!FollowLinks(Path, End))
       return false;
-    // Only a privileged process may give a file away; any owner may pass it to one of its
-    // groups. What cannot be set stays as it is, as safe-save libraries do.
-    if (fchown(Descriptor, Access.Owner, Access.Group) != 0)
-      static_cast<void>(fchown(Descriptor, static_cast<uid_t>(-1), Access.Group));
-    return SetMode(Descriptor, Access.Mode & 0777);
-  }
-
-  bool CopyFileAccess(const std::string& Model, const std::string& Path)
-  {
-    TFilePermissions Access;
-    return GetFilePermissions(Model, Access) && SetFilePermissions(Path, Access);
-  }
-
-  bool SetNewFileMode(const std::string& Path)
-  {
-    mode_t Mask;
-    if (!ReadUmask(Mask))
+    const std::string::size_type Cut = End.rfind('/');
+    const std::string Folder = Cut == std::string::npos ? "." : Cut == 0 ? "/" : End.substr(0, Cut);
+    std::vector<char> Resolved(PATH_MAX);
+    if (realpath(Folder.c_str(), Resolved.data()) == nullptr)
+    {
+      CaptureLastError();
       return false;
-    const int Descriptor = OpenForAttributes(Path);
-    if (Descriptor < 0)
-      return false;
-    return SetMode(Descriptor, 0666 & ~Mask);
+    }
+    Place = Resolved.data();
+    if (Place.back() != '/')
+      Place += '/';
+    Place += Cut == std::string::npos ? End : End.substr(Cut + 1);
+    return true;
   }
 
   bool DeleteFile(const std::string& Path)

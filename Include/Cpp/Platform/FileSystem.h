@@ -60,20 +60,14 @@ namespace Platform
   };
 
   // The permissions of the file at Path (links followed); false when it cannot be examined.
+  // The permissions of an open file, and how to give them to one, are in Platform/File.h.
   [[nodiscard]] bool GetFilePermissions(const std::string& Path, TFilePermissions& Access);
 
-  // Gives the file at Path (not followed when it is a link) the bits of Access, and
-  // its owner and group as far as this process may set them: a refused change of owner or
-  // group is no failure, the file then keeps its own. False when the bits cannot be set.
-  [[nodiscard]] bool SetFilePermissions(const std::string& Path, const TFilePermissions& Access);
-
-  // SetFilePermissions with the permissions of the file at Model (links followed); false also when
-  // Model cannot be examined.
-  [[nodiscard]] bool CopyFileAccess(const std::string& Model, const std::string& Path);
-
-  // Gives the file at Path (not followed when it is a link) the permission bits that a file
-  // created by this process gets: read and write for everyone, less the umask.
-  [[nodiscard]] bool SetNewFileMode(const std::string& Path);
+  // Where the file at Path lies: the symbolic links at its end followed (FollowLinks), then
+  // the path of its folder with every link, "." and ".." resolved, and its name. Two paths
+  // give one place only while they lead into one folder under one name; the file itself need
+  // not exist. False when the links cannot be followed or the folder cannot be resolved.
+  bool GetFilePlace(const std::string& Path, std::string& Place);
 
   // Removes the file (not a folder) at Path.
   bool DeleteFile(const std::string& Path);

@@ -212,9 +212,10 @@ namespace Translation
     MImpl->ClearModified();
   }
 
-  bool TTranslationProject::Copy(const FileUtils::TFileName& FileName)
+  bool TTranslationProject::Copy(const FileUtils::TFileName& FileName,
+                                 const std::function<void(FileUtils::TFile& Copy)>& Finish)
   {
-    return MImpl->Copy(FileName);
+    return MImpl->Copy(FileName, Finish);
   }
 
   bool TTranslationProject::IsDamaged() const

@@ -2,8 +2,10 @@
 #define VORLAIN_TRANSLATION_TRANSLATIONPROJECT_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "Platform/FileSystem.h"
 #include "StringUtils/Unicode.h"
@@ -98,8 +100,11 @@ namespace Translation
     // false when there is no room. The copy is read back before it is kept: EUnsoundCopy, with
     // the copy deleted, when it is not the file that was copied. A read that fails, or a
     // header that cannot be written, raises FileUtils::EFileError with the system's reason (or
-    // EOutOfDiskSpace) and leaves the project sound, so a later Copy may succeed.
-    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
+    // EOutOfDiskSpace) and leaves the project sound, so a later Copy may succeed. Finish, when
+    // given, is called with the sound copy still open, before it is closed: it may give the
+    // file who may use it; what it raises passes on, with the copy deleted.
+    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName,
+                            const std::function<void(FileUtils::TFile& Copy)>& Finish = nullptr);
     // Damaged: another program changed the open file. Save, Copy and ClearModified then raise
     // EDamagedProject, the file is never written again and closing leaves it as it is.
     // GetDamage says why; empty while the project is sound. A save that breaks off on a failing

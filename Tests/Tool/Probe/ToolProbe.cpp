@@ -1,6 +1,8 @@
 // The translation tool with a way to end it from inside, for the process tests: the program's
 // own start, hooks and fatal-error road, and one scenario taken from $VORLAIN_PROBE that runs
 // once the message loop has started.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -206,6 +208,8 @@ namespace
   //   copy <from> <to>     copies a file's bytes, as another program would read them
   //   delete <file>        deletes a file, as another program would
   //   open <file>          opens a translator's file as every road of opening does
+  //   link <content> <name>  puts a symbolic link holding <content> at <name>, in the place of
+  //                        what is there, as another program would
   void RunStep(const std::vector<std::string>& Step)
   {
     const std::string& Verb = Step[0];
@@ -230,6 +234,12 @@ namespace
       std::remove(Step[1].c_str());
     else if (Verb == "open" && Step.size() == 2)
       MainForm->OpenProject(FileUtils::TFileName(Step[1]));
+    else if (Verb == "link" && Step.size() == 3)
+    {
+      std::remove(Step[2].c_str());
+      if (symlink(Step[1].c_str(), Step[2].c_str()) != 0)
+        throw std::runtime_error("The probe cannot make the link " + Step[2]);
+    }
     else
       throw std::runtime_error("Unknown probe step: " + Verb);
   }

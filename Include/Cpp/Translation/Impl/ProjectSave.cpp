@@ -524,7 +524,8 @@ namespace TranslationImpl
     WriteHeader();
   }
 
-  bool TTranslationProjectImpl::Copy(const FileUtils::TFileName& FileName)
+  bool TTranslationProjectImpl::Copy(const FileUtils::TFileName& FileName,
+                                     const std::function<void(FileUtils::TFile& Copy)>& Finish)
   {
     VORLAIN_TRACK("TTranslationProjectImpl::Copy");
     VORLAIN_INVARIANT(!FileExists(FileName), "The file \"" + FileName.GetFullPath() + "\" already exists.",
@@ -541,32 +542,43 @@ namespace TranslationImpl
     CheckSound();
 
     // Rule 7: the library's copy creates the target exclusively: a name that another program
-    // took in the meantime is refused, never written through or deleted.
-    if (!FileUtils::CopyFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
+    // took in the meantime is refused, never written through or deleted. The copy stays open
+    // until it is kept, so that it is read back and finished as the very file created.
+    std::unique_ptr<FileUtils::TFile> Copy =
+      FileUtils::CopyToNewFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress));
+    if (!Copy)
       return false;
     try
     {
       // Rule 9; the file it was made of must not have changed while it was read either.
-      VerifyCopy(FileName);
+      VerifyCopy(*Copy);
       CheckSound();
+      if (Finish)
+        Finish(*Copy);
+      Copy->Close();
     }
     catch (...)
     {
+      Copy.reset();
       FileUtils::DeleteFile(FileName);
       throw;
     }
     return true;
   }
 
-  void TTranslationProjectImpl::VerifyCopy(const FileUtils::TFileName& FileName) const
+  void TTranslationProjectImpl::VerifyCopy(FileUtils::TFile& Copy) const
   {
-    FileUtils::TFile Copy(FileName, FileUtils::TFile::READ, FileUtils::TFile::SHARE_READ);
     // The caller renames the copy over the user's file next, so its bytes reach the disk
     // first, and are read back from there as far as the system lets them.
     Copy.Sync();
+    const FileUtils::TFileName FileName = Copy.GetFileName();
     const std::string Unsound = "The copy \"" + FileName.GetFullPath() + "\" is not the file that was copied: ";
     const int HeaderSize = MHeader->GetSize();
-    if (Copy.GetSize() != MFile->GetSize() || Copy.GetSize() < HeaderSize)
+    // The size on the disk, not the one the copy's writes left.
+    Platform::TFileIdentity OnDisk;
+    if (!Copy.GetIdentity(OnDisk))
+      FileUtils::RaiseFileSystemError(FileName);
+    if (OnDisk.Size != MFile->GetSize() || OnDisk.Size < HeaderSize)
       Translation::UnsoundCopy(Unsound + "its size differs.");
     std::string Written(std::size_t(HeaderSize), '\0');
     MHeader->Read(&Written[0], 0, HeaderSize);

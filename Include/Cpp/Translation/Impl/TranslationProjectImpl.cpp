@@ -358,7 +358,7 @@ namespace TranslationImpl
 
   Platform::TFileIdentity TTranslationProjectImpl::GetOpenFileIdentity() const
   {
-    return MFile->GetIdentity();
+    return MFile->GetKnownIdentity();
   }
 
   TProjectRegistries& TTranslationProjectImpl::GetRegistries()

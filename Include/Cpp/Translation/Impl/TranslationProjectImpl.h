@@ -2,6 +2,7 @@
 #define VORLAIN_TRANSLATION_IMPL_TRANSLATIONPROJECTIMPL_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -147,8 +148,10 @@ namespace TranslationImpl
     void CreateCheckSum();
     // Saves, stamps the check sum and copies the file to FileName, which must not exist yet.
     // False, with no target left behind, when there is no room. The copy is read back before
-    // it is kept (Translation::EUnsoundCopy, the copy deleted).
-    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName);
+    // it is kept (Translation::EUnsoundCopy, the copy deleted). Finish then gets the open
+    // copy before it is closed (TTranslationProject::Copy).
+    [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName,
+                            const std::function<void(FileUtils::TFile& Copy)>& Finish = nullptr);
     // Another program changed the file: the reason, empty while the project is sound.
     bool IsDamaged() const;
     std::string GetDamage() const;
@@ -253,8 +256,8 @@ namespace TranslationImpl
     // Raises Translation::EDamagedProject when the project is damaged, or another program has
     // changed its file since the project last wrote it, which damages it.
     void CheckSound();
-    // Compares the copy FileName, synced, with the file it was made of.
-    void VerifyCopy(const FileUtils::TFileName& FileName) const;
+    // Compares the open Copy, synced, with the file it was made of.
+    void VerifyCopy(FileUtils::TFile& Copy) const;
     void ClearCheckSum();
     // Writes the whole header, flushed when Flush says so; a file error or a full disk is kept
     // as the write fault instead (false), and the header counts as unwritten.

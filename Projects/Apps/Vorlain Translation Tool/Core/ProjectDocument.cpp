@@ -133,9 +133,7 @@ void TProjectDocument::Adopt(std::unique_ptr<Translation::TTranslationProject> P
 
 bool TProjectDocument::Save(const FileUtils::TFileName& Target)
 {
-  const bool Known = MLockedAccess && Target == MLockedAccess->first;
-  return SaveTranslationProject(*MTranslationProject, Target,
-                                Known ? std::optional<Platform::TFilePermissions>(MLockedAccess->second) : std::nullopt);
+  return SaveTranslationProject(*MTranslationProject, Target, MLockedAccess);
 }
 
 bool TProjectDocument::Lock(const FileUtils::TFileName& Name)
@@ -190,9 +188,10 @@ void TProjectDocument::KeepAccessOfLockedFile()
 {
   if (!MFileLock)
     return;
-  const std::optional<Platform::TFilePermissions> Access = MFileLock->GetAccess();
-  if (Access)
-    MLockedAccess.emplace(MFileLock->GetFile().GetFileName(), *Access);
+  const std::optional<Platform::TFilePermissions> Permissions = MFileLock->GetPermissions();
+  const std::optional<std::string> Place = MFileLock->GetPlace();
+  if (Permissions && Place)
+    MLockedAccess = TUserFileAccess{*Place, *Permissions};
 }
 
 AProjectTreeSink::TNode TProjectDocument::BuildTree(AProjectTreeSink& View)

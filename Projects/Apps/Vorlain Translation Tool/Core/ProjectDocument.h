@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "FileUtils/FileName.h"
@@ -79,8 +78,9 @@ public:
   // closed.
   void Adopt(std::unique_ptr<Translation::TTranslationProject> Project, std::unique_ptr<TUserFileLock> Lock = nullptr);
   // Saves the open project into its working copy and replaces Target with a copy of it
-  // (SaveTranslationProject); false after a box. The lock is left as it is; a Target that was
-  // locked here last gets back who might use it then, should another program have deleted it.
+  // (SaveTranslationProject); false after a box. The lock is left as it is; a file that was
+  // locked here last and that another program deleted comes back with who might use it then,
+  // where it lay.
   bool Save(const FileUtils::TFileName& Target);
   // Locks the user's file Name again; false when it is missing or another program holds it.
   bool Lock(const FileUtils::TFileName& Name);
@@ -142,8 +142,8 @@ private:
 
   Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
   std::unique_ptr<TUserFileLock> MFileLock;
-  // The user's file last locked here, and who might use it then.
-  std::optional<std::pair<FileUtils::TFileName, Platform::TFilePermissions>> MLockedAccess;
+  // Who might use the user's file last locked here, and where it lay then.
+  std::optional<TUserFileAccess> MLockedAccess;
   Utils::TNodeMap MNodeMap;
   std::set<int> MNeedsTranslationNodes;
   std::set<int> MNeedsReviewNodes;

@@ -224,11 +224,18 @@ namespace
     return true;
   }
 
-  // Copies the project over Target: directly when Target is new, else through a temporary
-  // copy beside it (rule 2). Access is who might use Target when it was last seen. False after
-  // a box.
+  // Whether Target lies at Place: in the same folder under the same name.
+  bool LiesAt(const FileUtils::TFileName& Target, const std::string& Place)
+  {
+    std::string Now;
+    return Platform::GetFilePlace(Target.GetFullPath(), Now) && Now == Place;
+  }
+
+  // Copies the project over Target, which no link leads on from: directly when Target is new,
+  // else through a temporary copy beside it (rule 2). Access is who might use the user's file
+  // when it was last seen, and where it lay. False after a box.
   bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                const std::optional<Platform::TFilePermissions>& Access)
+                const std::optional<TUserFileAccess>& Access)
   {
     // Where links lead, the folder of their end is the one that must exist (rule 9).
     if (!FileUtils::PathExists(Target))
@@ -238,17 +245,18 @@ namespace
     }
     if (!FileUtils::FileExists(Target))
     {
-      if (!Project.Copy(Target))
+      // Rule 8: the copy is made private. A file that another program deleted comes back as it
+      // was where it lay; anywhere else the file is a new one of the user's. Should neither
+      // mode be given, the file stays private, which loses nothing.
+      const bool InPlace = Access && LiesAt(Target, Access->Place);
+      const auto GiveAccess = [&](FileUtils::TFile& Copy) {
+        static_cast<void>(InPlace ? Copy.SetPermissions(Access->Permissions) : Copy.SetNewFileMode());
+      };
+      if (!Project.Copy(Target, GiveAccess))
       {
         ShowNotEnoughDiskSpace();
         return false;
       }
-      // Rule 8: the copy was made private. A file that another program deleted comes back
-      // as it was; should neither mode be given, the file stays private, which loses nothing.
-      if (Access)
-        static_cast<void>(Platform::SetFilePermissions(Target.GetFullPath(), *Access));
-      else
-        static_cast<void>(Platform::SetNewFileMode(Target.GetFullPath()));
       SyncFolderOf(Target);
       return true;
     }
@@ -268,23 +276,37 @@ namespace
       ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
       return false;
     }
-    const FileUtils::TFileName Temp = GetTempFileName(Target);
-    // Rule 12: a copy that fails deletes its own file; only one that succeeded is this save's.
-    if (!Project.Copy(Temp))
+    Platform::TFilePermissions Replaced;
+    if (!Platform::GetFilePermissions(Target.GetFullPath(), Replaced))
     {
-      ShowNotEnoughDiskSpace();
+      ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
       return false;
     }
+    const FileUtils::TFileName Temp = GetTempFileName(Target);
+    // Rule 8: the private copy takes the access of the file it replaces before it is seen
+    // under that file's name.
+    std::string Refused;
+    const auto GiveAccess = [&](FileUtils::TFile& Copy) {
+      if (Copy.SetPermissions(Replaced))
+        return;
+      Refused = SystemReason();
+      FileUtils::RaiseFileSystemError(Copy.GetFileName());
+    };
+    // Rule 12: a copy that fails deletes its own file; only one that succeeded is this save's.
+    try
     {
-      TTemporaryFile TempGuard(Temp);
-      // Rule 8: the private copy takes the access of the file it replaces before it is seen
-      // under that file's name.
-      if (!Platform::CopyFileAccess(Target.GetFullPath(), Temp.GetFullPath()))
+      if (!Project.Copy(Temp, GiveAccess))
       {
-        ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
+        ShowNotEnoughDiskSpace();
         return false;
       }
-      TempGuard.Keep();
+    }
+    catch (const FileUtils::EFileError&)
+    {
+      if (Refused.empty())
+        throw;
+      ShowError(CannotOverwrite(Target) + Refused, SAVE_CAPTION);
+      return false;
     }
     return ReplaceTarget(Temp, Target);
   }
@@ -304,7 +326,7 @@ namespace
   // without write permission, a file that went away): the user's file is as it was and the
   // project stays open, so the user can save elsewhere (rule 7).
   bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                      const std::optional<Platform::TFilePermissions>& Access)
+                      const std::optional<TUserFileAccess>& Access)
   {
     const bool Existed = FileUtils::FileExists(Target);
     std::string Reason;
@@ -359,10 +381,19 @@ namespace
 TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
   : MFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE), MKnown(false)
 {
-  MKnown = Platform::GetFileIdentity(Name.GetFullPath(), MIdentity);
-  Platform::TFilePermissions Access;
-  if (Platform::GetFilePermissions(Name.GetFullPath(), Access))
-    MAccess = Access;
+  // The locked file itself tells what it is: its name may lead to another file by now.
+  MKnown = MFile.GetIdentity(MIdentity);
+  Platform::TFilePermissions Permissions;
+  if (MFile.GetPermissions(Permissions))
+    MPermissions = Permissions;
+  // Only a place that holds the locked file is its place: a name changed since it was opened
+  // would give the file's access to another.
+  std::string Place;
+  Platform::TFileIdentity AtPlace;
+  if (MKnown && Platform::GetFilePlace(Name.GetFullPath(), Place) &&
+      Platform::GetFileIdentity(Place, AtPlace) && AtPlace.Device == MIdentity.Device &&
+      AtPlace.Inode == MIdentity.Inode)
+    MPlace = Place;
 }
 
 FileUtils::TFile& TUserFileLock::GetFile()
@@ -372,15 +403,23 @@ FileUtils::TFile& TUserFileLock::GetFile()
 
 bool TUserFileLock::IsReplaced() const
 {
+  // An identity that a failing disk kept from the lock is no sign of another file.
+  if (!MKnown)
+    MKnown = MFile.GetIdentity(MIdentity);
   Platform::TFileIdentity Now;
   if (!Platform::GetFileIdentity(MFile.GetFileName().GetFullPath(), Now))
     return false;
   return !MKnown || Now != MIdentity;
 }
 
-std::optional<Platform::TFilePermissions> TUserFileLock::GetAccess() const
+std::optional<Platform::TFilePermissions> TUserFileLock::GetPermissions() const
 {
-  return MAccess;
+  return MPermissions;
+}
+
+std::optional<std::string> TUserFileLock::GetPlace() const
+{
+  return MPlace;
 }
 
 FileUtils::TFileName GetTempDirectory()
@@ -582,7 +621,7 @@ bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName&
 }
 
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                            const std::optional<Platform::TFilePermissions>& Access)
+                            const std::optional<TUserFileAccess>& Access)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
   // Rule 10.

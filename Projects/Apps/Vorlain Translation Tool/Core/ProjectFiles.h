@@ -40,7 +40,9 @@
 //    file it replaces, and its owner and group as far as the user may set them, before it takes
 //    the file's name. Every file the tool makes (working copies, temporary copies) is created
 //    readable and writable by the user alone; a new file of the user's then gets the mode of
-//    any new file.
+//    any new file. Access is given through the open copy, never through a name that another
+//    program could have pointed elsewhere; the access of a file that was deleted comes back
+//    only where that file lay.
 // 9. A user's file reached through symbolic links is replaced where the links lead, with its
 //    temporary and backup names in that file's folder; the links stay as they are.
 // 10. A damaged working copy (another program changed it, or a save broke off inside it) is
@@ -75,8 +77,17 @@ FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder);
 // The warning "Not enough disk space..." captioned "Operation failed".
 void ShowNotEnoughDiskSpace();
 
+// Who might use a user's file, and where it lay (Platform::GetFilePlace), when it was opened or
+// last saved.
+struct TUserFileAccess
+{
+  std::string Place;
+  Platform::TFilePermissions Permissions;
+};
+
 // The user's file of an open project, held open without sharing so that no other instance of
-// the tool opens it, with what the file was when it was locked.
+// the tool opens it, with what the file was when it was locked. What the lock tells of the
+// file is read from the file it holds, never from whatever its name leads to.
 class TUserFileLock
 {
 public:
@@ -90,17 +101,23 @@ public:
   FileUtils::TFile& GetFile();
 
   // True when the file now at the name is another one, or has changed since it was locked.
-  // False when nothing is there: there is nothing to overwrite.
+  // False when nothing is there: there is nothing to overwrite. An identity of the locked
+  // file that could not be read when the lock was taken is read now.
   bool IsReplaced() const;
 
   // Who might use the file when it was locked; none when it could not be examined.
-  std::optional<Platform::TFilePermissions> GetAccess() const;
+  std::optional<Platform::TFilePermissions> GetPermissions() const;
+  // Where the file lay when it was locked; none when its name could not be followed, or led
+  // elsewhere than to the locked file.
+  std::optional<std::string> GetPlace() const;
 
 private:
   FileUtils::TFile MFile;
-  bool MKnown;
-  Platform::TFileIdentity MIdentity;
-  std::optional<Platform::TFilePermissions> MAccess;
+  // Read at the first check when the lock could not read it.
+  mutable bool MKnown;
+  mutable Platform::TFileIdentity MIdentity;
+  std::optional<Platform::TFilePermissions> MPermissions;
+  std::optional<std::string> MPlace;
 };
 
 // The six checks of a file before it is opened, in this order: it exists, it is not in use, it
@@ -133,11 +150,13 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
 bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target);
 
 // Saves Project into its working copy and replaces Target with a complete copy of it; then the
-// project is known by Target and unmodified. False after a box. Access is who might use Target
-// when it was opened or last saved: a Target that another program deleted meanwhile comes back
-// with it rather than with the mode of a new file.
+// project is known by Target and unmodified. False after a box. Access is who might use the
+// user's file when it was opened or last saved, and where it lay: a Target that another
+// program deleted meanwhile comes back with it rather than with the mode of a new file, but
+// only in that place. Where Target now leads elsewhere (a link or a folder put in its place),
+// the file made there is a new file of the user who saves.
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                            const std::optional<Platform::TFilePermissions>& Access = std::nullopt);
+                            const std::optional<TUserFileAccess>& Access = std::nullopt);
 
 // Why the damaged Project cannot be saved, and that its user's file is as last saved.
 std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project);
