@@ -6,8 +6,8 @@ namespace Platform
 {
   namespace
   {
-    const int FAULT_POINT_COUNT = 6;
-    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES};
+    const int FAULT_POINT_COUNT = 8;
+    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES, EIO, EIO};
 
     struct TFaultState
     {

@@ -23,7 +23,13 @@ namespace Platform
     FAULT_LINK = 4,
     // An open that must create a new file; an injected failure creates nothing and reports
     // EACCES, as a folder without write permission does.
-    FAULT_CREATE = 5
+    FAULT_CREATE = 5,
+    // An open of a file that may exist already (not one that must be new); an injected failure
+    // opens nothing and reports EIO.
+    FAULT_OPEN = 6,
+    // A status query of an open file (its type, size or identity); an injected failure reports
+    // EIO.
+    FAULT_STATUS = 7
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed

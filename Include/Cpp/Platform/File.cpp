@@ -77,6 +77,11 @@ namespace Platform
       SetLastError(FaultErrorCode(FAULT_CREATE));
       return INVALID_FILE_HANDLE;
     }
+    if (Disposition != CREATE_NEW && IsFaultInjected(FAULT_OPEN))
+    {
+      SetLastError(FaultErrorCode(FAULT_OPEN));
+      return INVALID_FILE_HANDLE;
+    }
     const mode_t Mode = Disposition == CREATE_NEW ? 0600 : 0666;
     // Without O_NONBLOCK the open of a FIFO would wait for a writer.
     const int Descriptor = RetryOnSignal(
@@ -193,7 +198,7 @@ namespace Platform
   bool GetFileSize(TFileHandle Handle, std::int64_t& Size)
   {
     struct stat Status;
-    if (fstat(Handle, &Status) != 0)
+    if (!StatusOfOpenFile(Handle, Status))
     {
       CaptureLastError();
       return false;
@@ -205,7 +210,7 @@ namespace Platform
   bool GetFileIdentity(TFileHandle Handle, TFileIdentity& Identity)
   {
     struct stat Status;
-    if (fstat(Handle, &Status) != 0)
+    if (!StatusOfOpenFile(Handle, Status))
     {
       CaptureLastError();
       return false;
