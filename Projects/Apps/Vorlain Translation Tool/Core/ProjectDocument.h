@@ -84,6 +84,8 @@ public:
   bool Save(const FileUtils::TFileName& Target);
   // Locks the user's file Name again; false when it is missing or another program holds it.
   bool Lock(const FileUtils::TFileName& Name);
+  // Why the last Lock failed, as the system says it; empty after one that succeeded.
+  const std::string& GetLockFailure() const;
   void Unlock();
   // Closes the open project: its pending changes go to the working copy when they can, the
   // working copy is deleted and the user's file unlocked. Nothing when none is open.
@@ -140,6 +142,7 @@ private:
 
   Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
   std::unique_ptr<TUserFileLock> MFileLock;
+  std::string MLockFailure;
   // The user's file last locked here, and who might use it then.
   std::optional<std::pair<FileUtils::TFileName, Platform::TFilePermissions>> MLockedAccess;
   Utils::TNodeMap MNodeMap;
