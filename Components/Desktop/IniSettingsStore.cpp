@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "Platform/FileSystem.h"
+#include "Platform/LastError.h"
+
 namespace Desktop
 {
   namespace
@@ -193,7 +196,19 @@ namespace Desktop
   bool TIniSettingsStore::Flush()
   {
     MSettings->sync();
-    return MSettings->status() != QSettings::AccessError;
+    if (MSettings->status() != QSettings::AccessError)
+      return true;
+    // QSettings keeps no reason: the steps of its write are tried again to find the one the
+    // system refuses.
+    MFailureReason.clear();
+    if (!Platform::CanWriteFileAt(MFileName))
+      MFailureReason = Platform::ErrorText(Platform::GetLastError());
+    return false;
+  }
+
+  std::string TIniSettingsStore::GetFailureReason() const
+  {
+    return MFailureReason;
   }
 
   const std::string& TIniSettingsStore::GetFileName() const

@@ -35,6 +35,7 @@ namespace Desktop
     std::vector<std::string> GetValueNames(const std::string& Key) override;
     void Refresh() override;
     [[nodiscard]] bool Flush() override;
+    std::string GetFailureReason() const override;
 
     const std::string& GetFileName() const;
     // True while the file is damaged and nothing was written since it was read.
@@ -47,6 +48,7 @@ namespace Desktop
     std::unique_ptr<QSettings> MSettings;
     std::set<std::string> MCreatedKeys;
     bool MDamaged;
+    std::string MFailureReason;
   };
 
   // The settings file of the user: the file that $VORLAIN_SETTINGS names when it is set and

@@ -51,7 +51,9 @@ namespace Desktop
       return;
     try
     {
-      ShowWarningMessage(SETTINGS_NOT_STORED, "Settings not stored");
+      const std::string Reason = MStore.GetFailureReason();
+      ShowWarningMessage(Reason.empty() ? std::string(SETTINGS_NOT_STORED) : SETTINGS_NOT_STORED + ("\n" + Reason),
+                         "Settings not stored");
     }
     catch (...)
     {

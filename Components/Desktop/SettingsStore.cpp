@@ -81,6 +81,11 @@ namespace Desktop
     return true;
   }
 
+  std::string TSettingsStore::GetFailureReason() const
+  {
+    return std::string();
+  }
+
   bool TSettingsStore::TakeFailureNotice()
   {
     const bool First = !MFailureNoticed;

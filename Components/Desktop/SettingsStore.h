@@ -45,6 +45,9 @@ namespace Desktop
     virtual void Refresh() = 0;
     // Makes the writes so far lasting; false when they could not be stored.
     [[nodiscard]] virtual bool Flush() = 0;
+    // Why the last Flush that failed could not store the writes, as the system says it; empty
+    // when that is not known.
+    virtual std::string GetFailureReason() const;
 
     // True only at the first call: the user hears once that this store keeps nothing, not at
     // every refused write.

@@ -218,6 +218,8 @@ TEST_F(IOFaultTest, OpeningOnAFailingDiskEndsInOneBoxAndLeavesNoWorkingCopy)
           if (Point == Platform::FAULT_READ || Point == Platform::FAULT_WRITE)
           {
             EXPECT_TRUE(Contains(CaseUi->GetBoxes()[0].Text, "Input/output error")) << CaseUi->GetBoxes()[0].Text;
+            // A disk that fails is no damage of the file.
+            EXPECT_NE(CaseUi->GetBoxes()[0].Caption, "Corrupt file") << CaseUi->GetBoxes()[0].Text;
           }
           EXPECT_TRUE(Testing::FilesIn(Work.GetPath()).empty());
         }

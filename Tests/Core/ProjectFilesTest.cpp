@@ -21,6 +21,7 @@
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/FaultInjection.h"
+#include "Platform/LastError.h"
 #include "ProjectFiles.h"
 #include "Support/FileAccess.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
@@ -242,6 +243,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpeningCheck, testing::ValuesIn(CHECK_CASES),
                              Name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return Name;
                          });
+
+namespace
+{
+  struct TRefusedOpenCase
+  {
+    const char* Name;
+    // The open of the user's file that fails (1: the test whether it is in use, 2: the lock)
+    // and the error the system gives.
+    int Open;
+    int Error;
+    // The box text, with F for the full path.
+    const char* Text;
+  };
+
+  const TRefusedOpenCase REFUSED_OPEN_CASES[] = {
+    {"failing disk at the in-use test", 1, EIO, "Cannot open the file 'F'.\nInput/output error"},
+    {"failing disk at the lock", 2, EIO, "Cannot open the file 'F'.\nInput/output error"},
+    {"permission refused at the lock", 2, EACCES, "Cannot open the file 'F'.\nPermission denied"},
+    {"locked by another instance meanwhile", 2, Platform::ERROR_SHARING_VIOLATION,
+     "The file 'F' cannot be opened because it is in use by another program."},
+    {"gone meanwhile", 2, ENOENT, "Cannot find the file 'F'."},
+  };
+}
+
+// An open of the user's file that the system refuses is told with the system's reason; only
+// a lock that another holds is "in use".
+TEST_F(ProjectFilesTest, ARefusedOpenOfTheUsersFileIsToldWithTheSystemsReason)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  for (const TRefusedOpenCase& Case : REFUSED_OPEN_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Desktop::TScopedUiRecorder CaseUi;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailNth(Platform::FAULT_OPEN, Case.Open);
+      Faults.SetErrorCode(Platform::FAULT_OPEN, Case.Error);
+      EXPECT_EQ(LockTranslatorsFile(Path), nullptr);
+      EXPECT_EQ(Faults.GetFailureCount(), 1);
+    }
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    EXPECT_EQ(CaseUi->GetBoxes()[0].Text, Expected(Case.Text, Path));
+    EXPECT_EQ(CaseUi->GetBoxes()[0].Caption, "Open Translator's File");
+    EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
+  }
+}
+
+// Every read of the opening failing in turn, those of the user's file while its working copy
+// is made among them: each is told as a file that cannot be read, never as a corrupt file or
+// a temporary folder that cannot take the copy, and nothing is left behind.
+TEST_F(ProjectFilesTest, AReadThatFailsWhileOpeningIsToldAsSuch)
+{
+  const std::string Path = Folder.PathOf("Good.vtrf");
+  OneFormProject().Write(Path);
+  int N = 1;
+  for (bool Injected = true; Injected; ++N)
+  {
+    SCOPED_TRACE(N);
+    Desktop::TScopedUiRecorder CaseUi;
+    TOpenedProject Opened;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailNth(Platform::FAULT_READ, N);
+      Opened = OpenLockedTranslationProject(Path);
+      Injected = Faults.GetFailureCount() > 0;
+    }
+    EXPECT_EQ(Opened.Project == nullptr, Injected);
+    if (!Injected)
+      break;
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
+    const std::string Start = "Cannot open the file '" + Path + "'.\n";
+    EXPECT_EQ(Box.Text.substr(0, Start.size()), Start) << Box.Text;
+    EXPECT_NE(Box.Text.find("Input/output error"), std::string::npos) << Box.Text;
+    EXPECT_EQ(Box.Caption, "Open Translator's File");
+    EXPECT_FALSE(Translation::IsTranslationProjectOpen(Path));
+    EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
+  }
+  // The checks, the copy and the project's own reading each read.
+  EXPECT_GT(N, 4);
+}
 
 TEST_F(ProjectFilesTest, AGoodFileOpensOnAWorkingCopyUnderTheUsersName)
 {
@@ -688,7 +771,7 @@ TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
   EXPECT_EQ(Ui->GetBoxes().back().Text,
             "Was not able to overwrite the file '" + User +
               "'.\nCheck that it is not in use by another program, or that it is not located in a network folder you "
-              "don't have write access to.");
+              "don't have write access to.\nThe file is in use by another program.");
 
   {
     Platform::TFaultInjection Full;
@@ -701,6 +784,120 @@ TEST_F(ProjectFilesTest, SaveFailuresAreToldAndChangeNothing)
   EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
   EXPECT_TRUE(Edited.Project->IsModified());
   EXPECT_EQ(Edited.Project->GetFileName().GetFullPath(), User);
+}
+
+namespace
+{
+  struct TNotOverwritableCase
+  {
+    const char* Name;
+    // The first call of that kind in the save fails with Error.
+    Platform::TFaultPoint Point;
+    int Error;
+    const char* Reason;
+  };
+
+  const TNotOverwritableCase NOT_OVERWRITABLE_CASES[] = {
+    {"status of the opened file refused", Platform::FAULT_HANDLE_STATUS, EIO, "Input/output error"},
+    {"file system mounted read-only", Platform::FAULT_OPEN, EROFS, "Read-only file system"},
+  };
+}
+
+// A user's file that the save cannot open for writing is told with the system's reason after
+// the usual advice; nothing changes.
+TEST_F(ProjectFilesTest, AFileThatCannotBeOverwrittenIsToldWithTheSystemsReason)
+{
+  const std::string User = Folder.PathOf("User.vtrf");
+  TEditedProject Edited(User);
+  for (const TNotOverwritableCase& Case : NOT_OVERWRITABLE_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Desktop::TScopedUiRecorder CaseUi;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailFromNth(Case.Point, 1);
+      Faults.SetErrorCode(Case.Point, Case.Error);
+      EXPECT_FALSE(SaveTranslationProject(*Edited.Project, User));
+    }
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    EXPECT_EQ(CaseUi->GetBoxes()[0].Text,
+              "Was not able to overwrite the file '" + User +
+                "'.\nCheck that it is not in use by another program, or that it is not located in a network folder "
+                "you don't have write access to.\n" +
+                Case.Reason);
+    EXPECT_EQ(Testing::ReadWholeFile(User), Edited.OldBytes);
+    EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+    EXPECT_TRUE(Edited.Project->IsModified());
+  }
+}
+
+namespace
+{
+  struct TUnreachableFolderCase
+  {
+    const char* Name;
+    // Makes what stands in the way below the scratch folder; the target is Target below it.
+    void (*Make)(const TScratchFolder& Folder);
+    const char* Target;
+    // The box text, with F for the target and D for its folder.
+    const char* Text;
+  };
+
+  const TUnreachableFolderCase UNREACHABLE_FOLDER_CASES[] = {
+    {"missing folder", [](const TScratchFolder&) {}, "missing/New.vtrf", "The path 'D' does not exist."},
+    {"a file in the folder's place",
+     [](const TScratchFolder& Folder) { Testing::WriteWholeFile(Folder.PathOf("file"), "x"); }, "file/New.vtrf",
+     "The path 'D' does not exist."},
+    {"a circle of links in the folder's place",
+     [](const TScratchFolder& Folder) {
+       ASSERT_EQ(symlink("b", Folder.PathOf("a").c_str()), 0);
+       ASSERT_EQ(symlink("a", Folder.PathOf("b").c_str()), 0);
+     },
+     "a/New.vtrf", "Was not able to save the file 'F'.\nToo many levels of symbolic links"},
+  };
+
+  std::string WithFolder(const char* Text, const std::string& Target)
+  {
+    std::string Result = Expected(Text, Target);
+    const std::string::size_type At = Result.find("'D'");
+    if (At != std::string::npos)
+      Result.replace(At, 3, "'" + Target.substr(0, Target.rfind('/') + 1) + "'");
+    return Result;
+  }
+}
+
+// A target folder that is missing is told as missing; one that is there but cannot be reached
+// is told with the system's reason.
+TEST_F(ProjectFilesTest, AFolderThatCannotBeReachedIsToldAsMissingOnlyWhenItIs)
+{
+  TEditedProject Edited(Folder.PathOf("User.vtrf"));
+  for (const TUnreachableFolderCase& Case : UNREACHABLE_FOLDER_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Desktop::TScopedUiRecorder CaseUi;
+    TScratchFolder CaseFolder;
+    Case.Make(CaseFolder);
+    const std::string Target = CaseFolder.PathOf(Case.Target);
+    EXPECT_FALSE(SaveTranslationProject(*Edited.Project, Target));
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    EXPECT_EQ(CaseUi->GetBoxes()[0].Text, WithFolder(Case.Text, Target));
+    EXPECT_EQ(CaseUi->GetBoxes()[0].Caption, "Save Translator's File");
+    EXPECT_TRUE(Edited.Project->IsModified());
+  }
+}
+
+TEST_F(ProjectFilesTest, AFolderThatMayNotBeEnteredIsToldWithTheSystemsReason)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root enters every folder";
+  TEditedProject Edited(Folder.PathOf("User.vtrf"));
+  ASSERT_EQ(mkdir(Folder.PathOf("closed").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Folder.PathOf("closed/inner").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(Folder.PathOf("closed").c_str(), 0), 0);
+  const std::string Target = Folder.PathOf("closed/inner/New.vtrf");
+  EXPECT_FALSE(SaveTranslationProject(*Edited.Project, Target));
+  ASSERT_EQ(chmod(Folder.PathOf("closed").c_str(), 0755), 0);
+  EXPECT_EQ(OnlyBox().Text, "Was not able to save the file '" + Target + "'.\nPermission denied");
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,7 +144,10 @@ TEST(Registry, SettingsThatCannotBeStoredAreToldOnceInABox)
   Testing::WriteWholeFile(Scratch.PathOf("blocker"), "");
   Desktop::TIniSettingsStore Missing(Scratch.PathOf("blocker/config/settings.ini"));
   std::size_t Boxes = 0;
-  for (Desktop::TSettingsStore* Store : std::vector<Desktop::TSettingsStore*>{&Refusing, &Missing})
+  // The file's store says why after the sentence; the refusing one knows no reason.
+  const std::vector<std::pair<Desktop::TSettingsStore*, std::string>> Stores = {
+    {&Refusing, Desktop::SETTINGS_NOT_STORED}, {&Missing, Desktop::SETTINGS_NOT_STORED + std::string("\nNot a directory")}};
+  for (const auto& [Store, Text] : Stores)
   {
     for (int Session = 0; Session < 3; ++Session)
     {
@@ -154,7 +158,7 @@ TEST(Registry, SettingsThatCannotBeStoredAreToldOnceInABox)
     ASSERT_EQ(++Boxes, Ui->GetBoxes().size());
     EXPECT_EQ(Desktop::TIcon::Warning, Ui->GetBoxes().back().Icon);
     EXPECT_EQ("Settings not stored", Ui->GetBoxes().back().Caption);
-    EXPECT_EQ(Desktop::SETTINGS_NOT_STORED, Ui->GetBoxes().back().Text);
+    EXPECT_EQ(Text, Ui->GetBoxes().back().Text);
   }
   EXPECT_EQ(3, Refusing.Flushes);
 

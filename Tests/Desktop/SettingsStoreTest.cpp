@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -179,6 +182,55 @@ TEST(IniSettingsStore, AFileThatCannotBeWrittenIsReportedByFlushOnly)
   EXPECT_FALSE(Store.ReadText(ROOT, "x"));
   Store.WriteText(ROOT, "x", "1");
   EXPECT_FALSE(Store.Flush());
+}
+
+namespace
+{
+  struct TUnwritableSettingsCase
+  {
+    const char* Name;
+    // Makes what stands in the way in the scratch folder; the settings file is File below it.
+    void (*Make)(const Testing::TScratchFolder& Scratch);
+    const char* File;
+    const char* Reason;
+  };
+
+  const TUnwritableSettingsCase UNWRITABLE_SETTINGS_CASES[] = {
+    {"a file in the way of the folder",
+     [](const Testing::TScratchFolder& Scratch) { Testing::WriteWholeFile(Scratch.PathOf("blocker"), ""); },
+     "blocker/config/settings.ini", "Not a directory"},
+    {"a folder at the file's name",
+     [](const Testing::TScratchFolder& Scratch) { ASSERT_EQ(0, mkdir(Scratch.PathOf("settings.ini").c_str(), 0755)); },
+     "settings.ini", "Is a directory"},
+  };
+}
+
+// A file that cannot be written tells why, as the system says it.
+TEST(IniSettingsStore, AFileThatCannotBeWrittenGivesTheSystemsReason)
+{
+  for (const TUnwritableSettingsCase& Case : UNWRITABLE_SETTINGS_CASES)
+  {
+    SCOPED_TRACE(Case.Name);
+    Testing::TScratchFolder Scratch;
+    Case.Make(Scratch);
+    Desktop::TIniSettingsStore Store(Scratch.PathOf(Case.File));
+    Store.WriteText(ROOT, "x", "1");
+    EXPECT_FALSE(Store.Flush());
+    EXPECT_EQ(Case.Reason, Store.GetFailureReason());
+  }
+}
+
+TEST(IniSettingsStore, AFolderWithoutWritePermissionGivesTheSystemsReason)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes into every folder";
+  Testing::TScratchFolder Scratch;
+  ASSERT_EQ(0, mkdir(Scratch.PathOf("closed").c_str(), 0555));
+  Desktop::TIniSettingsStore Store(Scratch.PathOf("closed/settings.ini"));
+  Store.WriteText(ROOT, "x", "1");
+  EXPECT_FALSE(Store.Flush());
+  EXPECT_EQ("Permission denied", Store.GetFailureReason());
+  ASSERT_EQ(0, chmod(Scratch.PathOf("closed").c_str(), 0755));
 }
 
 TEST(IniSettingsStore, TwoStoresOnOneFileSeeEachOthersWritesAfterARefresh)

@@ -461,10 +461,34 @@ TEST_F(ProjectShellTest, AUserFileThatCannotBeLockedAgainIsToldNotFatal)
   ASSERT_EQ(Ui->GetBoxes().size(), 2u);
   EXPECT_EQ(Ui->GetBoxes()[0].Text.find("Was not able to overwrite the file '" + User + "'."), 0u);
   EXPECT_EQ(Ui->GetBoxes()[1].Text, "The file '" + User +
-                                      "' could not be locked, so another program may change it while it is open here.");
+                                      "' could not be locked, so another program may change it while it is open "
+                                      "here.\nThe file is in use by another program.");
   EXPECT_EQ(Ui->GetBoxes()[1].Icon, Desktop::TIcon::Warning);
   EXPECT_TRUE(Form->GetDocument().GetFileLock() == nullptr);
   EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
+}
+
+// A disk that refuses the status of every opened file fails the save and the lock after it:
+// both boxes give the system's reason.
+TEST_F(ProjectShellTest, AFailingStatusOfTheUsersFileIsToldWithItsReason)
+{
+  ASSERT_TRUE(OpenProject(*Form, User));
+  Edit();
+  {
+    Platform::TFaultInjection Faults;
+    Faults.FailFromNth(Platform::FAULT_HANDLE_STATUS, 1);
+    EXPECT_FALSE(SaveProject(*Form));
+  }
+  ASSERT_EQ(Ui->GetBoxes().size(), 2u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Was not able to overwrite the file '" + User +
+                                      "'.\nCheck that it is not in use by another program, or that it is not located "
+                                      "in a network folder you don't have write access to.\nInput/output error");
+  EXPECT_EQ(Ui->GetBoxes()[1].Text, "The file '" + User +
+                                      "' could not be locked, so another program may change it while it is open "
+                                      "here.\nInput/output error");
+  EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
+  EXPECT_TRUE(SaveProject(*Form));
+  EXPECT_TRUE(UserFileLocked());
 }
 
 // A failed save that leaves no file at the user's name is told by its own box alone: with

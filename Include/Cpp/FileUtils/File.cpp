@@ -41,11 +41,33 @@ namespace FileUtils
       return Position >= 0 && n <= MAX_INT64 - Position;
     }
 
-    [[noreturn]] void RaiseFileError(const TFileName& FileName, const std::string& Message)
+    [[noreturn]] void RaiseFileError(const TFileName& FileName, const std::string& Message, int SystemError = 0)
     {
-      throw EFileError(VORLAIN_EXCEPTION_INFO(
-        "Error occured using the file \"" + FileName.GetFullPath() + "\". " + Message, "TFileImpl::InvalidOp"));
+      throw EFileError(VORLAIN_EXCEPTION_INFO("Error occured using the file \"" + FileName.GetFullPath() + "\". " +
+                                                Message,
+                                              "TFileImpl::InvalidOp"),
+                       FileName.GetFullPath(), SystemError);
     }
+  }
+
+  EFileError::EFileError(const ::Exceptions::TExceptionInfo& Info) : EFileError(Info, std::string(), 0)
+  {
+  }
+
+  EFileError::EFileError(const ::Exceptions::TExceptionInfo& Info, const std::string& Path, int SystemError)
+    : ::Exceptions::EException(Info), MPath(Path), MSystemError(SystemError)
+  {
+    SetExceptionName();
+  }
+
+  const std::string& EFileError::GetPath() const
+  {
+    return MPath;
+  }
+
+  int EFileError::GetSystemError() const
+  {
+    return MSystemError;
   }
 
   class TFileImpl : public TCopyProtected
@@ -107,7 +129,7 @@ namespace FileUtils
 
     [[noreturn]] void SystemError() const
     {
-      InvalidOp(GetLastErrorText());
+      RaiseFileError(FileName, GetLastErrorText(), Platform::GetLastError());
     }
 
     // Reads exactly n bytes at At: a read the system refuses raises its reason, one that
@@ -628,7 +650,7 @@ namespace FileUtils
 
   void RaiseFileSystemError(const TFileName& FileName)
   {
-    RaiseFileError(FileName, GetLastErrorText());
+    RaiseFileError(FileName, GetLastErrorText(), Platform::GetLastError());
   }
 
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)

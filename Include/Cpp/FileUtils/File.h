@@ -13,7 +13,27 @@
 
 namespace FileUtils
 {
-  VORLAIN_DECLARE_EXCEPTION(EFileError);
+  // A failure of a file object. One the system refused (a failing disk, a refused permission)
+  // names the file and the system's error, so that a reader can tell it from a file whose
+  // content asked for something impossible (a read past its end), which names none.
+  class EFileError : public ::Exceptions::EException
+  {
+  public:
+    explicit EFileError(const ::Exceptions::TExceptionInfo& Info);
+    EFileError(const ::Exceptions::TExceptionInfo& Info, const std::string& Path, int SystemError);
+    EFileError(const EFileError& Other) = default;
+
+    // The full path of the file; empty when the error names none.
+    const std::string& GetPath() const;
+    // The platform error of the refused call (Platform/LastError.h); 0 when the system refused
+    // nothing.
+    int GetSystemError() const;
+
+  private:
+    std::string MPath;
+    int MSystemError;
+  };
+
   VORLAIN_DECLARE_EXCEPTION(EReadOnlyError);
 
   class TFileImpl;

@@ -6,8 +6,8 @@ namespace Platform
 {
   namespace
   {
-    const int FAULT_POINT_COUNT = 10;
-    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES, EIO, EIO, EIO, EIO};
+    const int FAULT_POINT_COUNT = 11;
+    const int USUAL_ERROR_CODES[FAULT_POINT_COUNT] = {ENOSPC, ENOSPC, EIO, EIO, EPERM, EACCES, EIO, EIO, EIO, EIO, EIO};
 
     struct TFaultState
     {

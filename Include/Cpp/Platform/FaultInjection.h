@@ -32,9 +32,12 @@ namespace Platform
     // A query of the identity or the permissions of a file named by its path; an injected
     // failure reports EIO, as a failing disk or network file system does.
     FAULT_STATUS = 8,
-    // A query of the identity or the permissions of an open file; an injected failure
-    // reports EIO.
-    FAULT_HANDLE_STATUS = 9
+    // A status query of an open file (its type, size, identity or permissions); an injected
+    // failure reports EIO.
+    FAULT_HANDLE_STATUS = 9,
+    // An open of a file that may exist already (not one that must be new); an injected failure
+    // opens nothing and reports EIO.
+    FAULT_OPEN = 10
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed

@@ -104,6 +104,11 @@ namespace Platform
       SetLastError(FaultErrorCode(FAULT_CREATE));
       return INVALID_FILE_HANDLE;
     }
+    if (Disposition != CREATE_NEW && IsFaultInjected(FAULT_OPEN))
+    {
+      SetLastError(FaultErrorCode(FAULT_OPEN));
+      return INVALID_FILE_HANDLE;
+    }
     const mode_t Mode = Disposition == CREATE_NEW ? 0600 : 0666;
     // Without O_NONBLOCK the open of a FIFO would wait for a writer.
     const int Descriptor = RetryOnSignal(
@@ -222,7 +227,7 @@ namespace Platform
   bool GetFileSize(TFileHandle Handle, std::int64_t& Size)
   {
     struct stat Status;
-    if (fstat(Handle, &Status) != 0)
+    if (!StatusOfOpenFile(Handle, Status))
     {
       CaptureLastError();
       return false;
@@ -233,13 +238,8 @@ namespace Platform
 
   bool GetFileIdentity(TFileHandle Handle, TFileIdentity& Identity)
   {
-    if (IsFaultInjected(FAULT_HANDLE_STATUS))
-    {
-      SetLastError(FaultErrorCode(FAULT_HANDLE_STATUS));
-      return false;
-    }
     struct stat Status;
-    if (fstat(Handle, &Status) != 0)
+    if (!StatusOfOpenFile(Handle, Status))
     {
       CaptureLastError();
       return false;
@@ -250,13 +250,8 @@ namespace Platform
 
   bool GetFilePermissions(TFileHandle Handle, TFilePermissions& Access)
   {
-    if (IsFaultInjected(FAULT_HANDLE_STATUS))
-    {
-      SetLastError(FaultErrorCode(FAULT_HANDLE_STATUS));
-      return false;
-    }
     struct stat Status;
-    if (fstat(Handle, &Status) != 0)
+    if (!StatusOfOpenFile(Handle, Status))
     {
       CaptureLastError();
       return false;

@@ -150,7 +150,11 @@ namespace Platform
       return false;
     }
     if ((Status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    {
+      // What the system would answer anyone but root who writes to it.
+      SetLastError(EACCES);
       return true;
+    }
     if (access(Path.c_str(), W_OK) == 0)
       return false;
     const int Error = CaptureLastError();
@@ -331,6 +335,36 @@ namespace Platform
       return true;
     CaptureLastError();
     return false;
+  }
+
+  bool CanWriteFileAt(const std::string& Path)
+  {
+    const std::string::size_type Cut = Path.rfind('/');
+    const std::string Folder = Cut == std::string::npos ? "." : Cut == 0 ? "/" : Path.substr(0, Cut);
+    if (!MakeFolderTree(Folder, 0777))
+      return false;
+    struct stat Status;
+    if (stat(Path.c_str(), &Status) == 0 && !S_ISREG(Status.st_mode))
+    {
+      SetLastError(S_ISDIR(Status.st_mode) ? EISDIR : ERROR_NOT_REGULAR_FILE);
+      return false;
+    }
+    std::string Probe = Folder + "/.probeXXXXXX";
+    const int Descriptor = RetryOnSignal([&] { return mkostemp(&Probe[0], O_CLOEXEC); });
+    if (Descriptor < 0)
+    {
+      CaptureLastError();
+      return false;
+    }
+    // One byte meets a full disk or quota as the file's content would.
+    const bool Written = RetryOnSignal([&] { return write(Descriptor, "x", 1); }) == 1;
+    if (!Written)
+      CaptureLastError();
+    const int Error = GetLastError();
+    close(Descriptor);
+    unlink(Probe.c_str());
+    SetLastError(Error);
+    return Written;
   }
 
   bool SyncFolder(const std::string& Path)

@@ -39,7 +39,8 @@ namespace Platform
 
   // True when the file at Path has no write bit at all, or the system refuses this process
   // write access to it. The first rule lets the read-only state show even under root, whom
-  // the system never refuses. False when Path cannot be examined.
+  // the system never refuses. False when Path cannot be examined. When true, the last error
+  // says why: the system's refusal, or EACCES for a file without write bits.
   bool IsReadOnly(const std::string& Path);
 
   // Gives the owner write permission; false when that fails.
@@ -100,6 +101,12 @@ namespace Platform
   // exists at To already (so the name is taken exclusively), and on file systems without
   // hard links.
   [[nodiscard]] bool LinkFile(const std::string& From, const std::string& To);
+
+  // Whether a file can be written at Path as a safe save writes it: its folder exists or can be
+  // made with its missing parents, a new file can be made and written in that folder, and no
+  // folder or other non-regular file stands at Path. False with the system's reason as the last
+  // error otherwise. The file made to find out is deleted again; the folders made stay.
+  bool CanWriteFileAt(const std::string& Path);
 
   // Brings the entries of the folder at Path (files created, renamed or removed in it) to
   // stable storage, so that a rename survives a crash of the system.

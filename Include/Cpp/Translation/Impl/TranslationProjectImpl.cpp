@@ -1,6 +1,5 @@
 #include "Translation/Impl/TranslationProjectImpl.h"
 
-#include <new>
 #include <stdexcept>
 
 #include "Compression/Huffman.h"
@@ -34,7 +33,9 @@ namespace TranslationImpl
     const char* const CONSTRUCTOR = "TTranslationProjectImpl::TTranslationProjectImpl";
 
     // Runs Read, which reads the file: every fault of the file's bytes, whichever part of the
-    // library meets it, refuses the file instead of ending the program.
+    // library meets it, refuses the file instead of ending the program. A read that the system
+    // refuses, and memory that runs out, are no fault of the bytes and pass on as they are:
+    // every size read from the file is held to what the file can fill before it takes memory.
     template <typename TRead>
     void RefusingDamage(TRead Read)
     {
@@ -52,10 +53,8 @@ namespace TranslationImpl
       }
       catch (const FileUtils::EFileError& Error)
       {
-        InvalidFile(Error.what());
-      }
-      catch (const std::bad_alloc& Error)
-      {
+        if (Error.GetSystemError() != 0)
+          throw;
         InvalidFile(Error.what());
       }
       catch (const std::length_error& Error)

@@ -6,6 +6,8 @@
 
 #include "Errors/Hooks.h"
 #include "FileUtils/File.h"
+#include "FileUtils/FileUtils.h"
+#include "Platform/LastError.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Message.h"
@@ -139,16 +141,23 @@ bool TProjectDocument::Save(const FileUtils::TFileName& Target)
 bool TProjectDocument::Lock(const FileUtils::TFileName& Name)
 {
   MFileLock.reset();
+  MLockFailure.clear();
   try
   {
     MFileLock = std::make_unique<TUserFileLock>(Name);
     KeepAccessOfLockedFile();
     return true;
   }
-  catch (const FileUtils::EFileError&)
+  catch (const FileUtils::EFileError& E)
   {
+    MLockFailure = E.GetSystemError() != 0 ? Platform::ErrorText(E.GetSystemError()) : E.what();
     return false;
   }
+}
+
+const std::string& TProjectDocument::GetLockFailure() const
+{
+  return MLockFailure;
 }
 
 void TProjectDocument::Unlock()

@@ -84,6 +84,8 @@ public:
   bool Save(const FileUtils::TFileName& Target);
   // Locks the user's file Name again; false when it is missing or another program holds it.
   bool Lock(const FileUtils::TFileName& Name);
+  // Why the last Lock failed, as the system says it; empty after one that succeeded.
+  const std::string& GetLockFailure() const;
   void Unlock();
   // Closes the open project: its pending changes go to the working copy when they can, the
   // working copy is deleted (while its name still leads to the file the project held open:
@@ -142,6 +144,8 @@ private:
 
   Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
   std::unique_ptr<TUserFileLock> MFileLock;
+  // Why the last Lock failed, in the system's words; empty after one that succeeded.
+  std::string MLockFailure;
   // Who might use the user's file last locked here, and where it lay then.
   std::optional<TUserFileAccess> MLockedAccess;
   Utils::TNodeMap MNodeMap;

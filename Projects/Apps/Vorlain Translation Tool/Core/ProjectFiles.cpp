@@ -1,6 +1,7 @@
 #include "ProjectFiles.h"
 
 #include <cerrno>
+#include <new>
 
 #include "Components/Desktop/Registry.h"
 #include "FileUtils/CopyFile.h"
@@ -237,10 +238,15 @@ namespace
   bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
                 const std::optional<TUserFileAccess>& Access)
   {
-    // Where links lead, the folder of their end is the one that must exist (rule 9).
+    // Where links lead, the folder of their end is the one that must exist (rule 9). A circle
+    // of links, or a folder that may not be entered, is there but cannot be reached.
     if (!FileUtils::PathExists(Target))
     {
-      ShowError("The path '" + Target.GetDirectory() + "' does not exist.", SAVE_CAPTION);
+      const int Error = Platform::GetLastError();
+      ShowError(Error == ENOENT || Error == ENOTDIR
+                  ? "The path '" + Target.GetDirectory() + "' does not exist."
+                  : "Was not able to save the file '" + Target.GetFullPath() + "'.\n" + Platform::ErrorText(Error),
+                SAVE_CAPTION);
       return false;
     }
     if (!FileUtils::FileExists(Target))
@@ -264,7 +270,8 @@ namespace
     {
       ShowError(CannotOverwrite(Target) +
                   "\nCheck that it is not in use by another program, or that it is not located in a network folder "
-                  "you don't have write access to.",
+                  "you don't have write access to." +
+                  SystemReason(),
                 SAVE_CAPTION);
       return false;
     }
@@ -472,7 +479,14 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
     Failure = Error == ENOENT || Error == ENOTDIR ? Missing : CannotOpen(Name) + Platform::ErrorText(Error);
   }
   else if (Translation::IsTranslationProjectOpen(Name))
-    Failure = InUse;
+  {
+    // Held by another program, or read-only, which the tool cannot use either; any other
+    // refusal of the open is the system's.
+    const int Error = Platform::GetLastError();
+    Failure = Error == Platform::ERROR_SHARING_VIOLATION || Platform::IsReadOnly(F)
+                ? InUse
+                : CannotOpen(Name) + Platform::ErrorText(Error);
+  }
   else
   {
     // Rule 5: locked before the working copy is made.
@@ -480,10 +494,17 @@ std::unique_ptr<TUserFileLock> LockTranslatorsFile(const FileUtils::TFileName& N
     {
       Lock = std::make_unique<TUserFileLock>(Name);
     }
-    catch (const FileUtils::EFileError&)
+    catch (const FileUtils::EFileError& E)
     {
-      // Another instance locked it since the test above, or it went away.
-      Failure = FileUtils::FileExists(Name) ? InUse : Missing;
+      // Another instance locked it since the test above, it went away, or the system refused
+      // the open.
+      const int Error = E.GetSystemError();
+      if (Error == Platform::ERROR_SHARING_VIOLATION)
+        Failure = InUse;
+      else if (Error == ENOENT || Error == ENOTDIR)
+        Failure = Missing;
+      else
+        Failure = CannotOpen(Name) + Platform::ErrorText(Error);
     }
   }
   if (Lock)
@@ -545,6 +566,12 @@ std::optional<TWorkingCopy> MakeWorkTranslationProject(TUserFileLock& Source, co
     }
     catch (const FileUtils::EFileError& E)
     {
+      // The user's file that cannot be read is no fault of the temporary folder.
+      if (E.GetPath() == SourceName.GetFullPath())
+      {
+        ShowError(CannotOpen(SourceName) + E.what(), OPEN_CAPTION);
+        return std::nullopt;
+      }
       Reason = E.what();
     }
     catch (const FileUtils::EInvalidFileName& E)
@@ -599,6 +626,11 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name)
   {
     // An upgrade's write broke off inside the working copy, which goes.
     ShowError(CannotOpen(Name) + E.what(), OPEN_CAPTION);
+  }
+  catch (const std::bad_alloc&)
+  {
+    // Memory ran out while the project was read: no fault of the file.
+    ShowError(CannotOpen(Name) + Platform::ErrorText(ENOMEM), OPEN_CAPTION);
   }
   return TOpenedProject();
 }

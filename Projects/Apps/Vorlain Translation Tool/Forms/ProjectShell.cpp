@@ -78,7 +78,8 @@ namespace
         std::this_thread::sleep_for(LOCK_RETRY_DELAY);
     }
     Desktop::Ui().MessageBox("The file '" + Name.GetFullPath() +
-                               "' could not be locked, so another program may change it while it is open here.",
+                               "' could not be locked, so another program may change it while it is open here.\n" +
+                               Form.GetDocument().GetLockFailure(),
                              SAVE_CAPTION, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
   }
 
