@@ -32,10 +32,12 @@
 // 9. A copy is kept only when, read back after the sync, it holds the header the project
 //    wrote, a sound address table ending at its end and the check sum that was stamped.
 // 10. A header write that fails damages nothing: the header in memory stays what the file
-//     must hold, and the failure is kept with the system's reason. An edit goes on (its
-//     caller learns the failure once, from TakeWriteFault); a save writes the whole header
-//     before anything else and stops with that reason while it cannot, and no block moves
-//     and no copy is made while the file does not hold the status that speaks for it.
+//     must hold, and the failure is kept with the system's reason, to be told once by the
+//     step that met it (TakeWriteFault). An edit goes on; every update writes the whole
+//     header first and stops with that reason while it cannot; a save ends with the whole
+//     header written or raises that reason. No block moves and no copy is made while the file
+//     does not hold the status that speaks for it: an unfinished save moves blocks only under
+//     the INVALID that its update wrote.
 // 11. A failure that changed nothing in the file (a read of the check sum or of a copy, a
 //     move of blocks that broke off before its first write) leaves the project sound: an open
 //     update is cancelled, the changes stay pending, and the system's reason is raised.
@@ -419,12 +421,6 @@ namespace TranslationImpl
   {
     VORLAIN_TRACK("TTranslationProjectImpl::Save");
     CheckSound();
-    // Rule 10: a header that an edit could not write goes first.
-    if (MHeaderUnwritten)
-    {
-      WriteStatus();
-      RequireHeaderWritten();
-    }
     if (MSaveUnfinished)
       FinishSave();
     return SaveRecords();
