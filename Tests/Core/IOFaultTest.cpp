@@ -422,3 +422,62 @@ TEST_F(IOFaultTest, ACircleOfLinksIsToldWithTheSystemsReason)
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Text, "Cannot open the file '" + A + "'.\nToo many levels of symbolic links");
 }
+
+// A working copy that cannot grow for another reason than a full disk is told with the system's
+// reason, not as a full disk; the edits stay and save once the disk is back.
+TEST_F(IOFaultTest, AGrowthTheDiskRefusesIsToldWithItsReasonNotAsAFullDisk)
+{
+  OpenAndBuild();
+  EditEveryKind();
+  {
+    Platform::TFaultInjection Faults;
+    Faults.SetErrorCode(Platform::FAULT_GROWTH, EIO);
+    Faults.FailFromNth(Platform::FAULT_GROWTH, 1);
+    EXPECT_FALSE(Save());
+    ASSERT_EQ(Faults.GetFailureCount() > 0, true);
+  }
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_TRUE(Contains(Ui->GetBoxes()[0].Text, "Input/output error")) << Ui->GetBoxes()[0].Text;
+  EXPECT_FALSE(Contains(Ui->GetBoxes()[0].Text, "disk space")) << Ui->GetBoxes()[0].Text;
+  EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(ValuesOf(User), EDITED);
+}
+
+// Each write of a save failing in turn: a fault is told at most once, by the step that met it.
+// A save that reached the user's file tells the fault of its working copy's last header write
+// itself; the next edit, which writes without a fault, tells nothing.
+TEST_F(IOFaultTest, AFaultIsToldByTheSaveThatMetItNotByTheNextEdit)
+{
+  int SavedWithFault = 0;
+  int N = 1;
+  for (bool Injected = true; Injected; ++N)
+  {
+    SCOPED_TRACE("write " + std::to_string(N));
+    Desktop::TScopedUiRecorder CaseUi;
+    Testing::WriteWholeFile(User, OldBytes);
+    OpenAndBuild();
+    EditEveryKind();
+    bool Saved = false;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.SetErrorCode(Platform::FAULT_WRITE, EIO);
+      Faults.FailNth(Platform::FAULT_WRITE, N);
+      Saved = Save();
+      Injected = Faults.GetFailureCount() > 0;
+    }
+    // A write that a later one of the same step made good leaves nothing to tell.
+    const std::size_t Boxes = CaseUi->GetBoxes().size();
+    EXPECT_LE(Boxes, Injected ? 1u : 0u);
+    if (Saved && Boxes == 1)
+    {
+      ++SavedWithFault;
+      ExpectEditFaultBox(CaseUi->GetBoxes().back());
+    }
+    Document.SetTranslation(Tree.IDs.at("Main"), TProjectDocument::CAPTION_FIELD, "Wieder");
+    EXPECT_EQ(CaseUi->GetBoxes().size(), Boxes) << "the edit wrote without a fault";
+    EXPECT_TRUE(Save());
+    Document.Close();
+  }
+  EXPECT_GT(SavedWithFault, 0);
+}
