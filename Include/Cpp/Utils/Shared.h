@@ -12,10 +12,19 @@ namespace Memory
   class TShared
   {
   public:
+    // Owns InitialValue from here on: when the count cannot be made, the object goes too.
     explicit TShared(T* InitialValue) : MObject(InitialValue), MCount(nullptr)
     {
       VORLAIN_ASSERT(InitialValue!=NULL);
-      MCount = new int(1);
+      try
+      {
+        MCount = new int(1);
+      }
+      catch (...)
+      {
+        delete InitialValue;
+        throw;
+      }
     }
 
     TShared(const TShared& Other) : MObject(Other.MObject), MCount(Other.MCount)

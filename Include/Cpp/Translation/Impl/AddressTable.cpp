@@ -161,8 +161,13 @@ namespace TranslationImpl
 
   void TAddressTable::CancelUpdate()
   {
-    // The erased blocks are in the table again, flagged as deleted as they were.
-    MDeletedBlocks.insert(MErasedBlocks.begin(), MErasedBlocks.end());
+    // The erased blocks are in the table again, flagged as deleted as they were. Nothing is
+    // flagged after the erase of an update, so they come back without allocating: memory that
+    // ran out is a usual reason to cancel.
+    if (MDeletedBlocks.empty())
+      MDeletedBlocks.swap(MErasedBlocks);
+    else
+      MDeletedBlocks.insert(MErasedBlocks.begin(), MErasedBlocks.end());
     MErasedBlocks.clear();
     MBlockManager->CancelUpdate();
   }
@@ -247,8 +252,13 @@ namespace TranslationImpl
                       "Block mangager must be in update mode when erasing deleted blocks.",
                       "TAddressTable::EraseDeletedBlocks");
     EraseDataBlocks(std::vector<int>(MDeletedBlocks.begin(), MDeletedBlocks.end()));
-    MErasedBlocks.insert(MDeletedBlocks.begin(), MDeletedBlocks.end());
-    MDeletedBlocks.clear();
+    if (MErasedBlocks.empty())
+      MErasedBlocks.swap(MDeletedBlocks);
+    else
+    {
+      MErasedBlocks.insert(MDeletedBlocks.begin(), MDeletedBlocks.end());
+      MDeletedBlocks.clear();
+    }
   }
 
   bool TAddressTable::ExpandFileHeader(int NewSize)
