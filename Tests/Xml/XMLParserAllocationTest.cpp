@@ -5,27 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/OperatorNew/AllocationCountdown.h"
 #include "Support/OperatorNew/FailingOperatorNew.h"
 #include "Xml/XMLDocument.h"
 #include "Xml/XMLParser.h"
 
-// Allocation failure on demand: while a countdown runs, the allocation that brings it to
-// zero throws std::bad_alloc.
-namespace
-{
-  long GAllocationsLeft = -1;
-}
+using Testing::GAllocationsLeft;
 
 void* Testing::AllocateForTest(std::size_t Size)
 {
-  if (GAllocationsLeft == 0)
-    throw std::bad_alloc();
-  if (GAllocationsLeft > 0)
-    --GAllocationsLeft;
-  void* Memory = std::malloc(Size == 0 ? 1 : Size);
-  if (Memory == nullptr)
-    throw std::bad_alloc();
-  return Memory;
+  return AllocateCountingDown(Size);
 }
 
 // An allocation that fails anywhere inside a parse, callbacks included, comes out of the

@@ -7,6 +7,7 @@
 
 #include "Components/Desktop/UiRecorder.h"
 #include "ProjectFiles.h"
+#include "Support/OperatorNew/AllocationCountdown.h"
 #include "Support/OperatorNew/FailingOperatorNew.h"
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
@@ -15,26 +16,19 @@
 #include "Translation/TranslationProject.h"
 
 // Memory that runs out for large blocks only: every allocation above the limit throws
-// std::bad_alloc while it is set. Or at one allocation: while a countdown runs, the allocation
-// that brings it to zero throws.
+// std::bad_alloc while it is set. Or at one allocation, by the countdown.
 namespace
 {
   std::size_t GLargestAllocation = 0;
-  long GAllocationsLeft = -1;
 }
+
+using Testing::GAllocationsLeft;
 
 void* Testing::AllocateForTest(std::size_t Size)
 {
   if (GLargestAllocation != 0 && Size > GLargestAllocation)
     throw std::bad_alloc();
-  if (GAllocationsLeft == 0)
-    throw std::bad_alloc();
-  if (GAllocationsLeft > 0)
-    --GAllocationsLeft;
-  void* Memory = std::malloc(Size == 0 ? 1 : Size);
-  if (Memory == nullptr)
-    throw std::bad_alloc();
-  return Memory;
+  return AllocateCountingDown(Size);
 }
 
 // A project whose text takes more memory than is left: the opening's copy (in chunks of 2 MiB)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../BlockFile.h"
+#include "Support/OperatorNew/AllocationCountdown.h"
 #include "Support/OperatorNew/FailingOperatorNew.h"
 
 using FileUtils::TBlockManager;
@@ -16,23 +17,11 @@ using Testing::PatternBytes;
 using Testing::TBlockEntry;
 using Testing::TBlockFile;
 
-// Allocation failure on demand: while a countdown runs, the allocation that brings it to
-// zero throws std::bad_alloc.
-namespace
-{
-  long GAllocationsLeft = -1;
-}
+using Testing::GAllocationsLeft;
 
 void* Testing::AllocateForTest(std::size_t Size)
 {
-  if (GAllocationsLeft == 0)
-    throw std::bad_alloc();
-  if (GAllocationsLeft > 0)
-    --GAllocationsLeft;
-  void* Memory = std::malloc(Size == 0 ? 1 : Size);
-  if (Memory == nullptr)
-    throw std::bad_alloc();
-  return Memory;
+  return AllocateCountingDown(Size);
 }
 
 // Memory running out at any allocation of a commit leaves the update either open, so that a
