@@ -502,10 +502,6 @@ TEST(BlockManager, AnUnfinishedCommitIsFinishedToTheCommitThatDidNotFail)
         {
           Failed = true;
         }
-        catch (const FileUtils::EBlockManagerError&)
-        {
-          Failed = true;
-        }
       }
       if (!Failed)
         break;
@@ -527,10 +523,6 @@ TEST(BlockManager, AnUnfinishedCommitIsFinishedToTheCommitThatDidNotFail)
           Manager.FinishCommit();
         }
         catch (const FileUtils::EFileError&)
-        {
-          EXPECT_TRUE(Manager.HasUnfinishedCommit());
-        }
-        catch (const FileUtils::EBlockManagerError&)
         {
           EXPECT_TRUE(Manager.HasUnfinishedCommit());
         }

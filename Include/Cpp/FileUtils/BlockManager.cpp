@@ -664,7 +664,7 @@ namespace FileUtils
   void TBlockManagerImpl::CutFile(std::int64_t Size)
   {
     if (MFile->GetSize() > Size && !MFile->SetSize(Size))
-      InvalidOp("The file could not be cut to " + ToString<std::int64_t>(Size) + " bytes. " + GetLastErrorText());
+      RaiseFileSystemError(MFile->GetFileName());
   }
 
   // Blocks inserted in the current update have the IDs from MFirstNewID on, except the end

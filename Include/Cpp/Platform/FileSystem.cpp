@@ -64,6 +64,13 @@ namespace Platform
       return false;
     }
 
+    // The folder that holds the entry Path: "." for a bare name.
+    std::string FolderOfEntry(const std::string& Path)
+    {
+      const std::string::size_type Cut = Path.rfind('/');
+      return Cut == std::string::npos ? "." : Cut == 0 ? "/" : Path.substr(0, Cut);
+    }
+
     // Creates Path and its missing ancestors, from the top down.
     bool MakeFolderTree(const std::string& Path, mode_t Mode)
     {
@@ -122,6 +129,11 @@ namespace Platform
   bool TFileIdentity::operator!=(const TFileIdentity& Other) const
   {
     return !(*this == Other);
+  }
+
+  bool TFileIdentity::IsSameFile(const TFileIdentity& Other) const
+  {
+    return Device == Other.Device && Inode == Other.Inode;
   }
 
   bool GetFileIdentity(const std::string& Path, TFileIdentity& Identity)
@@ -225,7 +237,7 @@ namespace Platform
     if (!FollowLinks(Path, End))
       return false;
     const std::string::size_type Cut = End.rfind('/');
-    const std::string Folder = Cut == std::string::npos ? "." : Cut == 0 ? "/" : End.substr(0, Cut);
+    const std::string Folder = FolderOfEntry(End);
     std::vector<char> Resolved(PATH_MAX);
     if (realpath(Folder.c_str(), Resolved.data()) == nullptr)
     {
@@ -255,7 +267,7 @@ namespace Platform
       CaptureLastError();
       return false;
     }
-    if (Status.st_dev != File.Device || Status.st_ino != File.Inode)
+    if (!IdentityOfStatus(Status).IsSameFile(File))
     {
       SetLastError(ENOENT);
       return false;
@@ -298,8 +310,7 @@ namespace Platform
 
   bool CanReplaceEntry(const std::string& Path)
   {
-    const std::string::size_type Cut = Path.rfind('/');
-    const std::string Folder = Cut == std::string::npos ? "." : Cut == 0 ? "/" : Path.substr(0, Cut);
+    const std::string Folder = FolderOfEntry(Path);
     // The effective IDs decide, as they do for the rename itself.
     if (faccessat(AT_FDCWD, Folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     {
@@ -339,8 +350,7 @@ namespace Platform
 
   bool CanWriteFileAt(const std::string& Path)
   {
-    const std::string::size_type Cut = Path.rfind('/');
-    const std::string Folder = Cut == std::string::npos ? "." : Cut == 0 ? "/" : Path.substr(0, Cut);
+    const std::string Folder = FolderOfEntry(Path);
     if (!MakeFolderTree(Folder, 0777))
       return false;
     struct stat Status;

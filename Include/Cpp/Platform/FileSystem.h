@@ -32,6 +32,8 @@ namespace Platform
 
     bool operator==(const TFileIdentity& Other) const;
     bool operator!=(const TFileIdentity& Other) const;
+    // Device and inode alone: the same file, whatever its size and times are by now.
+    bool IsSameFile(const TFileIdentity& Other) const;
   };
 
   // The identity of the file at Path (links followed); false when nothing is there.

@@ -87,25 +87,10 @@ namespace TranslationImpl
       Translation::OutOfDiskSpace();
   }
 
-  template <typename TStep>
-  void TTranslationProjectImpl::UnfinishedOnError(TStep Step)
+  bool TTranslationProjectImpl::IsSaveUnfinished() const
   {
-    try
-    {
-      Step();
-    }
-    catch (const FileUtils::EBlockManagerError& Error)
-    {
-      // A cut of the file that fails: to the user a file error like any other.
-      MSaveUnfinished = true;
-      throw FileUtils::EFileError(VORLAIN_EXCEPTION_INFO(Error.what(), "TTranslationProjectImpl::UnfinishedOnError"));
-    }
-    catch (...)
-    {
-      // Rule 6.
-      MSaveUnfinished = true;
-      throw;
-    }
+    // Rule 6: what a broken save left to do is all that says it broke off.
+    return MAddressTable->HasUnfinishedCommit() || MFormsPrepared || MTextListsPrepared || MMessageListsPrepared;
   }
 
   void TTranslationProjectImpl::CheckSound()
@@ -262,11 +247,8 @@ namespace TranslationImpl
       // A commit that changed nothing leaves the update open: cancelled, it leaves the file
       // as it was and the changes pending (rules 2 and 11). Otherwise it is unfinished.
       if (MAddressTable->IsUpdating())
-      {
         CancelUpdate();
-        throw;
-      }
-      UnfinishedOnError([] { throw; });
+      throw;
     }
     StoreLayout();
   }
@@ -282,7 +264,8 @@ namespace TranslationImpl
   {
     // The blocks that the first phase gave the records go with the update.
     UnprepareRecords();
-    UnfinishedOnError([this] { MAddressTable->CancelUpdate(); });
+    // A cut that fails leaves the cancel unfinished, and the file INVALID.
+    MAddressTable->CancelUpdate();
     DecInvalid();
   }
 
@@ -421,7 +404,7 @@ namespace TranslationImpl
   {
     VORLAIN_TRACK("TTranslationProjectImpl::Save");
     CheckSound();
-    if (MSaveUnfinished)
+    if (IsSaveUnfinished())
       FinishSave();
     return SaveRecords();
   }
@@ -430,15 +413,12 @@ namespace TranslationImpl
   {
     VORLAIN_TRACK("TTranslationProjectImpl::FinishSave");
     // Rule 6: what broke off is done as it would have been, then the edits made since follow.
-    UnfinishedOnError([this] {
-      MSaveUnfinished = false;
-      if (MAddressTable->HasUnfinishedCommit())
-      {
-        MAddressTable->FinishCommit();
-        StoreLayout();
-      }
-      CommitRecords();
-    });
+    if (MAddressTable->HasUnfinishedCommit())
+    {
+      MAddressTable->FinishCommit();
+      StoreLayout();
+    }
+    CommitRecords();
     MUnsaved = HasChangedRecords();
     DecInvalid();
     RequireHeaderWritten();
@@ -475,7 +455,7 @@ namespace TranslationImpl
 
     // Phase 2 writes into the space reserved above (rule 3). A write that fails leaves the
     // save unfinished and raises past DecInvalid, so the file keeps saying INVALID (rule 6).
-    UnfinishedOnError([this] { CommitRecords(); });
+    CommitRecords();
     MUnsaved = false;
     DecInvalid();
     // The records are in place; a status that could not follow them fails this save, and

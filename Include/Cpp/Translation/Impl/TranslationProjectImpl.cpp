@@ -74,9 +74,9 @@ namespace TranslationImpl
       MPendingFormListID(0), MFormsChanged(false), MFormsPrepared(false), MTextListListID(0),
       MPendingTextListListID(0), MTextListsChanged(false), MTextListsPrepared(false), MMessageListListID(0),
       MPendingMessageListListID(0), MMessageListsChanged(false), MMessageListsPrepared(false), MImagesID(0),
-      MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0), MSaveUnfinished(false),
+      MItemContext(MRegistries), MModified(false), MUnsaved(false), MInvalidCounter(0),
       MDestroying(false), MType(TTranslationProject::TRANSLATION_PROJECT), MCheckSum(0),
-      MHeaderUnwritten(false), MWriteFaultIsDiskFull(false), MWriteFaultUntold(false), MOpen(false)
+      MHeaderUnwritten(false), MWriteFaultIsDiskFull(false), MWriteFaultUntold(false)
   {
     Tracker::TTracker Tracker(CONSTRUCTOR, __FILE__, __LINE__, FileName.GetFullPath());
     VORLAIN_INVARIANT(Owner!=NULL, "Invalid parameter.", CONSTRUCTOR);
@@ -113,7 +113,6 @@ namespace TranslationImpl
       });
       if (Older)
         Upgrade();
-      MOpen = true;
     }
     catch (...)
     {

@@ -236,10 +236,9 @@ namespace TranslationImpl
     bool HasChangedRecords() const;
     void WriteRecord(int ID, const std::string& Data);
     void CommitListRecord(const std::vector<int>& IDs, int PendingListID, int CountOffset);
-    // Runs Step, a step of a save that writes the file: a library error leaving it leaves the
-    // save unfinished, and passes on as a file error with its reason.
-    template <typename TStep>
-    void UnfinishedOnError(TStep Step);
+    // Whether a save or an update broke off after it began to change the file: the file says
+    // INVALID, and the next save finishes it first.
+    bool IsSaveUnfinished() const;
     // The outermost update's blocks move into place and the header takes the table's place
     // and the file's size; the status stays INVALID. A commit that changed nothing is
     // cancelled (the file as it was) and its error passes on; any other failure leaves the
@@ -311,9 +310,6 @@ namespace TranslationImpl
     bool MModified;
     bool MUnsaved;
     int MInvalidCounter;
-    // A save or an update broke off after it began to change the file: the file says INVALID
-    // and the next save finishes it first.
-    bool MSaveUnfinished;
     // Items unregister while this is set; nothing is written for them then.
     bool MDestroying;
     FileUtils::TFileName MFileName;
@@ -330,9 +326,6 @@ namespace TranslationImpl
     bool MWriteFaultIsDiskFull;
     // MWriteFault has not been told by TakeWriteFault or a save yet.
     bool MWriteFaultUntold;
-    // The constructor is done: before, a failed write refuses the file rather than damaging
-    // a project.
-    bool MOpen;
   };
 }
 

@@ -398,8 +398,7 @@ TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
   std::string Place;
   Platform::TFileIdentity AtPlace;
   if (MKnown && Platform::GetFilePlace(Name.GetFullPath(), Place) &&
-      Platform::GetFileIdentity(Place, AtPlace) && AtPlace.Device == MIdentity.Device &&
-      AtPlace.Inode == MIdentity.Inode)
+      Platform::GetFileIdentity(Place, AtPlace) && AtPlace.IsSameFile(MIdentity))
     MPlace = Place;
 }
 

@@ -22,12 +22,6 @@ namespace
       ListedCopies = new std::vector<TListed>();
     return *ListedCopies;
   }
-
-  // The same file: its size and times change with every edit of the project.
-  bool SameFile(const Platform::TFileIdentity& One, const Platform::TFileIdentity& Other)
-  {
-    return One.Device == Other.Device && One.Inode == Other.Inode;
-  }
 }
 
 void ListWorkingCopy(const TWorkingCopy& Copy)
@@ -41,7 +35,7 @@ bool DeleteWorkingCopy(const TWorkingCopy& Copy)
   const bool Deleted = Platform::DeleteFileIfSame(Path, Copy.File);
   std::vector<TListed>& Copies = Listed();
   const auto Found = std::find_if(Copies.begin(), Copies.end(), [&](const TListed& Listed) {
-    return Listed.Path == Path && SameFile(Listed.File, Copy.File);
+    return Listed.Path == Path && Listed.File.IsSameFile(Copy.File);
   });
   if (Found != Copies.end())
     Copies.erase(Found);
