@@ -471,8 +471,15 @@ TEST_F(IOFaultTest, AFaultIsToldByTheSaveThatMetItNotByTheNextEdit)
     EXPECT_LE(Boxes, Injected ? 1u : 0u);
     if (Saved && Boxes == 1)
     {
+      // The user's file holds the save: the box says what is left, not that the save failed.
       ++SavedWithFault;
-      ExpectEditFaultBox(CaseUi->GetBoxes().back());
+      const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes().back();
+      const std::string WorkingCopy = Document.GetProject().GetOpenFileName().GetFullPath();
+      EXPECT_EQ(Box.Text, "The file '" + User + "' is saved, but its working copy could not take the saved state:\n" +
+                            "Error occured using the file \"" + WorkingCopy +
+                            "\". Input/output error\nThe next change writes it again.");
+      EXPECT_EQ(Box.Caption, "Save Translator's File");
+      EXPECT_EQ(Box.Icon, Desktop::TIcon::Warning);
     }
     Document.SetTranslation(Tree.IDs.at("Main"), TProjectDocument::CAPTION_FIELD, "Wieder");
     EXPECT_EQ(CaseUi->GetBoxes().size(), Boxes) << "the edit wrote without a fault";

@@ -138,7 +138,7 @@ TEST_F(InterruptedSaveTest, FinishesOnTheNextSaveToTheFileOfASaveWithoutTheFault
         // the saved state.
         const std::size_t Boxes = CaseUi->GetBoxes().size();
         if (Saved && Boxes == 1)
-          EXPECT_EQ(CaseUi->GetBoxes().back().Caption, "Operation failed");
+          EXPECT_NE(CaseUi->GetBoxes().back().Text.find("is saved, but its working copy"), std::string::npos);
         else
           EXPECT_EQ(Boxes, Saved ? 0u : 1u);
 

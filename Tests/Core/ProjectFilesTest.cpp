@@ -537,7 +537,7 @@ TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
     OneFormProject().Write(Path);
     const TUserFileLock Lock(Path);
     Case.Act(Path);
-    EXPECT_EQ(Lock.IsReplaced(), Case.Replaced);
+    EXPECT_EQ(Lock.Check(), Case.Replaced ? TUserFileLock::TCheck::CHANGED : TUserFileLock::TCheck::UNCHANGED);
     CaseUi->AnswerNextBox(Desktop::TAnswer::No);
     EXPECT_EQ(MayOverwriteUserFile(&Lock, Path), !Case.Replaced);
     if (Case.Replaced)
@@ -584,15 +584,16 @@ TEST_F(ProjectFilesTest, TheLockReadsTheFileItHolds)
   EXPECT_EQ(Permissions->Mode, 0640u);
   EXPECT_EQ(Permissions->Owner, geteuid());
   EXPECT_EQ(Permissions->Group, getegid());
-  EXPECT_TRUE(Lock->IsReplaced()) << "the file at the name is another one";
+  EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::CHANGED) << "the file at the name is another one";
   ASSERT_EQ(rename((Path + ".held").c_str(), Path.c_str()), 0);
-  EXPECT_FALSE(Lock->IsReplaced()) << "the locked file is back at its name";
+  EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::UNCHANGED) << "the locked file is back at its name";
 }
 
-// An identity of the locked file that the disk could not tell while the lock was taken is read
-// again from the file held at the next check: the file is not taken for a replaced one. A lock
-// that cannot examine its file at all is not taken.
-TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsReadAtTheNextCheck)
+// An identity of the locked file that the disk could not tell while the lock was taken is never
+// filled in later, when another program may have changed the file already: the save asks,
+// with No as the default, whether the file may be overwritten. A lock that cannot examine its
+// file at all is not taken.
+TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsNeverTakenFromALaterRead)
 {
   const std::string Path = Folder.PathOf("User.vtrf");
   OneFormProject().Write(Path);
@@ -603,9 +604,11 @@ TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsReadAtTheNextCheck)
     Calls = Counting.GetCallCount(Platform::FAULT_HANDLE_STATUS);
   }
   ASSERT_GT(Calls, 1);
+  int Unknown = 0;
   for (int N = 1; N <= Calls; ++N)
   {
     SCOPED_TRACE("status query " + std::to_string(N) + " of " + std::to_string(Calls) + " failing");
+    Desktop::TScopedUiRecorder CaseUi;
     std::unique_ptr<TUserFileLock> Lock;
     {
       Platform::TFaultInjection Faults;
@@ -620,13 +623,49 @@ TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsReadAtTheNextCheck)
         continue;
       }
     }
-    EXPECT_FALSE(Lock->IsReplaced());
-    EXPECT_TRUE(MayOverwriteUserFile(Lock.get(), Path));
-    EXPECT_TRUE(Ui->GetBoxes().empty());
+    const bool Known = Lock->Check() == TUserFileLock::TCheck::UNCHANGED;
     Testing::WriteWholeFile(Path, Testing::ReadWholeFile(Path) + "x");
-    EXPECT_TRUE(Lock->IsReplaced()) << "a change after the identity was read is seen";
+    if (Known)
+    {
+      EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::CHANGED);
+      EXPECT_TRUE(CaseUi->GetBoxes().empty());
+      OneFormProject().Write(Path);
+      continue;
+    }
+    ++Unknown;
+    EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::UNKNOWN) << "the changed file is not taken as the one locked";
+    EXPECT_FALSE(MayOverwriteUserFile(Lock.get(), Path)) << "the question defaults to No";
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
+    EXPECT_EQ(Box.Text, "It cannot be told whether the file '" + Path +
+                          "' has been changed or replaced by another program since it was opened or last saved "
+                          "here:\nInput/output error\nDo you want to overwrite it?");
+    EXPECT_EQ(Box.Buttons, Desktop::TButtons::NoYes);
+    CaseUi->AnswerNextBox(Desktop::TAnswer::Yes);
+    EXPECT_TRUE(MayOverwriteUserFile(Lock.get(), Path));
     OneFormProject().Write(Path);
   }
+  EXPECT_EQ(Unknown, 1) << "one of the status reads is the lock's own identity";
+}
+
+// A name whose status cannot be read now cannot tell whether the file was replaced: the save
+// asks; a name that leads nowhere has nothing to overwrite.
+TEST_F(ProjectFilesTest, ANameThatCannotBeExaminedIsAsked)
+{
+  const std::string Path = Folder.PathOf("User.vtrf");
+  OneFormProject().Write(Path);
+  const TUserFileLock Lock(Path);
+  {
+    Platform::TFaultInjection Faults;
+    Faults.SetErrorCode(Platform::FAULT_STATUS, ESTALE);
+    Faults.FailFromNth(Platform::FAULT_STATUS, 1);
+    EXPECT_EQ(Lock.Check(), TUserFileLock::TCheck::UNKNOWN);
+    EXPECT_FALSE(MayOverwriteUserFile(&Lock, Path));
+  }
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_NE(Ui->GetBoxes()[0].Text.find("cannot be told"), std::string::npos);
+  ASSERT_EQ(unlink(Path.c_str()), 0);
+  EXPECT_EQ(Lock.Check(), TUserFileLock::TCheck::UNCHANGED);
 }
 
 namespace
@@ -679,10 +718,11 @@ namespace
   };
 }
 
-// A copy whose name another instance took while the save worked fails, and leaves that file
-// alone: only the code that made a file deletes it, and no file was made here.
+// A name that another instance took while the save worked is left alone: the copy beside the
+// user's file takes the next free name, and a new file whose name was taken fails: only the
+// code that made a file deletes it, and no file was made here.
 // Rule 12.
-TEST_F(ProjectFilesTest, AFailedCopyNeverDeletesAnotherInstancesFile)
+TEST_F(ProjectFilesTest, ANameTakenMeanwhileIsNeverTakenOverNorDeleted)
 {
   for (const TTakenNameCase& Case : TAKEN_NAME_CASES)
   {
@@ -695,16 +735,24 @@ TEST_F(ProjectFilesTest, AFailedCopyNeverDeletesAnotherInstancesFile)
     std::unique_ptr<Translation::TTranslationProject> Project = OpenTranslationProject(User);
     ASSERT_NE(Project, nullptr);
     Project->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
+    const bool Beside = std::string(Case.Target) == "User.vtrf";
     {
       TNameTakenMeanwhile Other(CaseFolder.PathOf(Case.Taken));
-      EXPECT_FALSE(SaveTranslationProject(*Project, CaseFolder.PathOf(Case.Target)));
+      EXPECT_EQ(SaveTranslationProject(*Project, CaseFolder.PathOf(Case.Target)), Beside);
       EXPECT_TRUE(Other.Taken());
+    }
+    EXPECT_EQ(Testing::ReadWholeFile(CaseFolder.PathOf(Case.Taken)), "another instance's");
+    EXPECT_EQ(FilesIn(CaseFolder.GetPath()), (std::set<std::string>{"User.vtrf", Case.Taken}));
+    if (Beside)
+    {
+      EXPECT_TRUE(CaseUi->GetBoxes().empty());
+      EXPECT_NE(Testing::ReadWholeFile(User), OldBytes);
+      EXPECT_FALSE(Project->IsModified());
+      continue;
     }
     ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
     EXPECT_NE(CaseUi->GetBoxes()[0].Text.find("already exists"), std::string::npos) << CaseUi->GetBoxes()[0].Text;
-    EXPECT_EQ(Testing::ReadWholeFile(CaseFolder.PathOf(Case.Taken)), "another instance's");
     EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
-    EXPECT_EQ(FilesIn(CaseFolder.GetPath()), (std::set<std::string>{"User.vtrf", Case.Taken}));
     EXPECT_TRUE(Project->IsModified());
   }
 }

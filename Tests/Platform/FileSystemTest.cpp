@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/File.h"
+#include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
+#include "Platform/Folder.h"
 #include "Platform/LastError.h"
 #include "Support/FileAccess.h"
 #include "Support/ScopedEnvironment.h"
@@ -132,33 +135,81 @@ TEST_F(FileSystemTest, FollowLinksEndsWhereTheChainOfLinksEnds)
   EXPECT_EQ(ELOOP, Platform::GetLastError());
 }
 
-// A file's place is where its name leads: the links at its end followed and its folder's path
-// resolved, so that two names give one place only for one folder and one name.
-TEST_F(FileSystemTest, GetFilePlaceResolvesTheFolderAndTheLinksAtTheEnd)
+// A folder held open is a place of its own: two paths into it give one place, and what it does
+// happens in that folder after its path was renamed away and a link put there.
+TEST_F(FileSystemTest, AFolderHeldOpenActsInThatFolderWhateverItsPathLeadsToLater)
 {
   ASSERT_EQ(0, mkdir((Root + "/real").c_str(), 0755));
-  ASSERT_EQ(0, mkdir((Root + "/sub").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((Root + "/other").c_str(), 0755));
   ASSERT_EQ(0, symlink("real", (Root + "/folder link").c_str()));
-  ASSERT_EQ(0, symlink("../real/file", (Root + "/sub/file link").c_str()));
-  ASSERT_EQ(0, symlink("../real/missing", (Root + "/sub/dangling").c_str()));
-  MakeFile("real/file");
-  const std::pair<std::string, std::string> Cases[] = {
-    {Root + "/real/file", Root + "/real/file"},
-    {Root + "/sub/../real/./file", Root + "/real/file"},
-    {Root + "/folder link/file", Root + "/real/file"},
-    {Root + "/sub/file link", Root + "/real/file"},
-    {Root + "/sub/dangling", Root + "/real/missing"},
-    {Root + "/sub/new", Root + "/sub/new"},
-  };
-  for (const std::pair<std::string, std::string>& Case : Cases)
-  {
-    std::string Place;
-    EXPECT_TRUE(Platform::GetFilePlace(Case.first, Place)) << Case.first;
-    EXPECT_EQ(Case.second, Place) << Case.first;
-  }
-  std::string Place;
-  EXPECT_FALSE(Platform::GetFilePlace(Root + "/missing/file", Place));
+  Platform::TFolder Folder;
+  Platform::TFolder Linked;
+  ASSERT_TRUE(Folder.Open(Root + "/real"));
+  ASSERT_TRUE(Linked.Open(Root + "/folder link"));
+  EXPECT_TRUE(Folder.PlaceOf("A.vtrf") == Linked.PlaceOf("A.vtrf"));
+  EXPECT_TRUE(Folder.PlaceOf("A.vtrf") != Linked.PlaceOf("B.vtrf"));
+
+  ASSERT_EQ(0, rename((Root + "/real").c_str(), (Root + "/moved").c_str()));
+  ASSERT_EQ(0, symlink("other", (Root + "/real").c_str()));
+  Platform::TFolder Now;
+  ASSERT_TRUE(Now.Open(Root + "/real"));
+  EXPECT_TRUE(Folder.PlaceOf("A.vtrf") != Now.PlaceOf("A.vtrf"));
+
+  const Platform::TFileHandle Handle = Platform::OpenFile(Folder, "new", Platform::ACCESS_READ_WRITE,
+                                                          Platform::SHARE_NONE, Platform::CREATE_NEW);
+  ASSERT_NE(Platform::INVALID_FILE_HANDLE, Handle);
+  ASSERT_TRUE(Platform::CloseFile(Handle));
+  ASSERT_TRUE(Folder.Rename("new", "renamed"));
+  ASSERT_TRUE(Folder.Link("renamed", "second"));
+  EXPECT_TRUE(Folder.Sync());
+  EXPECT_TRUE(Platform::Exists(Root + "/moved/renamed"));
+  EXPECT_TRUE(Platform::Exists(Root + "/moved/second"));
+  EXPECT_TRUE(Testing::FilesIn(Root + "/other").empty());
+
+  EXPECT_FALSE(Folder.RenameWithoutReplacing("renamed", "second"));
+  EXPECT_EQ(EEXIST, Platform::GetLastError());
+  EXPECT_FALSE(Folder.Link("renamed", "second"));
+  EXPECT_EQ(EEXIST, Platform::GetLastError());
+
+  Platform::TFileIdentity Made;
+  ASSERT_TRUE(Folder.GetEntryIdentity("renamed", Made));
+  ASSERT_TRUE(Folder.Rename("second", "renamed"));
+  ASSERT_EQ(0, symlink("renamed", (Root + "/moved/link").c_str()));
+  EXPECT_FALSE(Folder.DeleteIfSame("link", Made)) << "a link to the file is not the file";
+  EXPECT_TRUE(Folder.DeleteIfSame("renamed", Made));
+  EXPECT_EQ(Folder.LookUp("renamed"), Platform::TEntryState::ABSENT);
+  EXPECT_EQ(Folder.LookUp("link"), Platform::TEntryState::PRESENT) << "a dangling link takes its name";
+
+  EXPECT_EQ(Platform::INVALID_FILE_HANDLE, Platform::OpenFile(Folder, "link", Platform::ACCESS_READ,
+                                                              Platform::SHARE_READ, Platform::OPEN_EXISTING));
+  EXPECT_EQ(ELOOP, Platform::GetLastError()) << "a link at the name is never followed";
+
+  EXPECT_FALSE(Folder.Open(Root + "/missing"));
   EXPECT_EQ(ENOENT, Platform::GetLastError());
+}
+
+// A look-up answers absent only when the system says nothing is there: a name that cannot be
+// examined is unknown, never free.
+TEST_F(FileSystemTest, ALookUpTellsAbsentFromUnknown)
+{
+  const std::string File = MakeFile("file");
+  ASSERT_EQ(0, symlink("missing", (Root + "/dangling").c_str()));
+  EXPECT_EQ(Platform::LookUpEntry(File), Platform::TEntryState::PRESENT);
+  EXPECT_EQ(Platform::LookUpEntry(Root + "/dangling"), Platform::TEntryState::PRESENT);
+  EXPECT_EQ(Platform::LookUpEntry(Root + "/missing"), Platform::TEntryState::ABSENT);
+  EXPECT_EQ(Platform::LookUpEntry(File + "/below"), Platform::TEntryState::ABSENT);
+  Platform::TFolder Folder;
+  ASSERT_TRUE(Folder.Open(Root));
+  for (const int Error : {EIO, ESTALE, EACCES})
+  {
+    Platform::TFaultInjection Faults;
+    Faults.SetErrorCode(Platform::FAULT_STATUS, Error);
+    Faults.FailFromNth(Platform::FAULT_STATUS, 1);
+    EXPECT_EQ(Platform::LookUpEntry(Root + "/missing"), Platform::TEntryState::UNKNOWN) << Error;
+    EXPECT_EQ(Error, Platform::GetLastError());
+    EXPECT_EQ(Folder.LookUp("missing"), Platform::TEntryState::UNKNOWN) << Error;
+    EXPECT_EQ(Error, Platform::GetLastError());
+  }
 }
 
 TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly)
@@ -192,7 +243,7 @@ TEST_F(FileSystemTest, DeleteFileIfSameRemovesANameOnlyWhileItLeadsToThatFile)
   ASSERT_EQ(0, unlink(Path.c_str()));
   ASSERT_EQ(0, symlink(Moved.c_str(), Path.c_str()));
   EXPECT_FALSE(Platform::DeleteFileIfSame(Path, Made));
-  EXPECT_TRUE(Platform::EntryExists(Path));
+  EXPECT_EQ(Platform::LookUpEntry(Path), Platform::TEntryState::PRESENT);
 
   ASSERT_EQ(0, unlink(Path.c_str()));
   EXPECT_FALSE(Platform::DeleteFileIfSame(Path, Made));
@@ -201,7 +252,7 @@ TEST_F(FileSystemTest, DeleteFileIfSameRemovesANameOnlyWhileItLeadsToThatFile)
   ASSERT_TRUE(Platform::RenameFile(Moved, Path));
   Testing::WriteWholeFile(Path, "written since, longer");
   EXPECT_TRUE(Platform::DeleteFileIfSame(Path, Made));
-  EXPECT_FALSE(Platform::EntryExists(Path));
+  EXPECT_EQ(Platform::LookUpEntry(Path), Platform::TEntryState::ABSENT);
 }
 
 TEST_F(FileSystemTest, CreateUniqueFileMakesANewPrivateEmptyFileEachTime)

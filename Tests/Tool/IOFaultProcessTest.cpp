@@ -536,7 +536,10 @@ namespace
           EXPECT_GE(1u, Boxes.size()) << Result.Log;
           if (Boxes.empty())
             break;
-          EXPECT_EQ("Operation failed", Boxes[0].Caption);
+          EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
+          EXPECT_NE(Boxes[0].Text.find("' is saved, but its working copy could not take the saved state"),
+                    std::string::npos)
+            << Boxes[0].Text;
         }
       }
       EXPECT_GT(Broken, 4);

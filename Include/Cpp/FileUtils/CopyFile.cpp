@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/File.h"
+#include "Platform/FileSystem.h"
 #include "Platform/LastError.h"
 #include "Utils/Tracker.h"
 
@@ -55,11 +56,33 @@ namespace FileUtils
       return true;
     }
 
+    // Only while its name still leads to the file made: another program may have put its own
+    // there meanwhile.
     void Discard(std::unique_ptr<TFile>& Target, const TFileName& Dest)
     {
+      const Platform::TFileIdentity Made = Target->GetKnownIdentity();
       Target.reset();
-      DeleteFile(Dest);
+      static_cast<void>(Platform::DeleteFileIfSame(Dest.GetFullPath(), Made));
     }
+  }
+
+  bool CopyInto(TFile& Source, TFile& Target, Memory::TShared<Progress::TProgress> Progress)
+  {
+    VORLAIN_TRACK("CopyInto");
+    const std::int64_t Size = Source.GetSize();
+    const unsigned Level = Progress->BeginLevel(TicksPerByte * Size, "Copying file");
+    bool Copied = false;
+    try
+    {
+      Copied = CopyContent(Source, Target, Size, *Progress);
+    }
+    catch (...)
+    {
+      Progress->EndLevel(Level);
+      throw;
+    }
+    Progress->EndLevel(Level);
+    return Copied;
   }
 
   std::unique_ptr<TFile> CopyToNewFile(TFile& Source, const TFileName& Dest,
@@ -71,24 +94,18 @@ namespace FileUtils
     if (!PathExists(Dest))
       InvalidOp("The path \"" + Dest.GetDirectory() + "\" doesn't exists.");
     std::unique_ptr<TFile> Target = CreateDestination(Dest);
-    unsigned Level = 0;
     bool Copied = false;
     try
     {
-      const std::int64_t Size = Source.GetSize();
-      Level = Progress->BeginLevel(TicksPerByte * Size, "Copying file");
-      Copied = CopyContent(Source, *Target, Size, *Progress);
+      Copied = CopyInto(Source, *Target, Progress);
     }
     catch (...)
     {
       Discard(Target, Dest);
-      if (Level != 0)
-        Progress->EndLevel(Level);
       throw;
     }
     if (!Copied)
       Discard(Target, Dest);
-    Progress->EndLevel(Level);
     return Target;
   }
 

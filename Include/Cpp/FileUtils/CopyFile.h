@@ -24,6 +24,11 @@ namespace FileUtils
   [[nodiscard]] bool CopyFile(TFile& Source, const TFileName& Dest, Memory::TShared<Progress::TProgress> Progress,
                               Platform::TFileIdentity& Made);
 
+  // Copies the whole content of Source into the empty Target, which the caller made for it,
+  // on the same progress level; false when the disk is full. What Target holds after a
+  // failure is the caller's to discard.
+  [[nodiscard]] bool CopyInto(TFile& Source, TFile& Target, Memory::TShared<Progress::TProgress> Progress);
+
   // The same, leaving the complete copy open for reading and writing, unshared, to the caller,
   // who closes it, or deletes it when it is not to be kept; null when the disk is full.
   std::unique_ptr<TFile> CopyToNewFile(TFile& Source, const TFileName& Dest,

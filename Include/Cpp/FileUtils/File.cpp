@@ -679,4 +679,37 @@ namespace FileUtils
     }
     return File;
   }
+
+  std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName)
+  {
+    const std::string Entry = EntryName(FileName);
+    // Everything that allocates comes first: once the file is made, nothing may fail before
+    // the object holds its descriptor.
+    std::unique_ptr<TFile> File(new TFile(std::unique_ptr<TFileImpl>(new TFileImpl(FileName, TFile::READ_WRITE))));
+    TFileImpl& Impl = *File->MImpl;
+    Impl.Handle =
+      Platform::OpenFile(Folder, Entry, Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
+    if (Impl.Handle == Platform::INVALID_FILE_HANDLE)
+    {
+      if (Platform::GetLastError() == EEXIST)
+        return nullptr;
+      Impl.SystemError();
+    }
+    if (!File->GetIdentity(Impl.Left))
+    {
+      // The file is this call's own a moment after its exclusive creation; without its
+      // identity it cannot be told from another later, so it goes now.
+      const int Error = Platform::GetLastError();
+      File.reset();
+      static_cast<void>(Folder.Delete(Entry));
+      Platform::SetLastError(Error);
+      RaiseFileSystemError(FileName);
+    }
+    return File;
+  }
+
+  std::string EntryName(const TFileName& FileName)
+  {
+    return FileName.GetFullPath().substr(FileName.GetDirectory().size());
+  }
 }

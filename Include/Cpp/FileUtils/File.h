@@ -9,6 +9,7 @@
 #include "Errors/Exceptions.h"
 #include "FileUtils/FileName.h"
 #include "Platform/FileSystem.h"
+#include "Platform/Folder.h"
 #include "Utils/CopyProtected.h"
 
 namespace FileUtils
@@ -155,6 +156,7 @@ namespace FileUtils
 
   private:
     friend std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName);
+    friend std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName);
 
     // The object of a file that was just created and opened.
     explicit TFile(std::unique_ptr<TFileImpl> Impl);
@@ -172,6 +174,13 @@ namespace FileUtils
   // the very file created, never one put at its name afterwards. Any other refusal raises
   // EFileError; a file that was created but could not be examined is deleted again.
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName);
+  // The same in the open Folder, under the name and extension of FileName, whose full path the
+  // object and its errors are known by; a link at that name counts as a file that is there.
+  // Whatever the folder's path leads to by now, the file is made in Folder.
+  std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName);
+
+  // The name and extension of FileName: its entry in its folder.
+  std::string EntryName(const TFileName& FileName);
 }
 
 #endif

@@ -1,9 +1,13 @@
 #ifndef VORLAIN_PLATFORM_FAULTINJECTION_H
 #define VORLAIN_PLATFORM_FAULTINJECTION_H
 
+#include <functional>
+#include <memory>
+
 // A test switch in the platform file layer: it makes chosen file calls of the calling thread
 // fail as a full disk or a failing disk would, so that every "fails and restores the previous
-// state" path can be driven step by step without filling a real disk. While no
+// state" path can be driven step by step without filling a real disk, or lets the test act as
+// another program would at a chosen call, just before the call is made. While no
 // TFaultInjection exists, each file call pays one test of a thread-local flag.
 namespace Platform
 {
@@ -37,7 +41,9 @@ namespace Platform
     FAULT_HANDLE_STATUS = 9,
     // An open of a file that may exist already (not one that must be new); an injected failure
     // opens nothing and reports EIO.
-    FAULT_OPEN = 10
+    FAULT_OPEN = 10,
+    // A sync of a folder's entries to the disk; an injected failure reports EIO.
+    FAULT_FOLDER_SYNC = 11
   };
 
   // Counts the file calls of the calling thread from its construction and fails the armed
@@ -65,10 +71,19 @@ namespace Platform
     // that breaks off does, so that a caller cannot take it for one that changed nothing.
     void TearFailingWrites();
 
+    // Runs Action once at the N-th call of that kind from now on (1 = the next one), just
+    // before the call is made, which then goes on (or fails, when it is armed to fail): what
+    // another program could do at that moment. One action per kind; N < 1 removes it.
+    void ActAt(TFaultPoint Point, int N, std::function<void()> Action);
+
     // Calls of that kind since construction, failed ones included.
     int GetCallCount(TFaultPoint Point) const;
     // Failures injected since construction, of all kinds.
     int GetFailureCount() const;
+
+  private:
+    struct TActions;
+    std::unique_ptr<TActions> MActions;
   };
 
   // For the file layer itself: counts one call of that kind and tells whether it is to fail.

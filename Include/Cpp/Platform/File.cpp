@@ -91,58 +91,76 @@ namespace Platform
     }
   }
 
+  namespace
+  {
+    TFileHandle OpenFileAt(int Folder, const std::string& Path, int Access, int Share, TFileDisposition Disposition,
+                           int ExtraFlags)
+    {
+      const int Flags = AccessFlags(Access);
+      if (Flags < 0 || Share < SHARE_NONE || Share > SHARE_READ_WRITE)
+      {
+        SetLastError(EINVAL);
+        return INVALID_FILE_HANDLE;
+      }
+      if (Disposition == CREATE_NEW && IsFaultInjected(FAULT_CREATE))
+      {
+        SetLastError(FaultErrorCode(FAULT_CREATE));
+        return INVALID_FILE_HANDLE;
+      }
+      if (Disposition != CREATE_NEW && IsFaultInjected(FAULT_OPEN))
+      {
+        SetLastError(FaultErrorCode(FAULT_OPEN));
+        return INVALID_FILE_HANDLE;
+      }
+      const mode_t Mode = Disposition == CREATE_NEW ? 0600 : 0666;
+      // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+      const int Descriptor = RetryOnSignal([&] {
+        return openat(Folder, Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK | ExtraFlags,
+                      Mode);
+      });
+      if (Descriptor < 0)
+      {
+        // Asking for write access or creation on a folder fails before the test below.
+        if (CaptureLastError() == EISDIR)
+          SetLastError(ERROR_NOT_REGULAR_FILE);
+        return INVALID_FILE_HANDLE;
+      }
+
+      // A file created exclusively is a new regular file: nothing to test.
+      if (Disposition != CREATE_NEW && !KeepOnlyRegularFile(Descriptor))
+        return INVALID_FILE_HANDLE;
+      // Non-blocking was only for the open; reads and writes of a regular file wait as usual.
+      const int StatusFlags = fcntl(Descriptor, F_GETFL);
+      if (StatusFlags < 0 || fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK) != 0)
+      {
+        CaptureLastError();
+        Abandon(Descriptor);
+        return INVALID_FILE_HANDLE;
+      }
+
+      const bool Shared = Access == ACCESS_READ && (Share & SHARE_READ) != 0;
+      if (RetryOnSignal([&] { return flock(Descriptor, (Shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }) != 0)
+      {
+        if (errno == EWOULDBLOCK)
+          SetLastError(ERROR_SHARING_VIOLATION);
+        else
+          CaptureLastError();
+        Abandon(Descriptor);
+        return INVALID_FILE_HANDLE;
+      }
+      return Descriptor;
+    }
+  }
+
   TFileHandle OpenFile(const std::string& Path, int Access, int Share, TFileDisposition Disposition)
   {
-    const int Flags = AccessFlags(Access);
-    if (Flags < 0 || Share < SHARE_NONE || Share > SHARE_READ_WRITE)
-    {
-      SetLastError(EINVAL);
-      return INVALID_FILE_HANDLE;
-    }
-    if (Disposition == CREATE_NEW && IsFaultInjected(FAULT_CREATE))
-    {
-      SetLastError(FaultErrorCode(FAULT_CREATE));
-      return INVALID_FILE_HANDLE;
-    }
-    if (Disposition != CREATE_NEW && IsFaultInjected(FAULT_OPEN))
-    {
-      SetLastError(FaultErrorCode(FAULT_OPEN));
-      return INVALID_FILE_HANDLE;
-    }
-    const mode_t Mode = Disposition == CREATE_NEW ? 0600 : 0666;
-    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-    const int Descriptor = RetryOnSignal(
-      [&] { return open(Path.c_str(), Flags | DispositionFlags(Disposition) | O_CLOEXEC | O_NONBLOCK, Mode); });
-    if (Descriptor < 0)
-    {
-      // Asking for write access or creation on a folder fails before the test below.
-      if (CaptureLastError() == EISDIR)
-        SetLastError(ERROR_NOT_REGULAR_FILE);
-      return INVALID_FILE_HANDLE;
-    }
+    return OpenFileAt(AT_FDCWD, Path, Access, Share, Disposition, 0);
+  }
 
-    if (!KeepOnlyRegularFile(Descriptor))
-      return INVALID_FILE_HANDLE;
-    // Non-blocking was only for the open; reads and writes of a regular file wait as usual.
-    const int StatusFlags = fcntl(Descriptor, F_GETFL);
-    if (StatusFlags < 0 || fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK) != 0)
-    {
-      CaptureLastError();
-      Abandon(Descriptor);
-      return INVALID_FILE_HANDLE;
-    }
-
-    const bool Shared = Access == ACCESS_READ && (Share & SHARE_READ) != 0;
-    if (RetryOnSignal([&] { return flock(Descriptor, (Shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }) != 0)
-    {
-      if (errno == EWOULDBLOCK)
-        SetLastError(ERROR_SHARING_VIOLATION);
-      else
-        CaptureLastError();
-      Abandon(Descriptor);
-      return INVALID_FILE_HANDLE;
-    }
-    return Descriptor;
+  TFileHandle OpenFile(const TFolder& Folder, const std::string& Name, int Access, int Share,
+                       TFileDisposition Disposition)
+  {
+    return OpenFileAt(Folder.GetDescriptor(), Name, Access, Share, Disposition, O_NOFOLLOW);
   }
 
   bool CloseFile(TFileHandle Handle)
@@ -265,7 +283,15 @@ namespace Platform
     // What cannot be set stays as it is, as safe-save libraries do.
     if (fchown(Handle, Access.Owner, Access.Group) != 0)
       static_cast<void>(fchown(Handle, static_cast<uid_t>(-1), Access.Group));
-    return SetMode(Handle, Access.Mode & 0777);
+    mode_t Mode = Access.Mode & 0777;
+    struct stat Status;
+    if (!StatusOfOpenFile(Handle, Status) || Status.st_gid != Access.Group)
+    {
+      // The bits of the old group would go to another group (the saver's own): it gets no
+      // more than everybody had.
+      Mode = (Mode & ~mode_t(070)) | (Mode & 070 & ((Mode & 07) << 3));
+    }
+    return SetMode(Handle, Mode);
   }
 
   bool SetNewFileMode(TFileHandle Handle)

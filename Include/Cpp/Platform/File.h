@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Platform/FileSystem.h"
+#include "Platform/Folder.h"
 
 // Regular files on POSIX descriptors, in place of the Windows file handle calls. Every call
 // that fails records the last platform error (Platform/LastError.h) and says so by its result.
@@ -50,6 +51,10 @@ namespace Platform
   // once with ERROR_SHARING_VIOLATION. The locks bind only programs that take them too.
   // INVALID_FILE_HANDLE when the file cannot be opened.
   TFileHandle OpenFile(const std::string& Path, int Access, int Share, TFileDisposition Disposition);
+  // The same for the entry Name of the open Folder (Platform/Folder.h); a symbolic link at Name
+  // is never followed (ELOOP).
+  TFileHandle OpenFile(const TFolder& Folder, const std::string& Name, int Access, int Share,
+                       TFileDisposition Disposition);
 
   // Closes the handle (never retried: Linux has released it either way).
   [[nodiscard]] bool CloseFile(TFileHandle Handle);
@@ -75,7 +80,8 @@ namespace Platform
   // Gives the open file the bits of Access, and its owner and group as far as this process
   // may set them: only a privileged process gives a file away; anyone else keeps the owner
   // and passes the file to the group when it is one of its own. A refused change of owner or
-  // group is no failure, the file then keeps its own. False when the bits cannot be set.
+  // group is no failure, the file then keeps its own; a file that cannot keep the group gives
+  // its group no more than others may do. False when the bits cannot be set.
   [[nodiscard]] bool SetFilePermissions(TFileHandle Handle, const TFilePermissions& Access);
 
   // Gives the open file the permission bits that a file created by this process gets: read

@@ -100,13 +100,22 @@ namespace Platform
     return false;
   }
 
-  bool EntryExists(const std::string& Path)
+  TEntryState LookUpEntry(const std::string& Path)
   {
+    if (IsFaultInjected(FAULT_STATUS))
+    {
+      SetLastError(FaultErrorCode(FAULT_STATUS));
+      return EntryStateOfError(GetLastError());
+    }
     struct stat Status;
     if (lstat(Path.c_str(), &Status) == 0)
-      return true;
-    CaptureLastError();
-    return false;
+      return TEntryState::PRESENT;
+    return EntryStateOfError(CaptureLastError());
+  }
+
+  TEntryState EntryStateOfError(int Error)
+  {
+    return Error == ENOENT || Error == ENOTDIR ? TEntryState::ABSENT : TEntryState::UNKNOWN;
   }
 
   bool IsFolder(const std::string& Path)
@@ -231,26 +240,6 @@ namespace Platform
     return true;
   }
 
-  bool GetFilePlace(const std::string& Path, std::string& Place)
-  {
-    std::string End;
-    if (!FollowLinks(Path, End))
-      return false;
-    const std::string::size_type Cut = End.rfind('/');
-    const std::string Folder = FolderOfEntry(End);
-    std::vector<char> Resolved(PATH_MAX);
-    if (realpath(Folder.c_str(), Resolved.data()) == nullptr)
-    {
-      CaptureLastError();
-      return false;
-    }
-    Place = Resolved.data();
-    if (Place.back() != '/')
-      Place += '/';
-    Place += Cut == std::string::npos ? End : End.substr(Cut + 1);
-    return true;
-  }
-
   bool DeleteFile(const std::string& Path)
   {
     if (unlink(Path.c_str()) == 0)
@@ -303,46 +292,6 @@ namespace Platform
       return false;
     }
     if (std::rename(From.c_str(), To.c_str()) == 0)
-      return true;
-    CaptureLastError();
-    return false;
-  }
-
-  bool CanReplaceEntry(const std::string& Path)
-  {
-    const std::string Folder = FolderOfEntry(Path);
-    // The effective IDs decide, as they do for the rename itself.
-    if (faccessat(AT_FDCWD, Folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    {
-      CaptureLastError();
-      return false;
-    }
-    struct stat FolderStatus;
-    struct stat EntryStatus;
-    if (stat(Folder.c_str(), &FolderStatus) != 0 || lstat(Path.c_str(), &EntryStatus) != 0)
-    {
-      CaptureLastError();
-      return false;
-    }
-    const uid_t Process = geteuid();
-    if ((FolderStatus.st_mode & S_ISVTX) != 0 && Process != 0 && Process != EntryStatus.st_uid &&
-        Process != FolderStatus.st_uid)
-    {
-      SetLastError(EPERM);
-      return false;
-    }
-    return true;
-  }
-
-  bool LinkFile(const std::string& From, const std::string& To)
-  {
-    if (IsFaultInjected(FAULT_LINK))
-    {
-      errno = FaultErrorCode(FAULT_LINK);
-      CaptureLastError();
-      return false;
-    }
-    if (link(From.c_str(), To.c_str()) == 0)
       return true;
     CaptureLastError();
     return false;

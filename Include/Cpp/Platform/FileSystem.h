@@ -13,9 +13,24 @@ namespace Platform
   // counts as missing).
   bool Exists(const std::string& Path);
 
-  // True when the folder holds an entry named Path, a dangling link included: the name is
-  // taken, and a file cannot be created there exclusively.
-  bool EntryExists(const std::string& Path);
+  // What a look-up of a name found.
+  enum class TEntryState
+  {
+    // The system says nothing is there (ENOENT, ENOTDIR).
+    ABSENT,
+    // An entry is there, a dangling link included: the name is taken, and a file cannot be
+    // created there exclusively.
+    PRESENT,
+    // The name could not be examined (a failing disk, a network folder that lost its server);
+    // the reason is the last platform error. Never to be taken for either answer.
+    UNKNOWN
+  };
+
+  // Whether the folder holds an entry named Path (the link itself where one is there).
+  TEntryState LookUpEntry(const std::string& Path);
+  // What the system's error of a failed look-up says: ABSENT for ENOENT and ENOTDIR, else
+  // UNKNOWN.
+  TEntryState EntryStateOfError(int Error);
 
   // True when Path exists and is a folder (links followed).
   bool IsFolder(const std::string& Path);
@@ -66,12 +81,6 @@ namespace Platform
   // The permissions of an open file, and how to give them to one, are in Platform/File.h.
   [[nodiscard]] bool GetFilePermissions(const std::string& Path, TFilePermissions& Access);
 
-  // Where the file at Path lies: the symbolic links at its end followed (FollowLinks), then
-  // the path of its folder with every link, "." and ".." resolved, and its name. Two paths
-  // give one place only while they lead into one folder under one name; the file itself need
-  // not exist. False when the links cannot be followed or the folder cannot be resolved.
-  bool GetFilePlace(const std::string& Path, std::string& Place);
-
   // Removes the file (not a folder) at Path.
   bool DeleteFile(const std::string& Path);
 
@@ -92,17 +101,6 @@ namespace Platform
   // has that path; anyone who opens To sees either file whole. Both paths must lie on one
   // file system, and a folder at To is never replaced.
   [[nodiscard]] bool RenameFile(const std::string& From, const std::string& To);
-
-  // True when this process may replace or remove the entry Path (a rename over it, a deletion):
-  // it may write to the entry's folder, and in a folder with the sticky bit (such as /tmp) it
-  // owns the entry or the folder, or is root. False with the system's error (EACCES, EPERM)
-  // otherwise, and when nothing is at Path.
-  bool CanReplaceEntry(const std::string& Path);
-
-  // Gives the file at From the second name To on the same file system; fails when anything
-  // exists at To already (so the name is taken exclusively), and on file systems without
-  // hard links.
-  [[nodiscard]] bool LinkFile(const std::string& From, const std::string& To);
 
   // Whether a file can be written at Path as a safe save writes it: its folder exists or can be
   // made with its missing parents, a new file can be made and written in that folder, and no

@@ -218,6 +218,15 @@ namespace Translation
     return MImpl->Copy(FileName, Finish);
   }
 
+  bool TTranslationProject::Copy(ACopyTarget& Target)
+  {
+    return MImpl->Copy(Target);
+  }
+
+  void ACopyTarget::Finish(FileUtils::TFile&)
+  {
+  }
+
   bool TTranslationProject::IsDamaged() const
   {
     return MImpl->IsDamaged();

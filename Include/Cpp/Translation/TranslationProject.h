@@ -9,6 +9,7 @@
 #include "FileUtils/FileName.h"
 #include "Platform/FileSystem.h"
 #include "StringUtils/Unicode.h"
+#include "Translation/CopyTarget.h"
 #include "Translation/ItemPointers.h"
 #include "Utils/CopyProtected.h"
 
@@ -105,6 +106,9 @@ namespace Translation
     // file who may use it; what it raises passes on, with the copy deleted.
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName,
                             const std::function<void(FileUtils::TFile& Copy)>& Finish = nullptr);
+    // The same into the file that Target makes once the project has saved; a copy that cannot
+    // be kept is discarded through Target.
+    [[nodiscard]] bool Copy(ACopyTarget& Target);
     // Damaged: another program changed the open file. Save, Copy and ClearModified then raise
     // EDamagedProject, the file is never written again and closing leaves it as it is.
     // GetDamage says why; empty while the project is sound. A save that breaks off on a failing

@@ -500,6 +500,46 @@ namespace TranslationImpl
     WriteHeader();
   }
 
+  namespace
+  {
+    // A new file at a path, as the library's callers name their copies.
+    class TNewFileTarget : public Translation::ACopyTarget
+    {
+    public:
+      TNewFileTarget(const FileUtils::TFileName& FileName, const std::function<void(FileUtils::TFile& Copy)>& Finish)
+        : MFileName(FileName), MPath(FileName.GetFullPath()), MFinish(Finish)
+      {
+      }
+
+      std::unique_ptr<FileUtils::TFile> Create() override
+      {
+        // Rule 7: created exclusively: a name that another program took in the meantime is
+        // refused, never written through or deleted.
+        std::unique_ptr<FileUtils::TFile> Made = FileUtils::CreateNewFile(MFileName);
+        if (!Made)
+          FileUtils::InvalidOp("The file \"" + MFileName.GetFullPath() + "\" already exists.");
+        return Made;
+      }
+
+      void Finish(FileUtils::TFile& Copy) override
+      {
+        if (MFinish)
+          MFinish(Copy);
+      }
+
+      void Discard(const Platform::TFileIdentity& Made) noexcept override
+      {
+        static_cast<void>(Platform::DeleteFileIfSame(MPath, Made));
+      }
+
+    private:
+      FileUtils::TFileName MFileName;
+      // Ready before anything is made: a discard allocates nothing.
+      std::string MPath;
+      const std::function<void(FileUtils::TFile& Copy)>& MFinish;
+    };
+  }
+
   bool TTranslationProjectImpl::Copy(const FileUtils::TFileName& FileName,
                                      const std::function<void(FileUtils::TFile& Copy)>& Finish)
   {
@@ -508,6 +548,13 @@ namespace TranslationImpl
                       "TTranslationProjectImpl::Copy");
     VORLAIN_INVARIANT(PathExists(FileName), "The path \"" + FileName.GetDirectory() + "\" doesn't exists.",
                       "TTranslationProjectImpl::Copy");
+    TNewFileTarget Target(FileName, Finish);
+    return Copy(Target);
+  }
+
+  bool TTranslationProjectImpl::Copy(Translation::ACopyTarget& Target)
+  {
+    VORLAIN_TRACK("TTranslationProjectImpl::Copy");
     if (!Save())
       return false;
     EraseDeletedBlocks();
@@ -517,26 +564,28 @@ namespace TranslationImpl
     // Rule 8: nothing is copied from a file that another program changed meanwhile.
     CheckSound();
 
-    // Rule 7: the library's copy creates the target exclusively: a name that another program
-    // took in the meantime is refused, never written through or deleted. The copy stays open
-    // until it is kept, so that it is read back and finished as the very file created.
-    std::unique_ptr<FileUtils::TFile> Copy =
-      FileUtils::CopyToNewFile(*MFile, FileName, Memory::TShared<Progress::TProgress>(new Progress::TProgress));
-    if (!Copy)
-      return false;
+    // Rule 7: the copy stays open until it is kept, so that it is read back and finished as
+    // the very file created.
+    std::unique_ptr<FileUtils::TFile> Copy = Target.Create();
+    const Platform::TFileIdentity Made = Copy->GetKnownIdentity();
     try
     {
+      if (!FileUtils::CopyInto(*MFile, *Copy, Memory::TShared<Progress::TProgress>(new Progress::TProgress)))
+      {
+        Copy.reset();
+        Target.Discard(Made);
+        return false;
+      }
       // Rule 9; the file it was made of must not have changed while it was read either.
       VerifyCopy(*Copy);
       CheckSound();
-      if (Finish)
-        Finish(*Copy);
+      Target.Finish(*Copy);
       Copy->Close();
     }
     catch (...)
     {
       Copy.reset();
-      FileUtils::DeleteFile(FileName);
+      Target.Discard(Made);
       throw;
     }
     return true;

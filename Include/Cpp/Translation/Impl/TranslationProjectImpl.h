@@ -152,6 +152,8 @@ namespace TranslationImpl
     // copy before it is closed (TTranslationProject::Copy).
     [[nodiscard]] bool Copy(const FileUtils::TFileName& FileName,
                             const std::function<void(FileUtils::TFile& Copy)>& Finish = nullptr);
+    // The same into the file that Target makes (TTranslationProject::Copy).
+    [[nodiscard]] bool Copy(Translation::ACopyTarget& Target);
     // Another program changed the file: the reason, empty while the project is sound.
     bool IsDamaged() const;
     std::string GetDamage() const;

@@ -198,7 +198,7 @@ void TProjectDocument::KeepAccessOfLockedFile()
   if (!MFileLock)
     return;
   const std::optional<Platform::TFilePermissions> Permissions = MFileLock->GetPermissions();
-  const std::optional<std::string> Place = MFileLock->GetPlace();
+  const std::optional<Platform::TFilePlace> Place = MFileLock->GetPlace();
   if (Permissions && Place)
     MLockedAccess = TUserFileAccess{*Place, *Permissions};
 }

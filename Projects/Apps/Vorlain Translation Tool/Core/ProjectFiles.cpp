@@ -1,12 +1,15 @@
 #include "ProjectFiles.h"
 
 #include <cerrno>
+#include <functional>
 #include <new>
 
 #include "Components/Desktop/Registry.h"
 #include "FileUtils/CopyFile.h"
 #include "FileUtils/FileUtils.h"
+#include "Platform/File.h"
 #include "Platform/FileSystem.h"
+#include "Platform/Folder.h"
 #include "Platform/LastError.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
@@ -45,12 +48,12 @@ namespace
     return Directory.empty() ? "." : Directory;
   }
 
-  // A rename or a new link is durable only once its folder is synced (rule 2). A folder that
+  // A rename or a new file is durable only once its folder is synced (rule 2). A folder that
   // cannot be synced (some network file systems refuse) still holds the new entry; the save
   // goes on.
-  void SyncFolderOf(const FileUtils::TFileName& Name)
+  void SyncFolder(const Platform::TFolder& Folder)
   {
-    static_cast<void>(Platform::SyncFolder(FolderOf(Name)));
+    static_cast<void>(Folder.Sync());
   }
 
   std::string CannotOverwrite(const FileUtils::TFileName& Target)
@@ -100,28 +103,20 @@ namespace
     return Name;
   }
 
-  // Deletes a temporary file of a save when an exception leaves before the save is done
-  // (rule 4).
+  // Deletes a file that a save made in its folder when the save does not get as far as keeping
+  // it, only while its name still leads to that file (rules 4 and 12).
   class TTemporaryFile
   {
   public:
-    explicit TTemporaryFile(const FileUtils::TFileName& Name) : MName(Name), MKeep(false)
+    TTemporaryFile(const Platform::TFolder& Folder, const std::string& Entry, const Platform::TFileIdentity& Made)
+      : MFolder(Folder), MEntry(Entry), MMade(Made), MKeep(false)
     {
     }
 
-    // It runs while an exception leaves, when a second one would end the program: a file that
-    // cannot be deleted then stays, as when the deletion is refused.
     ~TTemporaryFile()
     {
-      if (MKeep)
-        return;
-      try
-      {
-        static_cast<void>(FileUtils::DeleteFile(MName));
-      }
-      catch (const std::exception&)
-      {
-      }
+      if (!MKeep)
+        static_cast<void>(MFolder.DeleteIfSame(MEntry, MMade));
     }
 
     TTemporaryFile(const TTemporaryFile&) = delete;
@@ -133,7 +128,9 @@ namespace
     }
 
   private:
-    FileUtils::TFileName MName;
+    const Platform::TFolder& MFolder;
+    std::string MEntry;
+    Platform::TFileIdentity MMade;
     bool MKeep;
   };
 
@@ -174,99 +171,237 @@ namespace
     bool MKeep;
   };
 
-  // Puts the complete copy Temp in the place of Target, whose old content goes to a backup
-  // name first; deletes the backup afterwards. False after a box; Temp is gone either way
-  // (rules 3 and 4).
-  bool ReplaceTarget(const FileUtils::TFileName& Temp, const FileUtils::TFileName& Target)
+  // The copy of a save, made in the save's folder once the project has saved: the target
+  // itself for a new file, else the first temporary name beside it that is free at the moment
+  // of its exclusive creation (rules 2 and 13). GiveAccess gives the sound copy who may use it.
+  class TSaveCopy : public Translation::ACopyTarget
   {
-    TTemporaryFile TempGuard(Temp);
-    // Rule 3: a second name for the old file, taken exclusively: the rename below then
-    // replaces the target in one step and the target's name never stands empty.
-    FileUtils::TFileName Backup;
-    bool Linked = false;
-    for (int Attempt = 0; Attempt < WORK_FILE_ATTEMPTS && !Linked; ++Attempt)
+  public:
+    TSaveCopy(const Platform::TFolder& Folder, const FileUtils::TFileName& Target, bool Temporary,
+              std::function<void(FileUtils::TFile& Copy)> GiveAccess)
+      : MFolder(Folder), MTarget(Target), MTemporary(Temporary), MGiveAccess(std::move(GiveAccess))
     {
-      Backup = GetTempFileName(Target);
-      Linked = Platform::LinkFile(Target.GetFullPath(), Backup.GetFullPath());
-      // Not a name that another program took meanwhile: this file system has no links.
-      if (!Linked && !Platform::EntryExists(Backup.GetFullPath()))
-        break;
     }
-    if (Linked)
+
+    std::unique_ptr<FileUtils::TFile> Create() override
     {
-      if (!Platform::RenameFile(Temp.GetFullPath(), Target.GetFullPath()))
+      std::unique_ptr<FileUtils::TFile> Made;
+      if (!MTemporary)
+      {
+        Made = FileUtils::CreateNewFile(MFolder, MTarget);
+        // Another program made the file since the save looked: it is not taken over.
+        if (!Made)
+          FileUtils::InvalidOp("The file \"" + MTarget.GetFullPath() + "\" already exists.");
+        MName = MTarget;
+      }
+      for (int n = 1; !Made; ++n)
+      {
+        MName = TempFileName(MTarget.GetDirectory(), n);
+        Made = FileUtils::CreateNewFile(MFolder, MName);
+      }
+      MEntry = FileUtils::EntryName(MName);
+      MMade = Made->GetKnownIdentity();
+      return Made;
+    }
+
+    void Finish(FileUtils::TFile& Copy) override
+    {
+      MGiveAccess(Copy);
+    }
+
+    void Discard(const Platform::TFileIdentity& Made) noexcept override
+    {
+      static_cast<void>(MFolder.DeleteIfSame(MEntry, Made));
+    }
+
+    // The copy's name and identity, once it is made.
+    const FileUtils::TFileName& GetName() const
+    {
+      return MName;
+    }
+
+    const std::string& GetEntry() const
+    {
+      return MEntry;
+    }
+
+    const Platform::TFileIdentity& GetMade() const
+    {
+      return MMade;
+    }
+
+  private:
+    const Platform::TFolder& MFolder;
+    FileUtils::TFileName MTarget;
+    bool MTemporary;
+    std::function<void(FileUtils::TFile& Copy)> MGiveAccess;
+    FileUtils::TFileName MName;
+    std::string MEntry;
+    Platform::TFileIdentity MMade;
+  };
+
+  // A second name for the old file Entry in Folder, taken exclusively, so that the rename of
+  // the copy replaces it in one step and its name never stands empty (rule 3). False with
+  // Linked false where the file system keeps no second names; false with Linked true after a
+  // failure that tells nothing of the kind (rule 14), whose reason is the last error.
+  bool LinkBackup(const Platform::TFolder& Folder, const FileUtils::TFileName& Target, FileUtils::TFileName& Backup,
+                  bool& Failed)
+  {
+    const std::string Entry = FileUtils::EntryName(Target);
+    for (int n = 1;; ++n)
+    {
+      Backup = TempFileName(Target.GetDirectory(), n);
+      if (Folder.Link(Entry, FileUtils::EntryName(Backup)))
+        return true;
+      const int Error = Platform::GetLastError();
+      if (Error == EEXIST)
+        continue;
+      Failed = !Platform::IsNoLinksError(Error);
+      return false;
+    }
+  }
+
+  // Moves the old file Entry in Folder to a backup name that nothing holds, where the file
+  // system keeps no second names; false with the reason as the last error.
+  bool MoveAsideToBackup(const Platform::TFolder& Folder, const FileUtils::TFileName& Target,
+                         FileUtils::TFileName& Backup)
+  {
+    const std::string Entry = FileUtils::EntryName(Target);
+    for (int n = 1;; ++n)
+    {
+      Backup = TempFileName(Target.GetDirectory(), n);
+      const std::string BackupEntry = FileUtils::EntryName(Backup);
+      const Platform::TEntryState State = Folder.LookUp(BackupEntry);
+      if (State == Platform::TEntryState::UNKNOWN)
+        return false;
+      if (State == Platform::TEntryState::PRESENT)
+        continue;
+      if (Folder.RenameWithoutReplacing(Entry, BackupEntry))
+        return true;
+      // Taken since the look-up: the next name.
+      if (Platform::GetLastError() == EEXIST)
+        continue;
+      // A file system that cannot promise to replace nothing: the name was free a moment ago.
+      if (Platform::GetLastError() == EINVAL)
+        return Folder.Rename(Entry, BackupEntry);
+      return false;
+    }
+  }
+
+  // Puts the complete copy in the place of Target, whose old file Old goes to a backup name
+  // first; deletes the backup afterwards. False after a box; the copy is gone either way
+  // (rules 3 and 4).
+  bool ReplaceTarget(const Platform::TFolder& Folder, const TSaveCopy& Copy, const FileUtils::TFileName& Target,
+                     const Platform::TFileIdentity& Old)
+  {
+    TTemporaryFile CopyGuard(Folder, Copy.GetEntry(), Copy.GetMade());
+    const std::string Entry = FileUtils::EntryName(Target);
+    FileUtils::TFileName Backup;
+    bool Failed = false;
+    if (LinkBackup(Folder, Target, Backup, Failed))
+    {
+      if (!Folder.Rename(Copy.GetEntry(), Entry))
       {
         const std::string Reason = SystemReason();
-        FileUtils::DeleteFile(Backup);
+        static_cast<void>(Folder.DeleteIfSame(FileUtils::EntryName(Backup), Old));
         ShowError(CannotOverwrite(Target) + Reason, SAVE_CAPTION);
         return false;
       }
     }
+    else if (Failed)
+    {
+      ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
+      return false;
+    }
     else
     {
       // No hard links here: move the old file aside, and back when the copy cannot take its place.
-      if (!Platform::RenameFile(Target.GetFullPath(), Backup.GetFullPath()))
+      if (!MoveAsideToBackup(Folder, Target, Backup))
       {
         ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
         return false;
       }
-      if (!Platform::RenameFile(Temp.GetFullPath(), Target.GetFullPath()))
+      if (!Folder.Rename(Copy.GetEntry(), Entry))
       {
         const std::string Reason = SystemReason();
-        const bool PutBack = Platform::RenameFile(Backup.GetFullPath(), Target.GetFullPath());
-        SyncFolderOf(Target);
+        const bool PutBack = Folder.Rename(FileUtils::EntryName(Backup), Entry);
+        SyncFolder(Folder);
         ShowError(PutBack ? CannotOverwrite(Target) + Reason : OldContentKept(Target, Reason, Backup), SAVE_CAPTION);
         return false;
       }
     }
-    TempGuard.Keep();
-    SyncFolderOf(Target);
-    FileUtils::DeleteFile(Backup);
+    CopyGuard.Keep();
+    SyncFolder(Folder);
+    static_cast<void>(Folder.DeleteIfSame(FileUtils::EntryName(Backup), Old));
     return true;
   }
 
-  // Whether Target lies at Place: in the same folder under the same name.
-  bool LiesAt(const FileUtils::TFileName& Target, const std::string& Place)
+  // Opens the existing file Entry in Folder as a save must be able to: for reading and writing,
+  // not in use by another program, with a write bit (a read-only file is not overwritten, not
+  // even by root), and gives who may use it and its identity. False with the reason as the
+  // last error.
+  bool ExamineReplaced(const Platform::TFolder& Folder, const std::string& Entry, Platform::TFilePermissions& Access,
+                       Platform::TFileIdentity& Identity)
   {
-    std::string Now;
-    return Platform::GetFilePlace(Target.GetFullPath(), Now) && Now == Place;
+    const Platform::TFileHandle Handle =
+      Platform::OpenFile(Folder, Entry, Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::OPEN_EXISTING);
+    if (Handle == Platform::INVALID_FILE_HANDLE)
+      return false;
+    bool Examined = Platform::GetFilePermissions(Handle, Access) && Platform::GetFileIdentity(Handle, Identity);
+    if (Examined && (Access.Mode & 0222) == 0)
+    {
+      Platform::SetLastError(EACCES);
+      Examined = false;
+    }
+    const int Error = Platform::GetLastError();
+    // Nothing was written through it.
+    static_cast<void>(Platform::CloseFile(Handle));
+    Platform::SetLastError(Error);
+    return Examined;
   }
 
-  // Copies the project over Target, which no link leads on from: directly when Target is new,
-  // else through a temporary copy beside it (rule 2). Access is who might use the user's file
-  // when it was last seen, and where it lay. False after a box.
-  bool CopyOver(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                const std::optional<TUserFileAccess>& Access)
+  // Writes the project as the new file Target in Folder. Access is who might use the user's
+  // file when it was last seen, and where it lay. False after a box.
+  bool CopyToNewFile(Translation::TTranslationProject& Project, const Platform::TFolder& Folder,
+                     const FileUtils::TFileName& Target, const std::optional<TUserFileAccess>& Access)
   {
-    // Where links lead, the folder of their end is the one that must exist (rule 9). A circle
-    // of links, or a folder that may not be entered, is there but cannot be reached.
-    if (!FileUtils::PathExists(Target))
+    // Rule 8: the copy is made private. A file that another program deleted comes back as it
+    // was where it lay; anywhere else the file is a new one of the user's. Should neither mode
+    // be given, the file stays private, which loses nothing.
+    const bool InPlace = Access && Access->Place == Folder.PlaceOf(FileUtils::EntryName(Target));
+    TSaveCopy Copy(Folder, Target, false, [&](FileUtils::TFile& Made) {
+      static_cast<void>(InPlace ? Made.SetPermissions(Access->Permissions) : Made.SetNewFileMode());
+    });
+    if (!Project.Copy(Copy))
     {
-      const int Error = Platform::GetLastError();
-      ShowError(Error == ENOENT || Error == ENOTDIR
-                  ? "The path '" + Target.GetDirectory() + "' does not exist."
-                  : "Was not able to save the file '" + Target.GetFullPath() + "'.\n" + Platform::ErrorText(Error),
-                SAVE_CAPTION);
+      ShowNotEnoughDiskSpace();
       return false;
     }
-    if (!FileUtils::FileExists(Target))
+    SyncFolder(Folder);
+    return true;
+  }
+
+  // Copies the project over Target in Folder, the folder of Target opened when the save began,
+  // directly when Target is new, else through a temporary copy beside it (rule 2). Access is
+  // who might use the user's file when it was last seen, and where it lay. False after a box.
+  bool CopyOver(Translation::TTranslationProject& Project, const Platform::TFolder& Folder,
+                const FileUtils::TFileName& Target, const std::optional<TUserFileAccess>& Access)
+  {
+    const std::string Entry = FileUtils::EntryName(Target);
+    switch (Folder.LookUp(Entry))
     {
-      // Rule 8: the copy is made private. A file that another program deleted comes back as it
-      // was where it lay; anywhere else the file is a new one of the user's. Should neither
-      // mode be given, the file stays private, which loses nothing.
-      const bool InPlace = Access && LiesAt(Target, Access->Place);
-      const auto GiveAccess = [&](FileUtils::TFile& Copy) {
-        static_cast<void>(InPlace ? Copy.SetPermissions(Access->Permissions) : Copy.SetNewFileMode());
-      };
-      if (!Project.Copy(Target, GiveAccess))
-      {
-        ShowNotEnoughDiskSpace();
-        return false;
-      }
-      SyncFolderOf(Target);
-      return true;
+    case Platform::TEntryState::ABSENT:
+      return CopyToNewFile(Project, Folder, Target, Access);
+    case Platform::TEntryState::UNKNOWN:
+      // Rule 14: a name that cannot be examined is neither free nor taken.
+      ShowError("Was not able to save the file '" + Target.GetFullPath() + "'." + SystemReason(), SAVE_CAPTION);
+      return false;
+    case Platform::TEntryState::PRESENT:
+      break;
     }
-    if (!FileUtils::CanOverwriteFile(Target))
+    Platform::TFilePermissions Replaced;
+    Platform::TFileIdentity Old;
+    if (!ExamineReplaced(Folder, Entry, Replaced, Old))
     {
       ShowError(CannotOverwrite(Target) +
                   "\nCheck that it is not in use by another program, or that it is not located in a network folder "
@@ -278,31 +413,23 @@ namespace
     // Rule 4: a name that the user may write through but not replace (another's file in a
     // sticky folder) would keep the backup link, which the user could not remove; the save
     // stops before anything is made.
-    if (!Platform::CanReplaceEntry(Target.GetFullPath()))
+    if (!Folder.CanReplaceEntry(Entry))
     {
       ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
       return false;
     }
-    Platform::TFilePermissions Replaced;
-    if (!Platform::GetFilePermissions(Target.GetFullPath(), Replaced))
-    {
-      ShowError(CannotOverwrite(Target) + SystemReason(), SAVE_CAPTION);
-      return false;
-    }
-    const FileUtils::TFileName Temp = GetTempFileName(Target);
     // Rule 8: the private copy takes the access of the file it replaces before it is seen
     // under that file's name.
     std::string Refused;
-    const auto GiveAccess = [&](FileUtils::TFile& Copy) {
-      if (Copy.SetPermissions(Replaced))
+    TSaveCopy Copy(Folder, Target, true, [&](FileUtils::TFile& Made) {
+      if (Made.SetPermissions(Replaced))
         return;
       Refused = SystemReason();
-      FileUtils::RaiseFileSystemError(Copy.GetFileName());
-    };
-    // Rule 12: a copy that fails deletes its own file; only one that succeeded is this save's.
+      FileUtils::RaiseFileSystemError(Made.GetFileName());
+    });
     try
     {
-      if (!Project.Copy(Temp, GiveAccess))
+      if (!Project.Copy(Copy))
       {
         ShowNotEnoughDiskSpace();
         return false;
@@ -315,7 +442,7 @@ namespace
       ShowError(CannotOverwrite(Target) + Refused, SAVE_CAPTION);
       return false;
     }
-    return ReplaceTarget(Temp, Target);
+    return ReplaceTarget(Folder, Copy, Target, Old);
   }
 
   // The file that Target names once the links at its end are followed (rule 9); raises
@@ -329,9 +456,11 @@ namespace
     return FileUtils::TFileName(Linked);
   }
 
-  // CopyOver, with every file error that the copy raises told in a box instead (a folder
-  // without write permission, a file that went away): the user's file is as it was and the
-  // project stays open, so the user can save elsewhere (rule 7).
+  // CopyOver in the folder of the file that Target leads to, opened once, here, so that every
+  // later step acts in that folder whatever its path leads to meanwhile (rule 13); every file
+  // error that the copy raises is told in a box instead (a folder without write permission, a
+  // file that went away): the user's file is as it was and the project stays open, so the
+  // user can save elsewhere (rule 7).
   bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
                       const std::optional<TUserFileAccess>& Access)
   {
@@ -339,7 +468,20 @@ namespace
     std::string Reason;
     try
     {
-      return CopyOver(Project, LinkedFile(Target), Access);
+      const FileUtils::TFileName Linked = LinkedFile(Target);
+      Platform::TFolder Folder;
+      if (!Folder.Open(FolderOf(Linked)))
+      {
+        // A circle of links, or a folder that may not be entered, is there but cannot be
+        // reached.
+        const int Error = Platform::GetLastError();
+        ShowError(Error == ENOENT || Error == ENOTDIR
+                    ? "The path '" + Linked.GetDirectory() + "' does not exist."
+                    : "Was not able to save the file '" + Linked.GetFullPath() + "'.\n" + Platform::ErrorText(Error),
+                  SAVE_CAPTION);
+        return false;
+      }
+      return CopyOver(Project, Folder, Linked, Access);
     }
     catch (const Translation::EOutOfDiskSpace&)
     {
@@ -373,7 +515,8 @@ namespace
   // Whether the copy of a working copy failed because another instance took its name first.
   bool NameTakenMeanwhile(const FileUtils::TFileName& WorkFile, int Attempt)
   {
-    return Attempt < WORK_FILE_ATTEMPTS && Platform::EntryExists(WorkFile.GetFullPath());
+    return Attempt < WORK_FILE_ATTEMPTS &&
+           Platform::LookUpEntry(WorkFile.GetFullPath()) == Platform::TEntryState::PRESENT;
   }
 
   void ShowNoWorkingCopy(const FileUtils::TFileName& Source, const FileUtils::TFileName& Folder,
@@ -386,20 +529,24 @@ namespace
 }
 
 TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
-  : MFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE), MKnown(false)
+  : MFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE), MKnown(false), MUnknownReason(0)
 {
   // The locked file itself tells what it is: its name may lead to another file by now.
   MKnown = MFile.GetIdentity(MIdentity);
+  if (!MKnown)
+    MUnknownReason = Platform::GetLastError();
   Platform::TFilePermissions Permissions;
   if (MFile.GetPermissions(Permissions))
     MPermissions = Permissions;
   // Only a place that holds the locked file is its place: a name changed since it was opened
   // would give the file's access to another.
-  std::string Place;
+  std::string End;
+  std::string Entry;
+  Platform::TFolder Folder;
   Platform::TFileIdentity AtPlace;
-  if (MKnown && Platform::GetFilePlace(Name.GetFullPath(), Place) &&
-      Platform::GetFileIdentity(Place, AtPlace) && AtPlace.IsSameFile(MIdentity))
-    MPlace = Place;
+  if (MKnown && Platform::FollowLinks(Name.GetFullPath(), End) && Folder.OpenFolderOf(End, Entry) &&
+      Folder.GetEntryIdentity(Entry, AtPlace) && AtPlace.IsSameFile(MIdentity))
+    MPlace = Folder.PlaceOf(Entry);
 }
 
 FileUtils::TFile& TUserFileLock::GetFile()
@@ -407,15 +554,20 @@ FileUtils::TFile& TUserFileLock::GetFile()
   return MFile;
 }
 
-bool TUserFileLock::IsReplaced() const
+TUserFileLock::TCheck TUserFileLock::Check() const
 {
-  // An identity that a failing disk kept from the lock is no sign of another file.
+  // Rule 6: an identity that could not be read when the lock was taken is never filled in
+  // later, when another program may have changed the file already.
   if (!MKnown)
-    MKnown = MFile.GetIdentity(MIdentity);
+  {
+    Platform::SetLastError(MUnknownReason);
+    return TCheck::UNKNOWN;
+  }
   Platform::TFileIdentity Now;
   if (!Platform::GetFileIdentity(MFile.GetFileName().GetFullPath(), Now))
-    return false;
-  return !MKnown || Now != MIdentity;
+    return Platform::EntryStateOfError(Platform::GetLastError()) == Platform::TEntryState::ABSENT ? TCheck::UNCHANGED
+                                                                                                   : TCheck::UNKNOWN;
+  return Now == MIdentity ? TCheck::UNCHANGED : TCheck::CHANGED;
 }
 
 std::optional<Platform::TFilePermissions> TUserFileLock::GetPermissions() const
@@ -423,7 +575,7 @@ std::optional<Platform::TFilePermissions> TUserFileLock::GetPermissions() const
   return MPermissions;
 }
 
-std::optional<std::string> TUserFileLock::GetPlace() const
+std::optional<Platform::TFilePlace> TUserFileLock::GetPlace() const
 {
   return MPlace;
 }
@@ -447,12 +599,20 @@ FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder)
   Tracker::TTracker Tracker("GetTempFileName " + Folder.GetFullPath(), __FILE__, __LINE__);
   // Only the folder counts: the name of a file beside it may be as long as a name can be.
   const std::string Directory = Folder.GetDirectory();
-  // A dangling link takes a name as much as a file does: nothing can be created there.
+  // A dangling link takes a name as much as a file does: nothing can be created there. A name
+  // that cannot be examined is neither free nor taken (rule 14).
   for (int n = 1;; ++n)
   {
     const FileUtils::TFileName Name = TempFileName(Directory, n);
-    if (!Platform::EntryExists(Name.GetFullPath()))
+    switch (Platform::LookUpEntry(Name.GetFullPath()))
+    {
+    case Platform::TEntryState::ABSENT:
       return Name;
+    case Platform::TEntryState::UNKNOWN:
+      FileUtils::RaiseFileSystemError(Name);
+    case Platform::TEntryState::PRESENT:
+      break;
+    }
   }
 }
 
@@ -642,12 +802,25 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
 // Rule 6.
 bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target)
 {
-  if (Lock == nullptr || !Lock->IsReplaced())
+  if (Lock == nullptr)
     return true;
-  return Desktop::Ui().MessageBox("The file '" + Target.GetFullPath() +
-                                    "' has been changed or replaced by another program since it was opened or last "
-                                    "saved here.\nDo you want to overwrite it?",
-                                  SAVE_CAPTION, Desktop::TIcon::Warning,
+  const std::string F = Target.GetFullPath();
+  std::string Question;
+  switch (Lock->Check())
+  {
+  case TUserFileLock::TCheck::UNCHANGED:
+    return true;
+  case TUserFileLock::TCheck::CHANGED:
+    Question = "The file '" + F +
+               "' has been changed or replaced by another program since it was opened or last saved here.";
+    break;
+  case TUserFileLock::TCheck::UNKNOWN:
+    Question = "It cannot be told whether the file '" + F +
+               "' has been changed or replaced by another program since it was opened or last saved here:\n" +
+               Platform::ErrorText(Platform::GetLastError());
+    break;
+  }
+  return Desktop::Ui().MessageBox(Question + "\nDo you want to overwrite it?", SAVE_CAPTION, Desktop::TIcon::Warning,
                                   Desktop::TButtons::NoYes) == Desktop::TAnswer::Yes;
 }
 
@@ -687,8 +860,13 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     ShowDamagedWorkingCopy(Project);
   }
   // The working copy could not take the saved state: told now, as this save's, not by the
-  // next edit.
-  TellWriteFault(Project);
+  // next edit; the user's file holds the save all the same.
+  const std::string Reason = Project.TakeWriteFault();
+  if (!Reason.empty())
+    Desktop::Ui().MessageBox("The file '" + Target.GetFullPath() +
+                               "' is saved, but its working copy could not take the saved state:\n" + Reason +
+                               "\nThe next change writes it again.",
+                             SAVE_CAPTION, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "FileUtils/File.h"
 #include "FileUtils/FileName.h"
 #include "Platform/FileSystem.h"
+#include "Platform/Folder.h"
 #include "Translation/TranslationProject.h"
 #include "WorkingCopies.h"
 
@@ -45,15 +46,27 @@
 //    only where that file lay.
 // 9. A user's file reached through symbolic links is replaced where the links lead, with its
 //    temporary and backup names in that file's folder; the links stay as they are.
-// 10. A damaged working copy (another program changed it, or a save broke off inside it) is
-//     never copied over any file: every save refuses with a box that says why. A copy that does
-//     not read back as the working copy it was made of never takes the user's file's place.
+// 10. A damaged working copy (another program changed it) is never copied over any file:
+//     every save refuses with a box that says why. A save that broke off inside the working
+//     copy is finished by the next one. A copy that does not read back as the working copy it
+//     was made of never takes the user's file's place.
 // 11. A read that fails, or a working copy whose header the disk does not take, leaves the
 //     project sound: one box names the file and the system's reason, and the next save tries
 //     again. An edit that the disk does not take into the working copy's header stays in the
 //     project, and a box says that Save will try again.
-// 12. A temporary file is deleted only by the code that made it, so that a name which another
-//     instance took in the meantime is never deleted for it.
+// 12. A file is deleted only by the code that made it, and only while its name still leads to
+//     the file it made, so that a name which another instance or program took in the meantime
+//     is never deleted for it.
+// 13. A save opens the folder of the file it writes once, at its start (links followed), and
+//     takes that folder, by its device and inode, as its place: the status of the name, the
+//     copy (created exclusively), its rename, the removal of the save's own files and the sync
+//     all act in that folder, even when its path is renamed or replaced by a link meanwhile.
+//     The old access of a deleted file comes back only when that folder and name are where
+//     the lock saw the file.
+// 14. A question the system cannot answer (a name whose status cannot be read, a link that
+//     fails for another reason than a taken name or a file system without links, an identity
+//     that could not be read) is never taken for yes or no: the save stops with the system's
+//     reason, or asks before it overwrites.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
@@ -71,17 +84,17 @@ FileUtils::TFileName GetTempDirectory();
 // "Temp#<n>.~TRPRJ" in the directory of Folder with the smallest n from 1 whose file does not
 // exist now; Folder's own name and extension play no part. Where the folder's path leaves no
 // room for that name, "~<n>" instead; raises FileUtils::EInvalidFileName when not even that
-// fits. Nothing is created.
+// fits, and FileUtils::EFileError with the system's reason when a name cannot be examined.
+// Nothing is created.
 FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder);
 
 // The warning "Not enough disk space..." captioned "Operation failed".
 void ShowNotEnoughDiskSpace();
 
-// Who might use a user's file, and where it lay (Platform::GetFilePlace), when it was opened or
-// last saved.
+// Who might use a user's file, and where it lay, when it was opened or last saved.
 struct TUserFileAccess
 {
-  std::string Place;
+  Platform::TFilePlace Place;
   Platform::TFilePermissions Permissions;
 };
 
@@ -100,24 +113,34 @@ public:
 
   FileUtils::TFile& GetFile();
 
-  // True when the file now at the name is another one, or has changed since it was locked.
-  // False when nothing is there: there is nothing to overwrite. An identity of the locked
-  // file that could not be read when the lock was taken is read now.
-  bool IsReplaced() const;
+  // What a check of the file at the name found since the lock was taken.
+  enum class TCheck
+  {
+    // The locked file, unchanged, or nothing: there is nothing to overwrite.
+    UNCHANGED,
+    // Another file, or the locked one changed.
+    CHANGED,
+    // It cannot be told: the identity of the locked file could not be read when the lock was
+    // taken (it is never filled in later), or the name cannot be examined now. The reason is
+    // the last platform error.
+    UNKNOWN
+  };
+  TCheck Check() const;
 
   // Who might use the file when it was locked; none when it could not be examined.
   std::optional<Platform::TFilePermissions> GetPermissions() const;
   // Where the file lay when it was locked; none when its name could not be followed, or led
   // elsewhere than to the locked file.
-  std::optional<std::string> GetPlace() const;
+  std::optional<Platform::TFilePlace> GetPlace() const;
 
 private:
   FileUtils::TFile MFile;
-  // Read at the first check when the lock could not read it.
-  mutable bool MKnown;
-  mutable Platform::TFileIdentity MIdentity;
+  bool MKnown;
+  Platform::TFileIdentity MIdentity;
+  // Why the identity could not be read.
+  int MUnknownReason;
   std::optional<Platform::TFilePermissions> MPermissions;
-  std::optional<std::string> MPlace;
+  std::optional<Platform::TFilePlace> MPlace;
 };
 
 // The six checks of a file before it is opened, in this order: it exists, it is not in use, it
@@ -146,7 +169,8 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name);
 std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name);
 
 // Asks before a save overwrites a file that another program replaced or changed since Lock
-// took it; true when the save may go on. No lock: nothing is known, the save goes on.
+// took it, or of which that cannot be told; true when the save may go on. No lock: nothing is
+// known, the save goes on.
 bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target);
 
 // Saves Project into its working copy and replaces Target with a complete copy of it; then the
