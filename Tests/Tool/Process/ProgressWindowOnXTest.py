@@ -13,8 +13,10 @@ unmodified and the tool still runs, until the test lets it close; it then ends w
 
 The test starts Xvfb itself with -displayfd: the server takes the first free display number
 atomically (its lock file and socket) and writes it to a pipe once it accepts clients, so a
-server that another program starts beside it at the same moment never takes the same one. A
-failure shows what Xvfb and openbox wrote.
+server that another program starts beside it at the same moment never takes the same one. It
+runs with -noreset: a server that resets when its last client leaves would drop openbox while it
+connects, whenever the test's own short-lived clients (xprop, xdotool) happened to be the only
+ones just before. A failure shows what Xvfb and openbox wrote.
 
 Skips (exit code 77) when Xvfb, xauth, openbox, xdotool, xprop or xwininfo is missing. With
 VORLAIN_TEST_SCREENSHOTS naming a folder, the screen after the click is copied there as an XWD
@@ -141,7 +143,7 @@ def start_server(folder):
     read_end, write_end = os.pipe()
     with open(os.path.join(folder, "Xvfb.log"), "w") as log:
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", authority, "-nolisten", "tcp",
-                                   "-screen", "0", "1280x1024x24", "-fbdir", os.path.join(folder, "fb")],
+                                   "-noreset", "-screen", "0", "1280x1024x24", "-fbdir", os.path.join(folder, "fb")],
                                   pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
     os.close(write_end)
     number = b""
