@@ -10,6 +10,16 @@
 # Qt tests get the application object of Tests/Support/Qt. ENVIRONMENT takes the place of the
 # offscreen platform's variable; it is one variable, since a list does not survive the test
 # discovery.
+#
+# Every test runs through VORLAIN_TEST_LAUNCHER (cmake/RunInScratch.sh), which gives it a
+# home, settings, data, cache, runtime and temporary folder of its own below the build folder;
+# process tests registered with add_test put it before their command themselves.
+
+# The launcher; CMake puts a target's CROSSCOMPILING_EMULATOR in front of its discovered tests
+# and of the listing that discovers them, also when not cross-compiling (under CMake 3.29 and
+# later, policy CMP0158 keeps this while it is not set to NEW).
+set(VORLAIN_TEST_LAUNCHER /bin/sh ${CMAKE_CURRENT_LIST_DIR}/RunInScratch.sh ${CMAKE_BINARY_DIR}/s)
+
 function(vorlain_test NAME)
   cmake_parse_arguments(ARG "QT;OWN_MAIN" "LABEL;ENVIRONMENT" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
   add_executable(${NAME} ${ARG_SOURCES})
@@ -28,7 +38,7 @@ function(vorlain_test NAME)
     target_link_libraries(${NAME} PRIVATE Qt6::Test)
     set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_target_properties(${NAME} PROPERTIES AUTOMOC ${ARG_QT})
+  set_target_properties(${NAME} PROPERTIES AUTOMOC ${ARG_QT} CROSSCOMPILING_EMULATOR "${VORLAIN_TEST_LAUNCHER}")
   if(ARG_ENVIRONMENT)
     set(environment "${ARG_ENVIRONMENT}")
   endif()

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ namespace
     Desktop::TScopedSettings Settings;
     Desktop::TScopedUiRecorder Ui;
     Testing::TScratchFolder Folder;
+    // The windows' instance bus listens here, never beside a tool that the user runs, which
+    // would hear of the test's reopen lists.
+    Testing::TScratchFolder Sockets;
+    Testing::TScopedEnvironment Runtime{"XDG_RUNTIME_DIR", Sockets.GetPath()};
     // The questions and closes of the window's stand-ins; it outlives every window of the test.
     std::vector<std::string> Calls;
     Testing::TRecordingFrame Frame{Calls};
@@ -461,6 +466,15 @@ namespace
     Form.reset();
     Form = std::make_unique<TMainForm>(Frame.StandIns());
     EXPECT_EQ(1, Form->Ui().ReopenMItem->actions().size());
+  }
+
+  TEST_F(MainFormTest, TheWindowListensInTheUsersRuntimeFolderUntilItGoes)
+  {
+    const std::string Bus = Sockets.PathOf("VorlainTranslationTool");
+    EXPECT_EQ(std::set<std::string>{std::to_string(QCoreApplication::applicationPid()) + ".sock"},
+              Testing::FilesIn(Bus));
+    Form.reset();
+    EXPECT_EQ(std::set<std::string>{}, Testing::FilesIn(Bus));
   }
 
   TEST_F(MainFormTest, TheSelectedNodesKindChoosesTitleAndPage)

@@ -30,6 +30,7 @@
 #include "SearchCommands.h"
 #include "SearchGUI.h"
 #include "SearchProject.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "ToolMain.h"
 
@@ -252,6 +253,10 @@ namespace
     }
 
     Testing::TScratchFolder Folder;
+    // The window's folders: the local application-data folder, where the test file's commands
+    // look, and the runtime folder of its instance bus, both the test's own.
+    Testing::TScopedEnvironment DataHome{"XDG_DATA_HOME", Folder.PathOf("data")};
+    Testing::TScopedEnvironment Runtime{"XDG_RUNTIME_DIR", Folder.GetPath()};
     std::vector<std::string> Calls;
     Testing::TRecordingFrame Frame{Calls};
     std::unique_ptr<TMainForm> Form;

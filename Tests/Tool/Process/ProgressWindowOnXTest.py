@@ -13,8 +13,12 @@ unmodified and the tool still runs, until the test lets it close; it then ends w
 
 The test starts Xvfb itself with -displayfd: the server takes the first free display number
 atomically (its lock file and socket) and writes it to a pipe once it accepts clients, so a
-server that another program starts beside it at the same moment never takes the same one. A
-failure shows what Xvfb and openbox wrote.
+server that another program starts beside it at the same moment never takes the same one. It
+runs with -noreset: a server that resets when its last client leaves would drop openbox while it
+connects, whenever the test's own short-lived clients (xprop, xdotool) happened to be the only
+ones just before. Every program that the test starts keeps its home, settings, data, cache,
+runtime and temporary folders in the test's own folder. A failure shows what Xvfb and openbox
+wrote.
 
 Skips (exit code 77) when Xvfb, xauth, openbox, xdotool, xprop or xwininfo is missing. With
 VORLAIN_TEST_SCREENSHOTS naming a folder, the screen after the click is copied there as an XWD
@@ -141,7 +145,7 @@ def start_server(folder):
     read_end, write_end = os.pipe()
     with open(os.path.join(folder, "Xvfb.log"), "w") as log:
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", authority, "-nolisten", "tcp",
-                                   "-screen", "0", "1280x1024x24", "-fbdir", os.path.join(folder, "fb")],
+                                   "-noreset", "-screen", "0", "1280x1024x24", "-fbdir", os.path.join(folder, "fb")],
                                   pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
     os.close(write_end)
     number = b""
@@ -168,12 +172,25 @@ def start_server(folder):
     return server, display
 
 
+def keep_programs_in(folder):
+    """Gives every program that the test starts a home, settings, data, cache, runtime and
+    temporary folder in the test's folder, so that openbox, the tool and the X tools neither
+    read nor write the user's own."""
+    names = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data", "XDG_CACHE_HOME": "cache",
+             "XDG_STATE_HOME": "state", "XDG_RUNTIME_DIR": "runtime", "TMPDIR": "tmp"}
+    for variable, name in names.items():
+        path = os.path.join(folder, name)
+        os.mkdir(path, 0o700)
+        os.environ[variable] = path
+    for variable in ("TMP", "TEMP"):
+        os.environ.pop(variable, None)
+
+
 def on_display(probe_program, writer, folder):
     project = os.path.join(folder, "Large.vtrf")
     run(writer, project, str(FORMS), timeout=600)
-    for name in ("runtime", "work", "data", "config"):
-        os.mkdir(os.path.join(folder, name), 0o700)
-    out = os.path.join(folder, "state")
+    os.mkdir(os.path.join(folder, "work"), 0o700)
+    out = os.path.join(folder, "probe-state")
     release = os.path.join(folder, "release")
     input_made = os.path.join(folder, "input-made")
 
@@ -187,9 +204,7 @@ def on_display(probe_program, writer, folder):
                            VORLAIN_PROBE_OUT=out, VORLAIN_PROBE_RELEASE=release,
                            VORLAIN_PROBE_INPUT_MADE=input_made,
                            VORLAIN_SETTINGS=os.path.join(folder, "settings.ini"),
-                           VORLAIN_TEST_UI_LOG=os.path.join(folder, "ui.log"),
-                           XDG_RUNTIME_DIR=os.path.join(folder, "runtime"), TMP=os.path.join(folder, "work"),
-                           XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                           VORLAIN_TEST_UI_LOG=os.path.join(folder, "ui.log"), TMP=os.path.join(folder, "work"),
                            # Qt's own allocations on X (its D-Bus link) live until the process
                            # ends; they are no finding of this test.
                            ASAN_OPTIONS="detect_leaks=0")
@@ -263,6 +278,7 @@ def main():
         return SKIP
     with tempfile.TemporaryDirectory(prefix="vorlain-x-") as folder:
         os.mkdir(os.path.join(folder, "fb"))
+        keep_programs_in(folder)
         server = None
         try:
             server, display = start_server(folder)
