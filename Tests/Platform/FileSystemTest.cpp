@@ -188,6 +188,29 @@ TEST_F(FileSystemTest, AFolderHeldOpenActsInThatFolderWhateverItsPathLeadsToLate
   EXPECT_EQ(ENOENT, Platform::GetLastError());
 }
 
+// A folder that others may drop files into but not read (write and search rights alone) is
+// held all the same: everything the save does there needs no more.
+TEST_F(FileSystemTest, AFolderThatMayNotBeReadIsHeldAllTheSame)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root reads every folder";
+  const std::string DropBox = Root + "/drop box";
+  ASSERT_EQ(0, mkdir(DropBox.c_str(), 0700));
+  ASSERT_EQ(0, chmod(DropBox.c_str(), 0300));
+  Platform::TFolder Folder;
+  ASSERT_TRUE(Folder.Open(DropBox));
+  const Platform::TFileHandle Handle = Platform::OpenFile(Folder, "new", Platform::ACCESS_READ_WRITE,
+                                                          Platform::SHARE_NONE, Platform::CREATE_NEW);
+  ASSERT_NE(Platform::INVALID_FILE_HANDLE, Handle);
+  ASSERT_TRUE(Platform::CloseFile(Handle));
+  EXPECT_TRUE(Folder.Rename("new", "renamed"));
+  EXPECT_EQ(Folder.LookUp("renamed"), Platform::TEntryState::PRESENT);
+  EXPECT_TRUE(Folder.CanReplaceEntry("renamed"));
+  EXPECT_FALSE(Folder.Sync());
+  EXPECT_EQ(EACCES, Platform::GetLastError());
+  ASSERT_EQ(0, chmod(DropBox.c_str(), 0700));
+}
+
 // A look-up answers absent only when the system says nothing is there: a name that cannot be
 // examined is unknown, never free.
 TEST_F(FileSystemTest, ALookUpTellsAbsentFromUnknown)

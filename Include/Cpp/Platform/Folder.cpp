@@ -55,8 +55,10 @@ namespace Platform
       MDescriptor = -1;
     }
     const std::string Opened = Path.empty() ? "." : Path;
+    // A path descriptor: it acts in the folder with the rights of its entries, and needs no
+    // read permission of the folder, which a folder that others drop files into may not give.
     const int Descriptor =
-      RetryOnSignal([&] { return open(Opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+      RetryOnSignal([&] { return open(Opened.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
     if (Descriptor < 0)
       return Failed();
     struct stat Status;
@@ -188,7 +190,17 @@ namespace Platform
   {
     if (Injected(FAULT_FOLDER_SYNC))
       return false;
-    return RetryOnSignal([&] { return fsync(MDescriptor); }) == 0 || Failed();
+    // A path descriptor cannot be synced: the folder itself is opened through it for that.
+    const int Descriptor =
+      RetryOnSignal([&] { return openat(MDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (Descriptor < 0)
+      return Failed();
+    const bool Synced = RetryOnSignal([&] { return fsync(Descriptor); }) == 0;
+    const int Error = Synced ? 0 : CaptureLastError();
+    close(Descriptor);
+    if (!Synced)
+      SetLastError(Error);
+    return Synced;
   }
 
   bool IsNoLinksError(int Error)

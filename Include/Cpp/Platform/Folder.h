@@ -68,7 +68,8 @@ namespace Platform
     bool Delete(const std::string& Name) const noexcept;
     // True when this process may replace or remove the entry Name (Platform::CanReplaceEntry).
     bool CanReplaceEntry(const std::string& Name) const;
-    // Brings the folder's entries to stable storage.
+    // Brings the folder's entries to stable storage; false when it cannot, a folder that may
+    // not be read among them.
     [[nodiscard]] bool Sync() const;
 
   private:
