@@ -723,6 +723,35 @@ TEST_F(FileTest, AChangeByAnotherProgramIsToldEvenAfterOwnWrites)
   }
 }
 
+// A status that cannot be read after the object's own change leaves that change its own:
+// compared later, it is never taken for another program's, while a change that another
+// program makes afterwards is still told.
+TEST_F(FileTest, AnOwnChangeWhoseStatusCannotBeReadIsNoChangeElsewhere)
+{
+  for (int n = 1;; ++n)
+  {
+    SCOPED_TRACE("status read " + std::to_string(n));
+    const std::string Path = MakeFile(PatternBytes(30000, 23), "status " + std::to_string(n));
+    TFile File(Path, TFile::READ_WRITE, TFile::SHARE_NONE);
+    int Failures = 0;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.FailNth(Platform::FAULT_HANDLE_STATUS, n);
+      EXPECT_TRUE(File.Write(0, PatternBytes(20000, 24).data(), 20000));
+      EXPECT_TRUE(File.SetSize(40000));
+      EXPECT_TRUE(File.Write(39000, PatternBytes(2000, 25).data(), 2000));
+      Failures = Faults.GetFailureCount();
+    }
+    ASSERT_TRUE(File.Write(0, "own"));
+    File.Flush();
+    EXPECT_FALSE(File.IsChangedElsewhere());
+    if (Failures == 0)
+      break;
+    ASSERT_EQ(0, truncate(Path.c_str(), 3000));
+    EXPECT_TRUE(File.IsChangedElsewhere());
+  }
+}
+
 TEST_F(FileTest, AFailingReadNamesTheSystemsReasonAndLeavesNoCacheBehind)
 {
   const std::string Original = PatternBytes(30000, 20);

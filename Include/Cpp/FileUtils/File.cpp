@@ -154,11 +154,22 @@ namespace FileUtils
     }
 
     // Whether the file now differs from what this object last left: another program wrote to
-    // it or resized it.
-    bool DiffersFromLeft() const
+    // it or resized it. A status that cannot be read shows no difference. When the status after
+    // the object's own last change could not be read, the first one read since stands for it:
+    // comparing with the status before that change would take the object's own write for
+    // another program's.
+    bool DiffersFromLeft()
     {
       Platform::TFileIdentity Now;
-      return Platform::GetFileIdentity(Handle, Now) && Now != Left;
+      if (!Platform::GetFileIdentity(Handle, Now))
+        return false;
+      if (!LeftKnown)
+      {
+        Left = Now;
+        LeftKnown = true;
+        return false;
+      }
+      return Now != Left;
     }
 
     // Called before each change of the file: a difference found now stays known, since the
@@ -173,7 +184,8 @@ namespace FileUtils
     // examined.
     bool AfterChange()
     {
-      return Platform::GetFileIdentity(Handle, Left);
+      LeftKnown = Platform::GetFileIdentity(Handle, Left);
+      return LeftKnown;
     }
 
     // Writes out the buffered bytes; false, keeping them buffered, when the system refuses
@@ -449,9 +461,10 @@ namespace FileUtils
     std::vector<char> WriteBuffer;
     int64 WriteBufferPosition;
     int MUsedWriteBuffer;
-    // The file as this object last left it, and whether another program changed it since it
-    // was opened.
+    // The file as this object last left it, whether that could be read, and whether another
+    // program changed it since it was opened.
     Platform::TFileIdentity Left;
+    bool LeftKnown = true;
     bool ChangedElsewhere;
     // Writes and resizes begun through this object, failed ones included.
     int64 Changes;
@@ -655,21 +668,22 @@ namespace FileUtils
 
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)
   {
-    std::unique_ptr<TFileImpl> Impl(new TFileImpl(FileName, TFile::READ_WRITE));
-    Impl->Handle =
-      Platform::OpenFile(FileName.GetFullPath(), Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
-    if (Impl->Handle == Platform::INVALID_FILE_HANDLE)
+    // Everything that allocates comes first: once the file is made, nothing may fail before
+    // the object holds its descriptor. The object keeps the descriptor of the file created:
+    // reopening the name could meet a file or link that another program put there meanwhile.
+    const std::string Path = FileName.GetFullPath();
+    std::unique_ptr<TFile> File(new TFile(std::unique_ptr<TFileImpl>(new TFileImpl(FileName, TFile::READ_WRITE))));
+    TFileImpl& Impl = *File->MImpl;
+    Impl.Handle = Platform::OpenFile(Path, Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
+    if (Impl.Handle == Platform::INVALID_FILE_HANDLE)
     {
       if (Platform::GetLastError() == EEXIST)
         return nullptr;
       // Reported in the form of every other file error, without a second open that could
       // meet a file created meanwhile.
-      Impl->SystemError();
+      Impl.SystemError();
     }
-    // The object keeps the descriptor of the file created: reopening the name could meet a
-    // file or link that another program put there meanwhile.
-    std::unique_ptr<TFile> File(new TFile(std::move(Impl)));
-    if (!File->GetIdentity(File->MImpl->Left))
+    if (!File->GetIdentity(Impl.Left))
     {
       const int Error = Platform::GetLastError();
       File.reset();
