@@ -438,9 +438,8 @@ TEST(BlockManager, FullDiskAtAGrowingStepChangesNothing)
 }
 
 // A commit that breaks off before its first write leaves the update open, so that cancelling
-// it gives back the file and the layout as they were; one that broke off later has moved
-// bytes and is over.
-// A commit that breaks off after it began to change the file is finished later to the bytes
+// it gives back the file and the layout as they were. One that breaks off after it began to
+// change the file is unfinished, and is finished later, even after a second failure, to the bytes
 // and layout of a commit that never failed: on a layout whose commit moves a block of more than
 // one copy chunk up by less than a chunk (each chunk's write overlaps its own source), moves
 // another block down over an erased one, and cuts the file.
@@ -512,7 +511,7 @@ TEST(BlockManager, AnUnfinishedCommitIsFinishedToTheCommitThatDidNotFail)
         continue;
       }
       ++Unfinished;
-      ASSERT_TRUE(Manager.HasUnfinishedCommit());
+      ASSERT_TRUE(Manager.HasUnfinishedLayout());
       // The layout is the new one already; a finish that fails again stays unfinished.
       EXPECT_EQ(ExpectedLayout, LayoutOf(Manager, IDs));
       {
@@ -520,16 +519,16 @@ TEST(BlockManager, AnUnfinishedCommitIsFinishedToTheCommitThatDidNotFail)
         Fault.FailNth(Case.Point, 1);
         try
         {
-          Manager.FinishCommit();
+          Manager.FinishLayout();
         }
         catch (const FileUtils::EFileError&)
         {
-          EXPECT_TRUE(Manager.HasUnfinishedCommit());
+          EXPECT_TRUE(Manager.HasUnfinishedLayout());
         }
       }
-      if (Manager.HasUnfinishedCommit())
-        Manager.FinishCommit();
-      EXPECT_FALSE(Manager.HasUnfinishedCommit());
+      if (Manager.HasUnfinishedLayout())
+        Manager.FinishLayout();
+      EXPECT_FALSE(Manager.HasUnfinishedLayout());
       EXPECT_EQ(ExpectedLayout, LayoutOf(Manager, IDs));
       EXPECT_TRUE(Expected == File.Content());
     }

@@ -191,7 +191,7 @@ namespace FileUtils
     std::size_t MNextMove;
     TCopyProgress MMoveProgress;
 
-    void FinishCommit();
+    void FinishLayout();
 
   private:
     void ValidateBlockInfoTable();
@@ -630,10 +630,10 @@ namespace FileUtils
     // Only the room that the update grew the file by goes; a cut that fails is done later.
     MNewFileSize = MOldFileSize;
     MUnfinished = true;
-    FinishCommit();
+    FinishLayout();
   }
 
-  void TBlockManagerImpl::FinishCommit()
+  void TBlockManagerImpl::FinishLayout()
   {
     VORLAIN_ASSERT(MUnfinished);
     // The moves run in an order in which none overwrites bytes that a later one still reads,
@@ -689,7 +689,7 @@ namespace FileUtils
     // The deleted entries are gone from the table now, whatever happens to the file.
     MDeletedCount = 0;
     MUnfinished = true;
-    FinishCommit();
+    FinishLayout();
   }
 
   // Gives every changed entry its new values and lists the moves of the bytes in the order in
@@ -892,13 +892,13 @@ namespace FileUtils
     return MImpl->IsUpdating();
   }
 
-  bool TBlockManager::HasUnfinishedCommit() const
+  bool TBlockManager::HasUnfinishedLayout() const
   {
     return MImpl->MUnfinished;
   }
 
-  void TBlockManager::FinishCommit()
+  void TBlockManager::FinishLayout()
   {
-    MImpl->FinishCommit();
+    MImpl->FinishLayout();
   }
 }

@@ -71,7 +71,7 @@ namespace FileUtils
   //
   // A commit or a cancel that fails after it began to change the file is unfinished: the
   // table holds the new layout, and the manager keeps what is left to do (the moves not made
-  // yet, the chunk in flight, the cut and the flush), so that FinishCommit completes it once
+  // yet, the chunk in flight, the cut and the flush), so that FinishLayout completes it once
   // the file can be written again, to the file a commit without the failure would have made.
   class TBlockManager : public TCopyProtected
   {
@@ -103,9 +103,9 @@ namespace FileUtils
     // leaves the cancel unfinished.
     void CancelUpdate();
     // Whether a commit or a cancel broke off; no update may begin until it is finished.
-    bool HasUnfinishedCommit() const;
+    bool HasUnfinishedLayout() const;
     // Completes the unfinished commit or cancel; one that fails again stays unfinished.
-    void FinishCommit();
+    void FinishLayout();
 
     // Entries not deleted in the current update.
     int GetBlockCount() const;

@@ -63,7 +63,7 @@ TEST(BlockManagerOutOfMemory, ACommitThatRunsOutOfMemoryCanBeCancelledOrFinished
     catch (const std::bad_alloc&)
     {
       GAllocationsLeft = -1;
-      ASSERT_TRUE(Manager.IsUpdating() || Manager.HasUnfinishedCommit());
+      ASSERT_TRUE(Manager.IsUpdating() || Manager.HasUnfinishedLayout());
       if (Manager.IsUpdating())
       {
         ++Cancelled;
@@ -72,9 +72,9 @@ TEST(BlockManagerOutOfMemory, ACommitThatRunsOutOfMemoryCanBeCancelledOrFinished
         EXPECT_EQ(Before[2].Size, Manager.GetBlockInfo(2).GetSize());
         continue;
       }
-      Manager.FinishCommit();
+      Manager.FinishLayout();
     }
-    EXPECT_FALSE(Manager.HasUnfinishedCommit());
+    EXPECT_FALSE(Manager.HasUnfinishedLayout());
     EXPECT_EQ(Expected, File.Content());
   }
   // The copy of the table is the first allocation of the commit.

@@ -142,7 +142,7 @@ namespace TranslationImpl
     catch (...)
     {
       // The erased blocks left the table with a commit that broke off after changing the file.
-      if (MBlockManager->HasUnfinishedCommit())
+      if (MBlockManager->HasUnfinishedLayout())
       {
         MErasedBlocks.clear();
         MTableUnwritten = true;
@@ -172,15 +172,15 @@ namespace TranslationImpl
     MBlockManager->CancelUpdate();
   }
 
-  bool TAddressTable::HasUnfinishedCommit() const
+  bool TAddressTable::HasUnfinishedLayout() const
   {
-    return MTableUnwritten || MBlockManager->HasUnfinishedCommit();
+    return MTableUnwritten || MBlockManager->HasUnfinishedLayout();
   }
 
-  void TAddressTable::FinishCommit()
+  void TAddressTable::FinishLayout()
   {
-    if (MBlockManager->HasUnfinishedCommit())
-      MBlockManager->FinishCommit();
+    if (MBlockManager->HasUnfinishedLayout())
+      MBlockManager->FinishLayout();
     // After a cancel the table is the one the file holds already: writing it again is harmless.
     MTableUnwritten = true;
     WriteToFile();

@@ -40,10 +40,10 @@ namespace TranslationImpl
     // A cancel whose cut of the file fails is unfinished.
     void CancelUpdate();
     bool IsUpdating() const;
-    // Whether an update broke off after it began to change the file; FinishCommit completes
+    // Whether an update broke off after it began to change the file; FinishLayout completes
     // it, table included, or raises and leaves it unfinished.
-    bool HasUnfinishedCommit() const;
-    void FinishCommit();
+    bool HasUnfinishedLayout() const;
+    void FinishLayout();
 
     // -1 when the file cannot grow.
     [[nodiscard]] int InsertDataBlock(int BeforeID, int Size);

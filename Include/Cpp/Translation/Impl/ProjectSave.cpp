@@ -90,7 +90,7 @@ namespace TranslationImpl
   bool TTranslationProjectImpl::IsSaveUnfinished() const
   {
     // Rule 6: what a broken save left to do is all that says it broke off.
-    return MAddressTable->HasUnfinishedCommit() || MFormsPrepared || MTextListsPrepared || MMessageListsPrepared;
+    return MAddressTable->HasUnfinishedLayout() || MFormsPrepared || MTextListsPrepared || MMessageListsPrepared;
   }
 
   void TTranslationProjectImpl::CheckSound()
@@ -413,9 +413,9 @@ namespace TranslationImpl
   {
     VORLAIN_TRACK("TTranslationProjectImpl::FinishSave");
     // Rule 6: what broke off is done as it would have been, then the edits made since follow.
-    if (MAddressTable->HasUnfinishedCommit())
+    if (MAddressTable->HasUnfinishedLayout())
     {
-      MAddressTable->FinishCommit();
+      MAddressTable->FinishLayout();
       StoreLayout();
     }
     CommitRecords();
