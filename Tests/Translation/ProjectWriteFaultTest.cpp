@@ -2,6 +2,7 @@
 // the reads of a copy and the status of a save. None of them may damage the project, lose an
 // edit or name a reason other than the system's.
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -191,4 +192,60 @@ TEST_F(ProjectWriteFaultTest, DamageFoundAfterASuccessfulCopyLeavesNothingToSave
   }
   EXPECT_THROW(Project->ClearModified(), Translation::EDamagedProject);
   EXPECT_FALSE(Project->IsModified()) << "the caller's file holds every change";
+}
+
+TEST_F(ProjectWriteFaultTest, ACloseAfterAFailedOneWritesTheHeaderOrRaises)
+{
+  // Each write of a close fails in turn. A second close on a disk that still refuses must not
+  // pass for done while the file says INVALID; one on a sound disk leaves a file that opens
+  // with the edit.
+  for (int n = 1;; ++n)
+  {
+    SCOPED_TRACE("write " + std::to_string(n));
+    auto Project = Open(ItemsFile());
+    Change(*Project, "new");
+    int Failures = 0;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.SetErrorCode(Platform::FAULT_WRITE, EIO);
+      Faults.FailNth(Platform::FAULT_WRITE, n);
+      try
+      {
+        Project->Close();
+      }
+      catch (const Exceptions::EException& Error)
+      {
+        EXPECT_TRUE(Contains(Error.what(), "Input/output error")) << Error.what();
+      }
+      Failures = Faults.GetFailureCount();
+    }
+    if (Failures == 0)
+      break;
+    if (Project->IsDamaged())
+      continue;
+    bool Closed = false;
+    {
+      Platform::TFaultInjection Faults;
+      Faults.SetErrorCode(Platform::FAULT_WRITE, EIO);
+      Faults.FailFromNth(Platform::FAULT_WRITE, 1);
+      try
+      {
+        Project->Close();
+        Closed = true;
+      }
+      catch (const Exceptions::EException& Error)
+      {
+        EXPECT_TRUE(Contains(Error.what(), "Input/output error")) << Error.what();
+      }
+    }
+    if (Closed)
+    {
+      EXPECT_NE(std::uint64_t{Translation::TTranslationProject::INVALID},
+                Testing::HeaderValue(Testing::ReadWholeFile(Path), Testing::Header::STATUS))
+        << "a close that passed left a file that says INVALID";
+    }
+    Project->Close();
+    Project.reset();
+    EXPECT_EQ("new", SavedValue(Path));
+  }
 }

@@ -339,6 +339,16 @@ namespace TranslationImpl
       RaiseWriteFault();
   }
 
+  void TTranslationProjectImpl::FlushHeader()
+  {
+    if (MHeaderUnwritten && !IsDamaged() && TryHeaderWrite(true))
+    {
+      MHeaderUnwritten = false;
+      MWriteFaultUntold = false;
+    }
+    RequireHeaderWritten();
+  }
+
   std::string TTranslationProjectImpl::TakeWriteFault()
   {
     if (!MWriteFaultUntold)
@@ -427,7 +437,12 @@ namespace TranslationImpl
   bool TTranslationProjectImpl::SaveRecords()
   {
     if (!MUnsaved)
+    {
+      // Nothing left to write but perhaps the header: a save ends with it on the disk or
+      // raises (rule 10), else a second Close would pass over a file that says INVALID.
+      FlushHeader();
       return true;
+    }
 
     // Phase 1 sizes every block that receives new bytes and writes nothing into them, so
     // cancelling the update restores the file whatever stops it (rule 2).

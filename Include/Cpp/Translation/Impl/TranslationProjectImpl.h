@@ -250,8 +250,10 @@ namespace TranslationImpl
     void StoreLayout();
     // Completes the save that broke off: the layout, then the prepared records.
     void FinishSave();
-    // Save and ClearModified without the damage bookkeeping, for the upgrade while the file is
-    // opened: a failure there refuses the file.
+    // The records' part of Save and ClearModified, without the check of the file and without
+    // finishing a save that broke off, which a file being upgraded while it is opened cannot
+    // need: a failure there refuses the file. With nothing unsaved, it still brings a header
+    // that has not reached the disk there (FlushHeader).
     [[nodiscard]] bool SaveRecords();
     void MarkUnmodified();
     // Raises Translation::EDamagedProject when the project is damaged, or another program has
@@ -269,6 +271,9 @@ namespace TranslationImpl
     [[noreturn]] void RaiseWriteFault();
     // Raises the kept write fault while the file does not hold the header.
     void RequireHeaderWritten();
+    // Writes the header in memory, flushed, when the file does not hold it yet; raises the
+    // reason when it still cannot.
+    void FlushHeader();
     // Never raises: a failure is kept (TryHeaderWrite).
     void WriteHeader();
     // The status that the counters and flags give, into the header in memory.
