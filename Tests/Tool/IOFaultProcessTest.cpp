@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -166,6 +167,8 @@ namespace
       Set("VORLAIN_FAILING_DISK_MATCH", Temp + "/Temp#");
       Set("VORLAIN_FAILING_DISK_CALLS", FailingCalls);
       Set("VORLAIN_FAILING_DISK_FROM", std::to_string(FailFrom));
+      for (const std::pair<const std::string, std::string>& Setting : Disk)
+        Set(Setting.first.c_str(), Setting.second);
       QProcess Process;
       Process.setProcessEnvironment(Environment);
       Process.start(VORLAIN_TOOL_PROBE, {"/NS", QString::fromStdString(File)});
@@ -196,6 +199,8 @@ namespace
       return Copies;
     }
 
+    // Settings of the failing disk in place of those Run gives (VORLAIN_FAILING_DISK_...).
+    std::map<std::string, std::string> Disk;
     Testing::TScratchFolder Scratch;
     const std::string Temp = Scratch.PathOf("tmp");
     const std::string Files = Scratch.PathOf("files");
@@ -543,6 +548,158 @@ namespace
         }
       }
       EXPECT_GT(Broken, 4);
+    }
+  }
+
+  // The line of the Index-th step (from 0) that the probe wrote.
+  std::string NthStep(const std::string& Steps, std::size_t Index)
+  {
+    std::istringstream Lines(Steps);
+    std::string Line;
+    for (std::size_t i = 0; i <= Index; ++i)
+      if (!std::getline(Lines, Line))
+        return "(no step " + std::to_string(Index) + ")";
+    return Line;
+  }
+
+  // The status reads of the save's own files beside the user's file failing, two in a row from
+  // each one in turn, as a network folder that loses its server for a moment does; and the
+  // same with a copy that a killed save left beside the file. A save that says it saved holds
+  // the edit in the user's file; one that cannot tell says so in a box and keeps the edit,
+  // which the next save writes. Nothing ends the program, and the killed save's copy stays.
+  TEST(IOFaultProcessTest, AStatusOfTheSavesOwnFilesThatCannotBeReadNeverPassesForAnAnswer)
+  {
+    const std::string Bytes = ProjectBytes();
+    for (const bool Leftover : {false, true})
+      for (int k = 1; k <= 8; ++k)
+      {
+        SCOPED_TRACE(std::string(Leftover ? "a killed save's copy beside the file, " : "") + "failing from status read " +
+                     std::to_string(k));
+        TProbeSite Site;
+        const std::string Demo = Site.WriteDemo(Bytes);
+        const std::string Killed = Site.Files + "/Temp#1.~TRPRJ";
+        if (Leftover)
+          Testing::WriteWholeFile(Killed, "left by a killed save");
+        const std::string Snapshot = Site.Scratch.PathOf("snapshot");
+        Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Site.Files + "/Temp#"},
+                     {"VORLAIN_FAILING_DISK_ERRNO", "5"},
+                     {"VORLAIN_FAILING_DISK_COUNT", "2"}};
+
+        const TRun Result =
+          Site.Run(Demo, {"edit", "fail-disk", "save", "heal-disk", "copy\t" + Demo + "\t" + Snapshot, "save"}, "status", k);
+
+        EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+        EXPECT_EQ("", Site.ReportedError());
+        const std::string FirstSave = NthStep(Result.Steps, 2);
+        const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+        if (Holds(FirstSave, "modified no"))
+        {
+          EXPECT_TRUE(Boxes.empty()) << Result.Log;
+          EXPECT_EQ("Haupt", SavedCaption(Snapshot)) << "the save said it saved";
+        }
+        else
+        {
+          ASSERT_EQ(1u, Boxes.size()) << Result.Log;
+          EXPECT_TRUE(Holds(Boxes[0].Text, "Input/output error")) << Boxes[0].Text;
+          EXPECT_EQ(Bytes, ReadIfPresent(Snapshot));
+          EXPECT_TRUE(Holds(NthStep(Result.Steps, 5), "modified no")) << Result.Steps;
+        }
+        EXPECT_EQ("Haupt", SavedCaption(Demo));
+        if (Leftover)
+          EXPECT_EQ("left by a killed save", ReadIfPresent(Killed));
+        // A file of the save's own whose name could not be examined when it was to go cannot be
+        // told from another's, so it stays; nothing else is left.
+        for (const std::string& Name : Testing::FilesIn(Site.Files))
+          EXPECT_TRUE(Name == "Demo.vtrf" || Name.compare(0, 5, "Temp#") == 0) << Name;
+      }
+  }
+
+  // One status read of the working copy failing right after the tool's own write, at each
+  // position of a save in turn: a status that could not be read is never taken for another
+  // program's change, so the project is never damaged and the edit is saved.
+  TEST(IOFaultProcessTest, OneFailedStatusReadOfTheWorkingCopyNeverDamagesTheProject)
+  {
+    const std::string Bytes = ProjectBytes();
+    for (int k = 1; k <= 48; k += 3)
+    {
+      SCOPED_TRACE("status read " + std::to_string(k) + " failing");
+      TProbeSite Site;
+      const std::string Demo = Site.WriteDemo(Bytes);
+      Site.Disk = {{"VORLAIN_FAILING_DISK_COUNT", "1"}};
+
+      const TRun Result = Site.Run(Demo, {"edit", "fail-disk", "save", "heal-disk", "edit", "save"}, "status", k);
+
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      for (const TBox& Box : BoxesOf(Result.Log))
+      {
+        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+        EXPECT_FALSE(Holds(Box.Text, "Another program has changed")) << Box.Text;
+      }
+      EXPECT_TRUE(Holds(NthStep(Result.Steps, 5), "modified no")) << Result.Steps;
+      EXPECT_EQ("Haupt", SavedCaption(Demo));
+      EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+    }
+  }
+
+  // The user's folder renamed away by another program, and a link to a private folder put at
+  // its name, at the save's first write into the working copy, once with the user's file
+  // deleted before the save, once with it there and a file of the same name in the private
+  // folder. The save goes on in the folder it began in: the private folder is left as it was,
+  // and the file in the user's folder keeps its owner and mode.
+  TEST(IOFaultProcessTest, AFolderSwappedDuringTheSaveNeverTakesTheSaveElsewhere)
+  {
+    const bool Root = geteuid() == 0;
+    for (const bool Deleted : {true, false})
+    {
+      SCOPED_TRACE(Deleted ? "the user's file deleted before the save" : "the user's file there");
+      TProbeSite Site;
+      const std::string Moved = Site.Scratch.PathOf("moved");
+      const std::string Private = Site.Scratch.PathOf("private");
+      ASSERT_EQ(0, mkdir(Private.c_str(), 0700));
+      const std::string Demo = Site.WriteDemo(ProjectBytes());
+      ASSERT_EQ(0, chmod(Demo.c_str(), 0666));
+      if (Root)
+      {
+        ASSERT_EQ(0, chown(Site.Files.c_str(), 65534, 65534));
+        ASSERT_EQ(0, chown(Demo.c_str(), 65534, 65534));
+      }
+      if (!Deleted)
+      {
+        Testing::WriteWholeFile(Private + "/Demo.vtrf", "private");
+        ASSERT_EQ(0, chmod((Private + "/Demo.vtrf").c_str(), 0600));
+      }
+      const Testing::TScopedUmask Umask(022);
+      Site.Disk = {{"VORLAIN_FAILING_DISK_ACTION",
+                    "mv '" + Site.Files + "' '" + Moved + "' && ln -s '" + Private + "' '" + Site.Files + "'"}};
+      std::vector<std::string> Steps{"edit"};
+      if (Deleted)
+        Steps.push_back("delete\t" + Demo);
+      Steps.insert(Steps.end(), {"fail-disk", "save"});
+
+      const TRun Result = Site.Run(Demo, Steps, "write");
+
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      EXPECT_EQ(Private, LinkContent(Site.Files)) << "the other program acted";
+      EXPECT_TRUE(Holds(NthStep(Result.Steps, Steps.size() - 1), "save: boxes 0, modified no")) << Result.Steps;
+      const std::set<std::string> InPrivate = Deleted ? std::set<std::string>{} : std::set<std::string>{"Demo.vtrf"};
+      EXPECT_EQ(InPrivate, Testing::FilesIn(Private));
+      if (!Deleted)
+      {
+        EXPECT_EQ("private", ReadIfPresent(Private + "/Demo.vtrf"));
+        EXPECT_EQ(0600u, Testing::ModeOf(Private + "/Demo.vtrf"));
+      }
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Moved));
+      EXPECT_EQ("Haupt", SavedCaption(Moved + "/Demo.vtrf"));
+      struct stat Status;
+      ASSERT_EQ(0, stat((Moved + "/Demo.vtrf").c_str(), &Status));
+      EXPECT_EQ(0666u, Status.st_mode & 07777);
+      if (Root)
+      {
+        EXPECT_EQ(65534u, Status.st_uid);
+        EXPECT_EQ(65534u, Status.st_gid);
+      }
     }
   }
 }

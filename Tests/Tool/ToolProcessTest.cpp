@@ -645,6 +645,34 @@ namespace
     EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Folder));
   }
 
+  // The saver's own file whose group is one the saver is not in (a group that took the file
+  // over): the new file cannot keep that group and gets the saver's own, which gets no more
+  // than others had, so that the old group's rights do not pass to the saver's group.
+  TEST_F(ToolProcessTest, AGroupThatCannotBeKeptGetsNoMoreThanOthersHad)
+  {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "only root can start the program as another user";
+    const gid_t Foreign = 54321;
+    const std::string Probe = InstallProbe(true);
+    const std::string Folder = Scratch.PathOf("Own");
+    ASSERT_EQ(0, mkdir(Folder.c_str(), 0755));
+    ASSERT_EQ(0, chown(Folder.c_str(), 65534, 65534));
+    const std::string User = Folder + "/Demo.vtrf";
+    Testing::WriteWholeFile(User, DemoBytes());
+    ASSERT_EQ(0, chown(User.c_str(), 65534, Foreign));
+    ASSERT_EQ(0, chmod(User.c_str(), 0660));
+
+    const std::pair<std::string, std::string> Result = EditAndSaveAsNobody(Probe, User);
+
+    EXPECT_EQ("saved", Result.first);
+    EXPECT_EQ("Haupt", SavedCaption(User));
+    struct stat Status;
+    ASSERT_EQ(0, stat(User.c_str(), &Status));
+    EXPECT_EQ(65534u, Status.st_uid);
+    EXPECT_EQ(65534u, Status.st_gid);
+    EXPECT_EQ(0600u, Status.st_mode & 07777);
+  }
+
   // The real program saves one edit into files as users have them: the save ends well, the
   // edit is in the file, the file keeps its place and nothing else is left beside it.
   TEST_F(ToolProcessTest, SavingKeepsTheUsersFileAsItIs)
