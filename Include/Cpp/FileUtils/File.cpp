@@ -668,30 +668,11 @@ namespace FileUtils
 
   std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName)
   {
-    // Everything that allocates comes first: once the file is made, nothing may fail before
-    // the object holds its descriptor. The object keeps the descriptor of the file created:
-    // reopening the name could meet a file or link that another program put there meanwhile.
-    const std::string Path = FileName.GetFullPath();
-    std::unique_ptr<TFile> File(new TFile(std::unique_ptr<TFileImpl>(new TFileImpl(FileName, TFile::READ_WRITE))));
-    TFileImpl& Impl = *File->MImpl;
-    Impl.Handle = Platform::OpenFile(Path, Platform::ACCESS_READ_WRITE, Platform::SHARE_NONE, Platform::CREATE_NEW);
-    if (Impl.Handle == Platform::INVALID_FILE_HANDLE)
-    {
-      if (Platform::GetLastError() == EEXIST)
-        return nullptr;
-      // Reported in the form of every other file error, without a second open that could
-      // meet a file created meanwhile.
-      Impl.SystemError();
-    }
-    if (!File->GetIdentity(Impl.Left))
-    {
-      const int Error = Platform::GetLastError();
-      File.reset();
-      DeleteFile(FileName);
-      Platform::SetLastError(Error);
+    // Made in the folder that the path leads to now, as any creation by path is.
+    Platform::TFolder Folder;
+    if (!Folder.Open(FileName.GetDirectory()))
       RaiseFileSystemError(FileName);
-    }
-    return File;
+    return CreateNewFile(Folder, FileName);
   }
 
   std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName)

@@ -155,7 +155,6 @@ namespace FileUtils
     void Unlock(int Key);
 
   private:
-    friend std::unique_ptr<TFile> CreateNewFile(const TFileName& FileName);
     friend std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName);
 
     // The object of a file that was just created and opened.
