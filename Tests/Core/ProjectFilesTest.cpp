@@ -27,6 +27,7 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 #include "Translation/ProjectFile.h"
@@ -37,19 +38,12 @@ using Testing::TProjectFileBuilder;
 using Testing::TScopedEnvironment;
 using Testing::FilesIn;
 using Testing::ModeOf;
+using Testing::OneFormProject;
 using Testing::SavedCaption;
 using Testing::TScratchFolder;
 
 namespace
 {
-  // A valid translator's file with one form whose caption the tests edit.
-  TProjectFileBuilder OneFormProject(const std::string& Caption = "Main")
-  {
-    TProjectFileBuilder Builder;
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>" + Caption + "</Caption><ImageList IDRef=\"2\"/></Form>");
-    return Builder;
-  }
-
   class ProjectFilesTest : public testing::Test
   {
   protected:

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -20,26 +21,20 @@
 #include "Platform/FileSystem.h"
 #include "ProjectFiles.h"
 #include "Support/FileAccess.h"
-#include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 
 using Testing::FilesIn;
 using Testing::ModeOf;
+using Testing::OneFormProject;
 using Testing::SavedCaption;
 using Testing::TScratchFolder;
 
 namespace
 {
-  Testing::TProjectFileBuilder OneFormProject()
-  {
-    Testing::TProjectFileBuilder Builder;
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
-    return Builder;
-  }
-
   bool Contains(const std::string& Text, const std::string& Part)
   {
     return Text.find(Part) != std::string::npos;
@@ -151,7 +146,9 @@ TEST_F(SaveFolderTest, AStatusThatCannotBeReadNeverPassesForAnAnswer)
         EXPECT_TRUE(Contains(CaseUi->GetBoxes()[0].Text, "Input/output error")) << CaseUi->GetBoxes()[0].Text;
         EXPECT_EQ(Testing::ReadWholeFile(User), OldBytes);
         if (Target != User && Platform::Exists(Target))
+        {
           EXPECT_EQ(Testing::ReadWholeFile(Target), Before);
+        }
         EXPECT_TRUE(Opened.Project->IsModified());
         ASSERT_TRUE(Save(Target));
         EXPECT_EQ(SavedCaption(Target), "Haupt");
@@ -222,7 +219,9 @@ TEST_F(SaveFolderTest, AFolderSwappedDuringTheSaveIsNotWhereTheSaveWrites)
     Opened.Lock.reset();
     Opened.Lock = std::make_unique<TUserFileLock>(User);
     if (Case.Deleted)
+    {
       ASSERT_EQ(unlink(User.c_str()), 0);
+    }
     bool Saved = false;
     {
       Platform::TFaultInjection Faults;
@@ -272,6 +271,43 @@ namespace
     Bytes[Bytes.size() / 2] = static_cast<char>(Bytes[Bytes.size() / 2] ^ 0x5A);
     Testing::WriteWholeFile(Path, Bytes);
   }
+
+  // Acts as another program would at the first sync of a file once the file at Path is there:
+  // the copy's own sync, which comes right after its bytes are written. The syncs before it
+  // (the working copy's) pass.
+  class TAtTheSyncOf
+  {
+  public:
+    TAtTheSyncOf(Platform::TFaultInjection& Faults, const std::string& Path, std::function<void()> Act)
+      : MFaults(Faults), MPath(Path), MAct(std::move(Act))
+    {
+      Arm();
+    }
+
+    bool Acted() const
+    {
+      return MActed;
+    }
+
+  private:
+    void Arm()
+    {
+      MFaults.ActAt(Platform::FAULT_SYNC, 1, [this] {
+        if (!Platform::Exists(MPath))
+        {
+          Arm();
+          return;
+        }
+        MAct();
+        MActed = true;
+      });
+    }
+
+    Platform::TFaultInjection& MFaults;
+    std::string MPath;
+    std::function<void()> MAct;
+    bool MActed = false;
+  };
 }
 
 // The copy is read back from the disk before it replaces the user's file: a byte that another
@@ -283,19 +319,9 @@ TEST_F(SaveFolderTest, ACopyChangedAfterItsBytesWereWrittenNeverReplacesTheUsers
   bool Changed = false;
   {
     Platform::TFaultInjection Faults;
-    // The copy's own sync, which comes right after its bytes are written.
-    std::function<void()> ChangeOnceItIsThere;
-    ChangeOnceItIsThere = [&] {
-      if (Platform::Exists(Copy))
-      {
-        ChangeOneByte(Copy);
-        Changed = true;
-      }
-      else
-        Faults.ActAt(Platform::FAULT_SYNC, 1, ChangeOnceItIsThere);
-    };
-    Faults.ActAt(Platform::FAULT_SYNC, 1, ChangeOnceItIsThere);
+    const TAtTheSyncOf Change(Faults, Copy, [&] { ChangeOneByte(Copy); });
     EXPECT_FALSE(Save(User));
+    Changed = Change.Acted();
   }
   ASSERT_TRUE(Changed);
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
@@ -317,26 +343,23 @@ TEST_F(SaveFolderTest, TheAccessGoesToTheCopyNotToWhateverHoldsItsName)
   bool Swapped = false;
   {
     Platform::TFaultInjection Faults;
-    std::function<void()> SwapOnceItIsThere;
-    SwapOnceItIsThere = [&] {
-      if (!Platform::Exists(Copy))
-      {
-        Faults.ActAt(Platform::FAULT_SYNC, 1, SwapOnceItIsThere);
-        return;
-      }
+    const TAtTheSyncOf Swap(Faults, Copy, [&] {
       ASSERT_EQ(rename(Copy.c_str(), Aside.c_str()), 0);
       Testing::WriteWholeFile(Copy, "another program's");
       ASSERT_EQ(chmod(Copy.c_str(), 0600), 0);
-      Swapped = true;
-    };
-    Faults.ActAt(Platform::FAULT_SYNC, 1, SwapOnceItIsThere);
+    });
     static_cast<void>(Save(User));
+    Swapped = Swap.Acted();
   }
   ASSERT_TRUE(Swapped);
   EXPECT_EQ(ModeOf(Aside), 0640u) << "the copy made";
   for (const std::string& Name : FilesIn(Folder.GetPath()))
+  {
     if (Testing::ReadWholeFile(Folder.PathOf(Name)) == "another program's")
+    {
       EXPECT_EQ(ModeOf(Folder.PathOf(Name)), 0600u) << Name;
+    }
+  }
 }
 
 // What the lock knows of the user's file it reads through its own descriptor: a file put at the

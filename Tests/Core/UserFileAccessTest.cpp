@@ -15,9 +15,9 @@
 #include "FileUtils/FileName.h"
 #include "ProjectDocument.h"
 #include "Support/FileAccess.h"
-#include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 
@@ -94,9 +94,7 @@ TEST(UserFileAccess, ADeletedFileComesBackWithItsAccessOnlyWhereItLay)
     ASSERT_EQ(chmod(Base.PathOf("files").c_str(), 0777), 0);
     ASSERT_EQ(mkdir(Base.PathOf("private").c_str(), 0700), 0);
     const std::string User = Base.PathOf("files/User.vtrf");
-    Testing::TProjectFileBuilder Builder;
-    Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
-    Builder.Write(User);
+    Testing::OneFormProject().Write(User);
     ASSERT_EQ(chmod(User.c_str(), Old.Mode), 0);
     ASSERT_EQ(chown(User.c_str(), Old.Owner, Old.Group), 0);
     Link("User.vtrf", Base.PathOf("files/Link.vtrf"));

@@ -11,6 +11,7 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 #include "WorkingCopies.h"
@@ -32,11 +33,7 @@ namespace
         Corrupt(Folder.PathOf("Corrupt.vtrf"))
     {
       for (const std::string& Path : {User, Other})
-      {
-        Testing::TProjectFileBuilder Builder;
-        Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption><ImageList IDRef=\"2\"/></Form>");
-        Builder.WithCheckSum().Write(Path);
-      }
+        Testing::OneFormProject().WithCheckSum().Write(Path);
       // A form without its image list: the open fails after the working copy was made.
       Testing::TProjectFileBuilder Builder;
       Builder.AddForm("<Form ID=\"Main\" IDRef=\"1\"><Caption>Main</Caption></Form>");

@@ -606,7 +606,9 @@ namespace
         }
         EXPECT_EQ("Haupt", SavedCaption(Demo));
         if (Leftover)
+        {
           EXPECT_EQ("left by a killed save", ReadIfPresent(Killed));
+        }
         // A file of the save's own whose name could not be examined when it was to go cannot be
         // told from another's, so it stays; nothing else is left.
         for (const std::string& Name : Testing::FilesIn(Site.Files))

@@ -70,7 +70,6 @@ namespace Platform
       return false;
     }
     MDescriptor = Descriptor;
-    MPath = Opened;
     MIdentity = IdentityOfStatus(Status);
     return true;
   }
@@ -82,16 +81,6 @@ namespace Platform
       return false;
     Entry = Cut == std::string::npos ? Path : Path.substr(Cut + 1);
     return true;
-  }
-
-  bool TFolder::IsOpen() const
-  {
-    return MDescriptor >= 0;
-  }
-
-  const std::string& TFolder::GetPath() const
-  {
-    return MPath;
   }
 
   int TFolder::GetDescriptor() const

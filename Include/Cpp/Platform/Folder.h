@@ -38,9 +38,6 @@ namespace Platform
     // Opens the folder that holds the entry Path ("." for a bare name) and gives the entry's
     // name in it; false as Open.
     [[nodiscard]] bool OpenFolderOf(const std::string& Path, std::string& Entry);
-    bool IsOpen() const;
-    // The path it was opened by, for messages only.
-    const std::string& GetPath() const;
     // The descriptor, for the platform layer's own calls.
     int GetDescriptor() const;
     // The place of the entry Name in this folder.
@@ -66,7 +63,10 @@ namespace Platform
     // Removes the entry Name whatever it leads to: only for a file that this process made
     // exclusively a moment ago and could not examine since.
     bool Delete(const std::string& Name) const noexcept;
-    // True when this process may replace or remove the entry Name (Platform::CanReplaceEntry).
+    // True when this process may replace or remove the entry Name (a rename over it, a
+    // deletion): it may write to the folder, and in a folder with the sticky bit (such as /tmp)
+    // it owns the entry or the folder, or is root. False with the system's error (EACCES,
+    // EPERM) otherwise, and when nothing is there.
     bool CanReplaceEntry(const std::string& Name) const;
     // Brings the folder's entries to stable storage; false when it cannot, a folder that may
     // not be read among them.
@@ -74,7 +74,6 @@ namespace Platform
 
   private:
     int MDescriptor = -1;
-    std::string MPath;
     TFileIdentity MIdentity;
   };
 

@@ -8,9 +8,9 @@ the form, and checks that every field arrives at the server with its exact value
 hidden fields, the shown message, the address and the comment, non-ASCII text and line breaks
 included.
 
-The reporter, the browser and its driver keep their home, settings, data, cache, runtime and
-temporary folders, the browser's profile among them, in the test's scratch folder, which goes
-at the end.
+CTest runs it through cmake/RunInScratch.sh, which gives the reporter, the browser and its
+driver a home, settings, data, cache, runtime and temporary folder of the test's own; the
+browser's profile goes to the test's scratch folder, which goes at the end.
 
 Usage: ReportPageBrowserTest.py <Bugwisp program>
 """
@@ -120,27 +120,11 @@ def write_params(path, fields):
         f.write(("\r\n".join(lines) + "\r\n").encode("utf-8"))
 
 
-def private_environment(scratch):
-    """The environment of the programs that the test starts, with the user's folders in the
-    scratch folder. The scratch folder itself is their temporary folder: Chromium makes its
-    socket two levels below it, and a socket's path holds at most 107 bytes."""
-    environment = dict(os.environ, TMPDIR=scratch)
-    for variable in ("TMP", "TEMP"):
-        environment.pop(variable, None)
-    for variable, name in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
-                           ("XDG_CACHE_HOME", "cache"), ("XDG_STATE_HOME", "state"), ("XDG_RUNTIME_DIR", "runtime")):
-        path = os.path.join(scratch, name)
-        os.mkdir(path, 0o700)
-        environment[variable] = path
-    return environment
-
-
 def main():
     program = sys.argv[1]
     texts = language_texts(os.path.join(os.path.dirname(program), "Bugwispeng.btx"))
     server = ReportServer()
     scratch = tempfile.mkdtemp(prefix="bugwisp-")
-    private = private_environment(scratch)
     driver = None
     try:
         fields = {
@@ -163,8 +147,8 @@ def main():
         os.makedirs(folder)
         write_params(os.path.join(folder, "Bugwisp.msg"), fields)
         log = os.path.join(scratch, "ui.log")
-        environment = dict(private, QT_QPA_PLATFORM="offscreen", VORLAIN_TEST_UI_LOG=log,
-                           VORLAIN_TEST_UI_KEYS="Return")
+        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "data"), QT_QPA_PLATFORM="offscreen",
+                           VORLAIN_TEST_UI_LOG=log, VORLAIN_TEST_UI_KEYS="Return")
         result = subprocess.run([program], env=environment, timeout=PROGRAM_DEADLINE)
         if result.returncode != 0:
             return fail("the reporter ended with exit code %d" % result.returncode)
@@ -178,7 +162,7 @@ def main():
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                          "--user-data-dir=" + os.path.join(scratch, "profile")):
             options.add_argument(argument)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=private), options=options)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         driver.set_page_load_timeout(SERVER_DEADLINE)
         driver.get(records[0][1])
         title = texts[7].replace("%s", fields["ProgramName"], 1)

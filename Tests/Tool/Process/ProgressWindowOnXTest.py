@@ -16,9 +16,9 @@ atomically (its lock file and socket) and writes it to a pipe once it accepts cl
 server that another program starts beside it at the same moment never takes the same one. It
 runs with -noreset: a server that resets when its last client leaves would drop openbox while it
 connects, whenever the test's own short-lived clients (xprop, xdotool) happened to be the only
-ones just before. Every program that the test starts keeps its home, settings, data, cache,
-runtime and temporary folders in the test's own folder. A failure shows what Xvfb and openbox
-wrote.
+ones just before. CTest runs it through cmake/RunInScratch.sh, which gives every program that
+the test starts a home, settings, data, cache, runtime and temporary folder of the test's own.
+A failure shows what Xvfb and openbox wrote.
 
 Skips (exit code 77) when Xvfb, xauth, openbox, xdotool, xprop or xwininfo is missing. With
 VORLAIN_TEST_SCREENSHOTS naming a folder, the screen after the click is copied there as an XWD
@@ -172,20 +172,6 @@ def start_server(folder):
     return server, display
 
 
-def keep_programs_in(folder):
-    """Gives every program that the test starts a home, settings, data, cache, runtime and
-    temporary folder in the test's folder, so that openbox, the tool and the X tools neither
-    read nor write the user's own."""
-    names = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data", "XDG_CACHE_HOME": "cache",
-             "XDG_STATE_HOME": "state", "XDG_RUNTIME_DIR": "runtime", "TMPDIR": "tmp"}
-    for variable, name in names.items():
-        path = os.path.join(folder, name)
-        os.mkdir(path, 0o700)
-        os.environ[variable] = path
-    for variable in ("TMP", "TEMP"):
-        os.environ.pop(variable, None)
-
-
 def on_display(probe_program, writer, folder):
     project = os.path.join(folder, "Large.vtrf")
     run(writer, project, str(FORMS), timeout=600)
@@ -278,7 +264,6 @@ def main():
         return SKIP
     with tempfile.TemporaryDirectory(prefix="vorlain-x-") as folder:
         os.mkdir(os.path.join(folder, "fb"))
-        keep_programs_in(folder)
         server = None
         try:
             server, display = start_server(folder)

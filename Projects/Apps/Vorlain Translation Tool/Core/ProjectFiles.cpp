@@ -186,20 +186,20 @@ namespace
     std::unique_ptr<FileUtils::TFile> Create() override
     {
       std::unique_ptr<FileUtils::TFile> Made;
+      FileUtils::TFileName Name = MTarget;
       if (!MTemporary)
       {
-        Made = FileUtils::CreateNewFile(MFolder, MTarget);
+        Made = FileUtils::CreateNewFile(MFolder, Name);
         // Another program made the file since the save looked: it is not taken over.
         if (!Made)
           FileUtils::InvalidOp("The file \"" + MTarget.GetFullPath() + "\" already exists.");
-        MName = MTarget;
       }
       for (int n = 1; !Made; ++n)
       {
-        MName = TempFileName(MTarget.GetDirectory(), n);
-        Made = FileUtils::CreateNewFile(MFolder, MName);
+        Name = TempFileName(MTarget.GetDirectory(), n);
+        Made = FileUtils::CreateNewFile(MFolder, Name);
       }
-      MEntry = FileUtils::EntryName(MName);
+      MEntry = FileUtils::EntryName(Name);
       MMade = Made->GetKnownIdentity();
       return Made;
     }
@@ -214,12 +214,7 @@ namespace
       static_cast<void>(MFolder.DeleteIfSame(MEntry, Made));
     }
 
-    // The copy's name and identity, once it is made.
-    const FileUtils::TFileName& GetName() const
-    {
-      return MName;
-    }
-
+    // The copy's entry in the folder and its identity, once it is made.
     const std::string& GetEntry() const
     {
       return MEntry;
@@ -235,7 +230,6 @@ namespace
     FileUtils::TFileName MTarget;
     bool MTemporary;
     std::function<void(FileUtils::TFile& Copy)> MGiveAccess;
-    FileUtils::TFileName MName;
     std::string MEntry;
     Platform::TFileIdentity MMade;
   };
