@@ -24,6 +24,7 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "ToolProjects.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
@@ -31,6 +32,8 @@
 #include "Translation/MessageList.h"
 #include "Translation/Text.h"
 #include "Translation/TextList.h"
+
+using Testing::Contains;
 
 namespace
 {
@@ -75,11 +78,6 @@ namespace
 
   const char* const UNEDITED = "||||||";
   const char* const EDITED = "Haupt|Later|Gut|Annehmen|Hallo|Fehler|Weg.";
-
-  bool Contains(const std::string& Text, const std::string& Part)
-  {
-    return Text.find(Part) != std::string::npos;
-  }
 
   class IOFaultTest : public Testing::TDocumentTest
   {

@@ -23,10 +23,12 @@
 #include "Support/FileAccess.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 
+using Testing::Contains;
 using Testing::FilesIn;
 using Testing::ModeOf;
 using Testing::OneFormProject;
@@ -35,11 +37,6 @@ using Testing::TScratchFolder;
 
 namespace
 {
-  bool Contains(const std::string& Text, const std::string& Part)
-  {
-    return Text.find(Part) != std::string::npos;
-  }
-
   class SaveFolderTest : public testing::Test
   {
   protected:

@@ -24,7 +24,10 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
 #include "Translation/Form.h"
+
+using Testing::Contains;
 
 namespace
 {
@@ -92,11 +95,6 @@ namespace
         Boxes.push_back({Fields[3], Fields[4]});
     }
     return Boxes;
-  }
-
-  bool Holds(const std::string& Text, const std::string& Part)
-  {
-    return Text.find(Part) != std::string::npos;
   }
 
   // The line that the probe writes after a step (ToolProbe.cpp, RunSteps).
@@ -214,7 +212,7 @@ namespace
     const std::vector<TBox> Boxes = BoxesOf(Log);
     ASSERT_EQ(1u, Boxes.size()) << Log;
     EXPECT_EQ("Save Translator's File", Boxes[0].Caption);
-    EXPECT_TRUE(Holds(Boxes[0].Text, "No such file or directory") || Holds(Boxes[0].Text, "does not exist"))
+    EXPECT_TRUE(Contains(Boxes[0].Text, "No such file or directory") || Contains(Boxes[0].Text, "does not exist"))
       << Boxes[0].Text;
   }
 
@@ -401,12 +399,12 @@ namespace
       EXPECT_EQ(Case.SaveWhileFailing ? 2u : 1u, Boxes.size()) << Result.Log;
       for (const TBox& Box : Boxes)
       {
-        EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
-        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+        EXPECT_TRUE(Contains(Box.Text, "Input/output error")) << Box.Text;
+        EXPECT_FALSE(Contains(Box.Text, "damaged")) << Box.Text;
       }
       if (!Boxes.empty())
       {
-        EXPECT_TRUE(Holds(Boxes[0].Text, "Save")) << "the edit's box does not tell of Save: " << Boxes[0].Text;
+        EXPECT_TRUE(Contains(Boxes[0].Text, "Save")) << "the edit's box does not tell of Save: " << Boxes[0].Text;
       }
       if (Case.SaveWhileFailing)
       {
@@ -479,9 +477,9 @@ namespace
         for (const TBox& Box : Boxes)
         {
           EXPECT_EQ("Save Translator's File", Box.Caption);
-          EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
-          EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
-          EXPECT_FALSE(Holds(Box.Text, "past end of file")) << Box.Text;
+          EXPECT_TRUE(Contains(Box.Text, "Input/output error")) << Box.Text;
+          EXPECT_FALSE(Contains(Box.Text, "damaged")) << Box.Text;
+          EXPECT_FALSE(Contains(Box.Text, "past end of file")) << Box.Text;
         }
       }
   }
@@ -523,8 +521,8 @@ namespace
         const std::vector<TBox> Boxes = BoxesOf(Result.Log);
         for (const TBox& Box : Boxes)
         {
-          EXPECT_TRUE(Holds(Box.Text, "Input/output error")) << Box.Text;
-          EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
+          EXPECT_TRUE(Contains(Box.Text, "Input/output error")) << Box.Text;
+          EXPECT_FALSE(Contains(Box.Text, "damaged")) << Box.Text;
         }
         const bool BrokenOff = ReadIfPresent(Snapshot) == Bytes;
         if (BrokenOff)
@@ -592,7 +590,7 @@ namespace
         EXPECT_EQ("", Site.ReportedError());
         const std::string FirstSave = NthStep(Result.Steps, 2);
         const std::vector<TBox> Boxes = BoxesOf(Result.Log);
-        if (Holds(FirstSave, "modified no"))
+        if (Contains(FirstSave, "modified no"))
         {
           EXPECT_TRUE(Boxes.empty()) << Result.Log;
           EXPECT_EQ("Haupt", SavedCaption(Snapshot)) << "the save said it saved";
@@ -600,9 +598,9 @@ namespace
         else
         {
           ASSERT_EQ(1u, Boxes.size()) << Result.Log;
-          EXPECT_TRUE(Holds(Boxes[0].Text, "Input/output error")) << Boxes[0].Text;
+          EXPECT_TRUE(Contains(Boxes[0].Text, "Input/output error")) << Boxes[0].Text;
           EXPECT_EQ(Bytes, ReadIfPresent(Snapshot));
-          EXPECT_TRUE(Holds(NthStep(Result.Steps, 5), "modified no")) << Result.Steps;
+          EXPECT_TRUE(Contains(NthStep(Result.Steps, 5), "modified no")) << Result.Steps;
         }
         EXPECT_EQ("Haupt", SavedCaption(Demo));
         if (Leftover)
@@ -635,10 +633,10 @@ namespace
       EXPECT_EQ("", Site.ReportedError());
       for (const TBox& Box : BoxesOf(Result.Log))
       {
-        EXPECT_FALSE(Holds(Box.Text, "damaged")) << Box.Text;
-        EXPECT_FALSE(Holds(Box.Text, "Another program has changed")) << Box.Text;
+        EXPECT_FALSE(Contains(Box.Text, "damaged")) << Box.Text;
+        EXPECT_FALSE(Contains(Box.Text, "Another program has changed")) << Box.Text;
       }
-      EXPECT_TRUE(Holds(NthStep(Result.Steps, 5), "modified no")) << Result.Steps;
+      EXPECT_TRUE(Contains(NthStep(Result.Steps, 5), "modified no")) << Result.Steps;
       EXPECT_EQ("Haupt", SavedCaption(Demo));
       EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
     }
@@ -684,7 +682,7 @@ namespace
       EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
       EXPECT_EQ("", Site.ReportedError());
       EXPECT_EQ(Private, LinkContent(Site.Files)) << "the other program acted";
-      EXPECT_TRUE(Holds(NthStep(Result.Steps, Steps.size() - 1), "save: boxes 0, modified no")) << Result.Steps;
+      EXPECT_TRUE(Contains(NthStep(Result.Steps, Steps.size() - 1), "save: boxes 0, modified no")) << Result.Steps;
       const std::set<std::string> InPrivate = Deleted ? std::set<std::string>{} : std::set<std::string>{"Demo.vtrf"};
       EXPECT_EQ(InPrivate, Testing::FilesIn(Private));
       if (!Deleted)

@@ -19,16 +19,12 @@
 #include "Translation/ProjectFile.h"
 #include "Translation/ProjectFileErrors.h"
 
+using Testing::Contains;
 using Testing::TProjectFileBuilder;
 using TranslationImpl::TTranslationProjectImpl;
 
 namespace
 {
-  bool Contains(const std::string& Text, const std::string& Part)
-  {
-    return Text.find(Part) != std::string::npos;
-  }
-
   class ProjectWriteFaultTest : public Testing::TProjectFixture
   {
   protected:
