@@ -24,13 +24,10 @@ namespace Testing
       OldBytes = ReadWholeFile(User);
     }
 
-    // Saves as the window's Save does: the lock goes for the moment of the save.
+    // Saves as the window's Save does; the user's file by default.
     bool Save(const std::string& Target = "")
     {
-      Document.Unlock();
-      const bool Saved = Document.Save(FileUtils::TFileName(Target.empty() ? User : Target));
-      EXPECT_TRUE(Document.Lock(FileUtils::TFileName(User)));
-      return Saved;
+      return Document.Save(FileUtils::TFileName(Target.empty() ? User : Target));
     }
 
     TScratchFolder Folder;

@@ -25,6 +25,7 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
 #include "Support/Text.h"
+#include "Support/ToolCore/UserFileAt.h"
 #include "ToolProjects.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
@@ -322,7 +323,6 @@ TEST_F(IOFaultTest, SavingThroughALinkIntoAFolderThatWentAwayIsToldAndWorksOnceI
   EditEveryKind();
   ASSERT_EQ(std::rename(Folder.PathOf("real").c_str(), Folder.PathOf("gone").c_str()), 0);
 
-  Document.Unlock();
   EXPECT_FALSE(Document.Save(FileUtils::TFileName(Link)));
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Text, "The path '" + Folder.PathOf("files/../real/") + "' does not exist.");
@@ -364,19 +364,11 @@ TEST_F(IOFaultTest, AStatusTheDiskCouldNotTellDuringASaveIsNoReplacement)
 {
   OpenAndBuild();
   const int Main = Tree.IDs.at("Main");
-  // Save as the window does: the question, the lock let go, the save and the lock taken again.
-  const auto SaveAsTheWindow = [&] {
-    if (!MayOverwriteUserFile(Document.GetFileLock(), FileUtils::TFileName(User)))
-      return;
-    Document.Unlock();
-    static_cast<void>(Document.Save(FileUtils::TFileName(User)));
-    EXPECT_TRUE(Document.Lock(FileUtils::TFileName(User)));
-  };
   int Calls = 0;
   {
     Platform::TFaultInjection Counting;
     Document.SetTranslation(Main, TProjectDocument::CAPTION_FIELD, "Counted");
-    SaveAsTheWindow();
+    static_cast<void>(Save());
     Calls = Counting.GetCallCount(Platform::FAULT_STATUS);
   }
   ASSERT_GT(Calls, 0);
@@ -387,10 +379,10 @@ TEST_F(IOFaultTest, AStatusTheDiskCouldNotTellDuringASaveIsNoReplacement)
     {
       Platform::TFaultInjection Faults;
       Faults.FailNth(Platform::FAULT_STATUS, N);
-      SaveAsTheWindow();
+      static_cast<void>(Save());
     }
     const std::size_t Boxes = Ui->GetBoxes().size();
-    EXPECT_TRUE(MayOverwriteUserFile(Document.GetFileLock(), FileUtils::TFileName(User)));
+    EXPECT_TRUE(Testing::MayOverwriteAt(*Document.GetFileLock(), User));
     EXPECT_EQ(Ui->GetBoxes().size(), Boxes) << Ui->GetBoxes().back().Text;
     EXPECT_TRUE(Save());
     EXPECT_EQ(Ui->GetBoxes().size(), Boxes) << Ui->GetBoxes().back().Text;
@@ -404,7 +396,7 @@ TEST_F(IOFaultTest, OverwritingAFileThatAnotherProgramReplacedIsNotTheDefault)
   const std::string Other = Testing::ReadWholeFile(User) + "changed";
   Testing::WriteWholeFile(User, Other);
   // The recorder answers with the default button.
-  EXPECT_FALSE(MayOverwriteUserFile(Document.GetFileLock(), FileUtils::TFileName(User)));
+  EXPECT_FALSE(Save());
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_EQ(Ui->GetBoxes()[0].Buttons, Desktop::TButtons::NoYes);
   EXPECT_EQ(Testing::ReadWholeFile(User), Other);

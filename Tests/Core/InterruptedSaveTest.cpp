@@ -117,7 +117,6 @@ namespace
     // alone; Injected tells whether one did.
     bool SaveFailing(const TFault& Fault, int N, bool& Injected)
     {
-      Document.Unlock();
       bool Saved = false;
       {
         Platform::TFaultInjection Faulty;
@@ -127,7 +126,6 @@ namespace
         Saved = Document.Save(FileUtils::TFileName(User));
         Injected = Faulty.GetFailureCount() > 0;
       }
-      EXPECT_TRUE(Document.Lock(FileUtils::TFileName(User)));
       return Saved;
     }
   };

@@ -91,7 +91,8 @@ TEST_F(ProjectDocumentTest, OpensOnAWorkingCopyWithTheUsersFileLockedAndClosesIt
   EXPECT_EQ(Document.BuildTree(Tree), nullptr);
   OpenAndBuild();
   EXPECT_TRUE(Document.IsOpen());
-  EXPECT_NE(Document.GetFileLock(), nullptr);
+  ASSERT_NE(Document.GetFileLock(), nullptr);
+  EXPECT_TRUE(Document.GetFileLock()->IsHeld());
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(FileUtils::TFileName(User)));
   const std::string WorkFile = Document.GetProject().GetOpenFileName().GetFullPath();
   EXPECT_EQ(WorkFile, Work.PathOf("Temp#1.~TRPRJ"));
@@ -214,13 +215,11 @@ TEST_F(ProjectDocumentTest, SavingReplacesTheUsersFileAndTheLockIsTakenAgain)
   OpenAndBuild();
   Document.SetTranslation(ID("C2"), TProjectDocument::CAPTION_FIELD, "Abbrechen");
   Document.Unlock();
-  EXPECT_EQ(Document.GetFileLock(), nullptr);
+  EXPECT_FALSE(Translation::IsTranslationProjectOpen(FileUtils::TFileName(User)));
   ASSERT_TRUE(Document.Save(FileUtils::TFileName(User)));
   EXPECT_FALSE(Document.GetProject().IsModified());
-  ASSERT_TRUE(Document.Lock(FileUtils::TFileName(User)));
+  EXPECT_TRUE(Document.GetFileLock()->IsHeld());
   EXPECT_TRUE(Translation::IsTranslationProjectOpen(FileUtils::TFileName(User)));
-  EXPECT_FALSE(Document.Lock(FileUtils::TFileName(Folder.PathOf("Missing.vtrf"))));
-  EXPECT_EQ(Document.GetFileLock(), nullptr);
   Document.Close();
 
   ASSERT_TRUE(Document.Open(FileUtils::TFileName(User)));

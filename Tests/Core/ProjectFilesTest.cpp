@@ -29,11 +29,14 @@
 #include "Support/ScratchFolder.h"
 #include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
+#include "Support/ToolCore/UserFileAt.h"
 #include "Translation/Form.h"
 #include "Translation/ProjectFile.h"
 #include "Utils/Progress.h"
 
 using Desktop::TIcon;
+using Testing::CheckAt;
+using Testing::MayOverwriteAt;
 using Testing::TProjectFileBuilder;
 using Testing::TScopedEnvironment;
 using Testing::FilesIn;
@@ -531,9 +534,9 @@ TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
     OneFormProject().Write(Path);
     const TUserFileLock Lock(Path);
     Case.Act(Path);
-    EXPECT_EQ(Lock.Check(), Case.Replaced ? TUserFileLock::TCheck::CHANGED : TUserFileLock::TCheck::UNCHANGED);
+    EXPECT_EQ(CheckAt(Lock, Path), Case.Replaced ? TUserFileLock::TCheck::CHANGED : TUserFileLock::TCheck::UNCHANGED);
     CaseUi->AnswerNextBox(Desktop::TAnswer::No);
-    EXPECT_EQ(MayOverwriteUserFile(&Lock, Path), !Case.Replaced);
+    EXPECT_EQ(MayOverwriteAt(Lock, Path), !Case.Replaced);
     if (Case.Replaced)
     {
       ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
@@ -545,13 +548,12 @@ TEST_F(ProjectFilesTest, OverwritingAFileReplacedOrChangedBehindTheToolIsAsked)
       EXPECT_EQ(Box.Icon, TIcon::Warning);
       EXPECT_EQ(Box.Buttons, Desktop::TButtons::NoYes);
       CaseUi->AnswerNextBox(Desktop::TAnswer::Yes);
-      EXPECT_TRUE(MayOverwriteUserFile(&Lock, Path));
+      EXPECT_TRUE(MayOverwriteAt(Lock, Path));
     }
     else
       EXPECT_TRUE(CaseUi->GetBoxes().empty());
     unlink(Path.c_str());
   }
-  EXPECT_TRUE(MayOverwriteUserFile(nullptr, Folder.PathOf("User.vtrf")));
 }
 
 // What the lock tells of the user's file comes from the file it holds: a disk that cannot
@@ -578,9 +580,9 @@ TEST_F(ProjectFilesTest, TheLockReadsTheFileItHolds)
   EXPECT_EQ(Permissions->Mode, 0640u);
   EXPECT_EQ(Permissions->Owner, geteuid());
   EXPECT_EQ(Permissions->Group, getegid());
-  EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::CHANGED) << "the file at the name is another one";
+  EXPECT_EQ(CheckAt(*Lock, Path), TUserFileLock::TCheck::CHANGED) << "the file at the name is another one";
   ASSERT_EQ(rename((Path + ".held").c_str(), Path.c_str()), 0);
-  EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::UNCHANGED) << "the locked file is back at its name";
+  EXPECT_EQ(CheckAt(*Lock, Path), TUserFileLock::TCheck::UNCHANGED) << "the locked file is back at its name";
 }
 
 // An identity of the locked file that the disk could not tell while the lock was taken is never
@@ -617,18 +619,18 @@ TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsNeverTakenFromALaterRead
         continue;
       }
     }
-    const bool Known = Lock->Check() == TUserFileLock::TCheck::UNCHANGED;
+    const bool Known = CheckAt(*Lock, Path) == TUserFileLock::TCheck::UNCHANGED;
     Testing::WriteWholeFile(Path, Testing::ReadWholeFile(Path) + "x");
     if (Known)
     {
-      EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::CHANGED);
+      EXPECT_EQ(CheckAt(*Lock, Path), TUserFileLock::TCheck::CHANGED);
       EXPECT_TRUE(CaseUi->GetBoxes().empty());
       OneFormProject().Write(Path);
       continue;
     }
     ++Unknown;
-    EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::UNKNOWN) << "the changed file is not taken as the one locked";
-    EXPECT_FALSE(MayOverwriteUserFile(Lock.get(), Path)) << "the question defaults to No";
+    EXPECT_EQ(CheckAt(*Lock, Path), TUserFileLock::TCheck::UNKNOWN) << "the changed file is not taken as the one locked";
+    EXPECT_FALSE(MayOverwriteAt(*Lock, Path)) << "the question defaults to No";
     ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
     const Desktop::TUiRecorder::TBox& Box = CaseUi->GetBoxes()[0];
     EXPECT_EQ(Box.Text, "It cannot be told whether the file '" + Path +
@@ -636,7 +638,7 @@ TEST_F(ProjectFilesTest, AnIdentityTheLockCouldNotReadIsNeverTakenFromALaterRead
                           "here:\nInput/output error\nDo you want to overwrite it?");
     EXPECT_EQ(Box.Buttons, Desktop::TButtons::NoYes);
     CaseUi->AnswerNextBox(Desktop::TAnswer::Yes);
-    EXPECT_TRUE(MayOverwriteUserFile(Lock.get(), Path));
+    EXPECT_TRUE(MayOverwriteAt(*Lock, Path));
     OneFormProject().Write(Path);
   }
   EXPECT_EQ(Unknown, 1) << "one of the status reads is the lock's own identity";
@@ -653,13 +655,13 @@ TEST_F(ProjectFilesTest, ANameThatCannotBeExaminedIsAsked)
     Platform::TFaultInjection Faults;
     Faults.SetErrorCode(Platform::FAULT_STATUS, ESTALE);
     Faults.FailFromNth(Platform::FAULT_STATUS, 1);
-    EXPECT_EQ(Lock.Check(), TUserFileLock::TCheck::UNKNOWN);
-    EXPECT_FALSE(MayOverwriteUserFile(&Lock, Path));
+    EXPECT_EQ(CheckAt(Lock, Path), TUserFileLock::TCheck::UNKNOWN);
+    EXPECT_FALSE(MayOverwriteAt(Lock, Path));
   }
   ASSERT_EQ(Ui->GetBoxes().size(), 1u);
   EXPECT_NE(Ui->GetBoxes()[0].Text.find("cannot be told"), std::string::npos);
   ASSERT_EQ(unlink(Path.c_str()), 0);
-  EXPECT_EQ(Lock.Check(), TUserFileLock::TCheck::UNCHANGED);
+  EXPECT_EQ(CheckAt(Lock, Path), TUserFileLock::TCheck::UNCHANGED);
 }
 
 namespace

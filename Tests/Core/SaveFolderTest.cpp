@@ -26,6 +26,7 @@
 #include "Support/Text.h"
 #include "Support/ToolCore/OneFormProject.h"
 #include "Support/ToolCore/SavedCaption.h"
+#include "Support/ToolCore/UserFileAt.h"
 #include "Translation/Form.h"
 
 using Testing::Contains;
@@ -54,14 +55,10 @@ namespace
       Opened.Project->GetForm(0)->SetCaption("de", TUnicode("Haupt"));
     }
 
-    // Saves as the window does: the lock goes for the moment of the save.
+    // Saves as the window does, with the user's file of the project.
     bool Save(const std::string& Target)
     {
-      std::optional<TUserFileAccess> Access;
-      if (Opened.Lock && Opened.Lock->GetPermissions() && Opened.Lock->GetPlace())
-        Access = TUserFileAccess{*Opened.Lock->GetPlace(), *Opened.Lock->GetPermissions()};
-      Opened.Lock.reset();
-      return SaveTranslationProject(*Opened.Project, Target, Access);
+      return SaveTranslationProject(*Opened.Project, Target, Opened.Lock.get());
     }
 
     TScratchFolder Folder;
@@ -374,7 +371,7 @@ TEST_F(SaveFolderTest, TheLockReadsTheIdentityOfTheFileItHolds)
     });
     Lock = std::make_unique<TUserFileLock>(User);
   }
-  EXPECT_EQ(Lock->Check(), TUserFileLock::TCheck::CHANGED);
+  EXPECT_EQ(Testing::CheckAt(*Lock, User), TUserFileLock::TCheck::CHANGED);
   EXPECT_FALSE(Lock->GetPlace()) << "the place of the name holds another file";
 }
 

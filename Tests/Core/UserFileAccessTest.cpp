@@ -105,7 +105,6 @@ TEST(UserFileAccess, ADeletedFileComesBackWithItsAccessOnlyWhereItLay)
     Document.GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
     ASSERT_EQ(unlink(User.c_str()), 0);
     Case.Act(Base.GetPath());
-    Document.Unlock();
     EXPECT_TRUE(Document.Save(Opened));
     EXPECT_TRUE(Ui->GetBoxes().empty()) << Ui->GetBoxes()[0].Text;
 

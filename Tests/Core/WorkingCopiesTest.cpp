@@ -177,7 +177,6 @@ TEST_F(WorkingCopiesTest, TheWorkingCopyGoesAfterEditsHoweverTheProjectEnds)
     ASSERT_TRUE(Document.Open(FileUtils::TFileName(User)));
     ASSERT_EQ(First, Document.GetProject().GetOpenFileName().GetFullPath());
     Document.GetProject().GetForm(0)->SetCaption("de", TUnicode(std::string(5000, 'H')));
-    Document.Unlock();
     ASSERT_TRUE(Document.Save(FileUtils::TFileName(User)));
     Case.End(Document, Other);
     EXPECT_EQ("nothing", EntryAt(First));
@@ -222,7 +221,6 @@ TEST_F(WorkingCopiesTest, AProjectOpenedOnTheFreedNameKeepsItsWorkingCopy)
   EXPECT_TRUE(EntryAt(First) == "file " + Testing::ReadWholeFile(Other)) << "the new working copy is gone";
 
   Document.GetProject().GetForm(0)->SetCaption("de", TUnicode("Haupt"));
-  Document.Unlock();
   EXPECT_TRUE(Document.Save(FileUtils::TFileName(Other)));
   EXPECT_TRUE(Ui->GetBoxes().empty());
   EXPECT_EQ("Haupt", Testing::SavedCaption(Other));

@@ -345,7 +345,7 @@ TEST_F(ProjectShellTest, ADamagedWorkingCopyIsNeverSavedAndStillCloses)
   Testing::WriteWholeFile(User + ".new", OldBytes + "x");
   ASSERT_EQ(rename((User + ".new").c_str(), User.c_str()), 0);
   Run(TMainAction::SAVE);
-  EXPECT_NE(Form->GetDocument().GetFileLock(), nullptr);
+  EXPECT_TRUE(Form->GetDocument().GetFileLock()->IsHeld());
   Ui->ChooseNextFile(Folder.PathOf("Other.vtrf"));
   Run(TMainAction::SAVE_AS);
   EXPECT_TRUE(Ui->GetDialogs().empty());
@@ -464,7 +464,7 @@ TEST_F(ProjectShellTest, AUserFileThatCannotBeLockedAgainIsToldNotFatal)
                                       "' could not be locked, so another program may change it while it is open "
                                       "here.\nThe file is in use by another program.");
   EXPECT_EQ(Ui->GetBoxes()[1].Icon, Desktop::TIcon::Warning);
-  EXPECT_TRUE(Form->GetDocument().GetFileLock() == nullptr);
+  EXPECT_FALSE(Form->GetDocument().GetFileLock()->IsHeld());
   EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
 }
 
@@ -492,7 +492,8 @@ TEST_F(ProjectShellTest, AFailingStatusOfTheUsersFileIsToldWithItsReason)
 }
 
 // A failed save that leaves no file at the user's name is told by its own box alone: with
-// nothing to lock, no warning about the lock follows.
+// nothing to lock, no warning about the lock follows. A save that cannot reach the folder lets
+// nothing go: the user's file, moved away with its folder, stays locked.
 TEST_F(ProjectShellTest, AFailedSaveWithoutAFileToLockIsToldOnce)
 {
   const std::string Place = Folder.GetPath().substr(0, Folder.GetPath().size() - 1);
@@ -516,6 +517,7 @@ TEST_F(ProjectShellTest, AFailedSaveWithoutAFileToLockIsToldOnce)
       ASSERT_EQ(rename(Moved.c_str(), Place.c_str()), 0);
       ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
       EXPECT_EQ(CaseUi->GetBoxes()[0].Text, "The path '" + Folder.GetPath() + "' does not exist.");
+      EXPECT_TRUE(Form->GetDocument().GetFileLock()->IsHeld());
     }
     else
     {
@@ -528,8 +530,8 @@ TEST_F(ProjectShellTest, AFailedSaveWithoutAFileToLockIsToldOnce)
       ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
       EXPECT_NE(CaseUi->GetBoxes()[0].Text.find("Its old content is kept in the file '" + Folder.PathOf("Temp#2.~TRPRJ")),
                 std::string::npos);
+      EXPECT_FALSE(Form->GetDocument().GetFileLock()->IsHeld());
     }
-    EXPECT_TRUE(Form->GetDocument().GetFileLock() == nullptr);
     EXPECT_TRUE(Form->GetDocument().GetProject().IsModified());
     Form->GetDocument().Close();
     std::remove(Folder.PathOf("Temp#2.~TRPRJ").c_str());
@@ -752,7 +754,7 @@ TEST_F(ProjectShellTest, SaveSweepThroughTheWindow)
           EXPECT_FALSE(Saved);
         if (!Raised)
         {
-          EXPECT_TRUE(Form->GetDocument().GetFileLock() != nullptr);
+          EXPECT_TRUE(Form->GetDocument().GetFileLock()->IsHeld());
           EXPECT_EQ(Form->GetDocument().GetProject().GetFileName().GetFullPath(), Saved ? Target : User);
         }
         Form.reset();

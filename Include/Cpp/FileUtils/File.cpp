@@ -472,7 +472,9 @@ namespace FileUtils
 
   TFile::TFile(const TFileName& FileName, int Mode, int Share) : MImpl(new TFileImpl(FileName, Mode))
   {
-    MImpl->ReadOnly = FileExists(FileName) && IsFileReadOnly(FileName);
+    // One question of the system: a file that goes away, or whose status cannot be read, between
+    // two of them is for the open below to tell, with the system's reason.
+    MImpl->ReadOnly = Platform::IsReadOnly(FileName.GetFullPath());
     if (MImpl->ReadOnly && Mode != READ)
       TFileImpl::ReadOnlyError();
     MImpl->Handle = Platform::OpenFile(FileName.GetFullPath(), Mode, Share,
@@ -700,6 +702,21 @@ namespace FileUtils
       Platform::SetLastError(Error);
       RaiseFileSystemError(FileName);
     }
+    return File;
+  }
+
+  std::unique_ptr<TFile> OpenExistingFile(const Platform::TFolder& Folder, const std::string& Entry,
+                                          const TFileName& FileName, int Share)
+  {
+    std::unique_ptr<TFile> File(new TFile(std::unique_ptr<TFileImpl>(new TFileImpl(FileName, TFile::READ))));
+    TFileImpl& Impl = *File->MImpl;
+    Impl.Handle = Platform::OpenFile(Folder, Entry, Platform::ACCESS_READ, Share, Platform::OPEN_EXISTING);
+    if (Impl.Handle == Platform::INVALID_FILE_HANDLE)
+      Impl.SystemError();
+    // The destructor closes the descriptor when this fails.
+    if (!File->GetIdentity(Impl.Left))
+      Impl.SystemError();
+    Impl.Size = Impl.Left.Size;
     return File;
   }
 

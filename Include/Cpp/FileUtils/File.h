@@ -156,6 +156,8 @@ namespace FileUtils
 
   private:
     friend std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName);
+    friend std::unique_ptr<TFile> OpenExistingFile(const Platform::TFolder& Folder, const std::string& Entry,
+                                                   const TFileName& FileName, int Share);
 
     // The object of a file that was just created and opened.
     explicit TFile(std::unique_ptr<TFileImpl> Impl);
@@ -177,6 +179,13 @@ namespace FileUtils
   // object and its errors are known by; a link at that name counts as a file that is there.
   // Whatever the folder's path leads to by now, the file is made in Folder.
   std::unique_ptr<TFile> CreateNewFile(const Platform::TFolder& Folder, const TFileName& FileName);
+
+  // Opens the existing file Entry of the open Folder for reading with the sharing Share; a link at
+  // that name is never followed (ELOOP). The object holds the very file opened, and it and its
+  // errors are known by FileName. Raises EFileError with the system's reason when the file
+  // cannot be opened so.
+  std::unique_ptr<TFile> OpenExistingFile(const Platform::TFolder& Folder, const std::string& Entry,
+                                          const TFileName& FileName, int Share);
 
   // The name and extension of FileName: its entry in its folder.
   std::string EntryName(const TFileName& FileName);

@@ -7,7 +7,6 @@
 #include "Errors/Hooks.h"
 #include "FileUtils/File.h"
 #include "FileUtils/FileUtils.h"
-#include "Platform/LastError.h"
 #include "Translation/Component.h"
 #include "Translation/Form.h"
 #include "Translation/Message.h"
@@ -129,40 +128,20 @@ void TProjectDocument::Adopt(std::unique_ptr<Translation::TTranslationProject> P
   VORLAIN_INVARIANT(Project != nullptr, "Invalid parameter.", "TProjectDocument::Adopt");
   Close();
   MFileLock = std::move(Lock);
-  KeepAccessOfLockedFile();
   MTranslationProject.SetPointer(Project.release());
 }
 
 bool TProjectDocument::Save(const FileUtils::TFileName& Target)
 {
-  return SaveTranslationProject(*MTranslationProject, Target, MLockedAccess);
-}
-
-bool TProjectDocument::Lock(const FileUtils::TFileName& Name)
-{
-  MFileLock.reset();
-  MLockFailure.clear();
-  try
-  {
-    MFileLock = std::make_unique<TUserFileLock>(Name);
-    KeepAccessOfLockedFile();
-    return true;
-  }
-  catch (const FileUtils::EFileError& E)
-  {
-    MLockFailure = E.GetSystemError() != 0 ? Platform::ErrorText(E.GetSystemError()) : E.what();
-    return false;
-  }
-}
-
-const std::string& TProjectDocument::GetLockFailure() const
-{
-  return MLockFailure;
+  if (!MFileLock)
+    MFileLock = std::make_unique<TUserFileLock>();
+  return SaveTranslationProject(*MTranslationProject, Target, MFileLock.get());
 }
 
 void TProjectDocument::Unlock()
 {
-  MFileLock.reset();
+  if (MFileLock)
+    MFileLock->Release();
 }
 
 void TProjectDocument::Close()
@@ -190,17 +169,6 @@ void TProjectDocument::Close()
   MTranslationProject.DeletePointer();
   static_cast<void>(DeleteWorkingCopy(WorkFile));
   MFileLock.reset();
-  MLockedAccess.reset();
-}
-
-void TProjectDocument::KeepAccessOfLockedFile()
-{
-  if (!MFileLock)
-    return;
-  const std::optional<Platform::TFilePermissions> Permissions = MFileLock->GetPermissions();
-  const std::optional<Platform::TFilePlace> Place = MFileLock->GetPlace();
-  if (Permissions && Place)
-    MLockedAccess = TUserFileAccess{*Place, *Permissions};
 }
 
 AProjectTreeSink::TNode TProjectDocument::BuildTree(AProjectTreeSink& View)

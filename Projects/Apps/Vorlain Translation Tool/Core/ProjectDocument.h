@@ -67,7 +67,8 @@ public:
   // The open project; a program fault when none is open.
   Translation::TTranslationProject& GetProject();
   const Translation::TTranslationProject& GetProject() const;
-  // The lock on the open project's user file; null when it is not locked.
+  // The open project's user file, held or let go (TUserFileLock::IsHeld); null when the project
+  // was never saved under a name of its own, or none is open.
   const TUserFileLock* GetFileLock() const;
 
   // Opens the user's file Name on a new working copy with the file locked
@@ -78,14 +79,13 @@ public:
   // closed.
   void Adopt(std::unique_ptr<Translation::TTranslationProject> Project, std::unique_ptr<TUserFileLock> Lock = nullptr);
   // Saves the open project into its working copy and replaces Target with a copy of it
-  // (SaveTranslationProject); false after a box. The lock is left as it is; a file that was
-  // locked here last and that another program deleted comes back with who might use it then,
-  // where it lay.
+  // (SaveTranslationProject); false after a box. When Target is the user's file, a file there
+  // that is not the one opened or last saved here is overwritten only after the user said so;
+  // the user's file is let go for the moment of the save and held again afterwards. After a
+  // save the lock is on the file the save wrote. A file that was locked here last and that
+  // another program deleted comes back with who might use it then, where it lay.
   bool Save(const FileUtils::TFileName& Target);
-  // Locks the user's file Name again; false when it is missing or another program holds it.
-  bool Lock(const FileUtils::TFileName& Name);
-  // Why the last Lock failed, as the system says it; empty after one that succeeded.
-  const std::string& GetLockFailure() const;
+  // Lets the user's file go; what is known of it stays, and the next save holds it again.
   void Unlock();
   // Closes the open project: its pending changes go to the working copy when they can, the
   // working copy is deleted (while its name still leads to the file the project held open:
@@ -139,15 +139,9 @@ private:
 
   void Announce(int NodeID) const;
   int IDRefOf(int NodeID) const;
-  // Keeps who might use the file that MFileLock holds, for a save after the lock has gone.
-  void KeepAccessOfLockedFile();
 
   Memory::TSafePointer<Translation::TTranslationProject> MTranslationProject;
   std::unique_ptr<TUserFileLock> MFileLock;
-  // Why the last Lock failed, in the system's words; empty after one that succeeded.
-  std::string MLockFailure;
-  // Who might use the user's file last locked here, and where it lay then.
-  std::optional<TUserFileAccess> MLockedAccess;
   Utils::TNodeMap MNodeMap;
   std::set<int> MNeedsTranslationNodes;
   std::set<int> MNeedsReviewNodes;

@@ -1,10 +1,15 @@
 #include "ProjectFiles.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "Components/Desktop/Registry.h"
+#include "Errors/Hooks.h"
 #include "FileUtils/CopyFile.h"
 #include "FileUtils/FileUtils.h"
 #include "Platform/File.h"
@@ -36,6 +41,25 @@ namespace
 
   const char* const LAST_DIR_KEY = "\\Software\\Vorlain\\Translation Tool\\Last Dir";
 
+  // Taking the lock on the user's file again right after a save can meet another program
+  // that is just testing the file (another instance's open checks): it is tried for this long.
+  const int LOCK_ATTEMPTS = 20;
+  const std::chrono::milliseconds LOCK_RETRY_DELAY(50);
+
+  // Who might use the user's file when it was opened or last saved, and where it lay.
+  struct TUserFileAccess
+  {
+    Platform::TFilePlace Place;
+    Platform::TFilePermissions Permissions;
+  };
+
+  std::optional<TUserFileAccess> AccessOf(const TUserFileLock* UserFile)
+  {
+    if (UserFile == nullptr || !UserFile->GetPermissions() || !UserFile->GetPlace())
+      return std::nullopt;
+    return TUserFileAccess{*UserFile->GetPlace(), *UserFile->GetPermissions()};
+  }
+
   void ShowError(const std::string& Text, const std::string& Caption)
   {
     Desktop::Ui().MessageBox(Text, Caption, Desktop::TIcon::Error, Desktop::TButtons::Ok);
@@ -59,6 +83,13 @@ namespace
   std::string CannotOverwrite(const FileUtils::TFileName& Target)
   {
     return "Was not able to overwrite the file '" + Target.GetFullPath() + "'.";
+  }
+
+  // The box of a save whose file is not at the target's name when the save ends.
+  std::string NotTheFileSaved(const FileUtils::TFileName& Target)
+  {
+    return "Was not able to save the file '" + Target.GetFullPath() +
+           "'.\nAnother program has put another file at its name while it was saved. The changes are kept.";
   }
 
   // The first line of a box for a file that is there but cannot be read or opened.
@@ -103,6 +134,54 @@ namespace
     return Name;
   }
 
+  // A file of a save's own (a copy or a backup) that could not be removed when it was done with.
+  struct TLeftover
+  {
+    Platform::TFilePlace Place;
+    Platform::TFileIdentity File;
+  };
+
+  // The leftovers of this process's saves, for the next save in their folder (rule 4).
+  std::vector<TLeftover>& Leftovers()
+  {
+    static std::vector<TLeftover> List;
+    return List;
+  }
+
+  // Removes the file of the save's own Entry in Folder while its name still leads to File (rule
+  // 12). One that cannot be told or removed now (a failing disk) is left to the next save there.
+  void RemoveOwnFile(const Platform::TFolder& Folder, const std::string& Entry,
+                     const Platform::TFileIdentity& File) noexcept
+  {
+    if (Folder.DeleteIfSame(Entry, File) || Platform::GetLastError() == ENOENT)
+      return;
+    try
+    {
+      Leftovers().push_back(TLeftover{Folder.PlaceOf(Entry), File});
+    }
+    catch (const std::bad_alloc&)
+    {
+      // Memory ran out: the file stays, as one that cannot be removed at all does.
+    }
+  }
+
+  // Removes the leftovers of earlier saves that lie in Folder, while their names still lead to
+  // them; those that still cannot be told stay listed.
+  void RemoveLeftovers(const Platform::TFolder& Folder)
+  {
+    const Platform::TFilePlace Here = Folder.PlaceOf("");
+    std::vector<TLeftover>& List = Leftovers();
+    List.erase(std::remove_if(List.begin(), List.end(),
+                              [&](const TLeftover& Left) {
+                                if (Left.Place.FolderDevice != Here.FolderDevice ||
+                                    Left.Place.FolderInode != Here.FolderInode)
+                                  return false;
+                                return Folder.DeleteIfSame(Left.Place.Name, Left.File) ||
+                                       Platform::GetLastError() == ENOENT;
+                              }),
+               List.end());
+  }
+
   // Deletes a file that a save made in its folder when the save does not get as far as keeping
   // it, only while its name still leads to that file (rules 4 and 12).
   class TTemporaryFile
@@ -116,7 +195,7 @@ namespace
     ~TTemporaryFile()
     {
       if (!MKeep)
-        static_cast<void>(MFolder.DeleteIfSame(MEntry, MMade));
+        RemoveOwnFile(MFolder, MEntry, MMade);
     }
 
     TTemporaryFile(const TTemporaryFile&) = delete;
@@ -171,15 +250,26 @@ namespace
     bool MKeep;
   };
 
+  // What a save wrote: the file the user's file is once the copy has taken its name, as the copy
+  // itself told it.
+  struct TWritten
+  {
+    Platform::TFileIdentity File;
+    std::optional<Platform::TFilePermissions> Permissions;
+  };
+
   // The copy of a save, made in the save's folder once the project has saved: the target
   // itself for a new file, else the first temporary name beside it that is free at the moment
   // of its exclusive creation (rules 2 and 13). GiveAccess gives the sound copy who may use it.
+  // A new file at the target that cannot be removed after a failure sets TargetLeft, so that the
+  // box says it is there.
   class TSaveCopy : public Translation::ACopyTarget
   {
   public:
     TSaveCopy(const Platform::TFolder& Folder, const FileUtils::TFileName& Target, bool Temporary,
-              std::function<void(FileUtils::TFile& Copy)> GiveAccess)
-      : MFolder(Folder), MTarget(Target), MTemporary(Temporary), MGiveAccess(std::move(GiveAccess))
+              std::function<void(FileUtils::TFile& Copy)> GiveAccess, bool& TargetLeft)
+      : MFolder(Folder), MTarget(Target), MTemporary(Temporary), MGiveAccess(std::move(GiveAccess)),
+        MTargetLeft(TargetLeft)
     {
     }
 
@@ -207,11 +297,20 @@ namespace
     void Finish(FileUtils::TFile& Copy) override
     {
       MGiveAccess(Copy);
+      // Rule 15: what the user's file is after the save comes from the copy's own descriptor.
+      if (!Copy.GetIdentity(MWritten.File))
+        FileUtils::RaiseFileSystemError(Copy.GetFileName());
+      Platform::TFilePermissions Permissions;
+      if (Copy.GetPermissions(Permissions))
+        MWritten.Permissions = Permissions;
     }
 
     void Discard(const Platform::TFileIdentity& Made) noexcept override
     {
-      static_cast<void>(MFolder.DeleteIfSame(MEntry, Made));
+      if (MTemporary)
+        RemoveOwnFile(MFolder, MEntry, Made);
+      else if (!MFolder.DeleteIfSame(MEntry, Made) && Platform::GetLastError() != ENOENT)
+        MTargetLeft = true;
     }
 
     // The copy's entry in the folder and its identity, once it is made.
@@ -225,13 +324,21 @@ namespace
       return MMade;
     }
 
+    // What the sound copy is; read when it is finished.
+    const TWritten& GetWritten() const
+    {
+      return MWritten;
+    }
+
   private:
     const Platform::TFolder& MFolder;
     FileUtils::TFileName MTarget;
     bool MTemporary;
     std::function<void(FileUtils::TFile& Copy)> MGiveAccess;
+    bool& MTargetLeft;
     std::string MEntry;
     Platform::TFileIdentity MMade;
+    TWritten MWritten;
   };
 
   // A second name for the old file Entry in Folder, taken exclusively, so that the rename of
@@ -297,7 +404,7 @@ namespace
       if (!Folder.Rename(Copy.GetEntry(), Entry))
       {
         const std::string Reason = SystemReason();
-        static_cast<void>(Folder.DeleteIfSame(FileUtils::EntryName(Backup), Old));
+        RemoveOwnFile(Folder, FileUtils::EntryName(Backup), Old);
         ShowError(CannotOverwrite(Target) + Reason, SAVE_CAPTION);
         return false;
       }
@@ -326,7 +433,17 @@ namespace
     }
     CopyGuard.Keep();
     SyncFolder(Folder);
-    static_cast<void>(Folder.DeleteIfSame(FileUtils::EntryName(Backup), Old));
+    // Rule 15: the rename moves whatever holds the copy's name by then. Another program's file
+    // there is not the save: the old content stays in the backup, which the box names. A name
+    // that cannot be examined now is left to the lock, which tells through its own descriptor.
+    Platform::TFileIdentity AtName;
+    if (Folder.GetEntryIdentity(Entry, AtName) && !AtName.IsSameFile(Copy.GetWritten().File))
+    {
+      ShowError(NotTheFileSaved(Target) + "\nIts old content is kept in the file '" + Backup.GetFullPath() + "'.",
+                SAVE_CAPTION);
+      return false;
+    }
+    RemoveOwnFile(Folder, FileUtils::EntryName(Backup), Old);
     return true;
   }
 
@@ -355,37 +472,46 @@ namespace
   }
 
   // Writes the project as the new file Target in Folder. Access is who might use the user's
-  // file when it was last seen, and where it lay. False after a box.
+  // file when it was last seen, and where it lay. Written is what the save wrote. False after a
+  // box; a file that the copy began and could not remove again sets TargetLeft.
   bool CopyToNewFile(Translation::TTranslationProject& Project, const Platform::TFolder& Folder,
-                     const FileUtils::TFileName& Target, const std::optional<TUserFileAccess>& Access)
+                     const FileUtils::TFileName& Target, const std::optional<TUserFileAccess>& Access,
+                     TWritten& Written, bool& TargetLeft)
   {
     // Rule 8: the copy is made private. A file that another program deleted comes back as it
     // was where it lay; anywhere else the file is a new one of the user's. Should neither mode
     // be given, the file stays private, which loses nothing.
     const bool InPlace = Access && Access->Place == Folder.PlaceOf(FileUtils::EntryName(Target));
-    TSaveCopy Copy(Folder, Target, false, [&](FileUtils::TFile& Made) {
-      static_cast<void>(InPlace ? Made.SetPermissions(Access->Permissions) : Made.SetNewFileMode());
-    });
+    TSaveCopy Copy(
+      Folder, Target, false,
+      [&](FileUtils::TFile& Made) {
+        static_cast<void>(InPlace ? Made.SetPermissions(Access->Permissions) : Made.SetNewFileMode());
+      },
+      TargetLeft);
     if (!Project.Copy(Copy))
     {
       ShowNotEnoughDiskSpace();
       return false;
     }
     SyncFolder(Folder);
+    Written = Copy.GetWritten();
     return true;
   }
 
   // Copies the project over Target in Folder, the folder of Target opened when the save began,
   // directly when Target is new, else through a temporary copy beside it (rule 2). Access is
-  // who might use the user's file when it was last seen, and where it lay. False after a box.
+  // who might use the user's file when it was last seen, and where it lay. Written is what the
+  // save wrote. False after a box; a new file that the copy began and could not remove again
+  // sets TargetLeft.
   bool CopyOver(Translation::TTranslationProject& Project, const Platform::TFolder& Folder,
-                const FileUtils::TFileName& Target, const std::optional<TUserFileAccess>& Access)
+                const FileUtils::TFileName& Target, const std::optional<TUserFileAccess>& Access, TWritten& Written,
+                bool& TargetLeft)
   {
     const std::string Entry = FileUtils::EntryName(Target);
     switch (Folder.LookUp(Entry))
     {
     case Platform::TEntryState::ABSENT:
-      return CopyToNewFile(Project, Folder, Target, Access);
+      return CopyToNewFile(Project, Folder, Target, Access, Written, TargetLeft);
     case Platform::TEntryState::UNKNOWN:
       // Rule 14: a name that cannot be examined is neither free nor taken.
       ShowError("Was not able to save the file '" + Target.GetFullPath() + "'." + SystemReason(), SAVE_CAPTION);
@@ -415,12 +541,15 @@ namespace
     // Rule 8: the private copy takes the access of the file it replaces before it is seen
     // under that file's name.
     std::string Refused;
-    TSaveCopy Copy(Folder, Target, true, [&](FileUtils::TFile& Made) {
-      if (Made.SetPermissions(Replaced))
-        return;
-      Refused = SystemReason();
-      FileUtils::RaiseFileSystemError(Made.GetFileName());
-    });
+    TSaveCopy Copy(
+      Folder, Target, true,
+      [&](FileUtils::TFile& Made) {
+        if (Made.SetPermissions(Replaced))
+          return;
+        Refused = SystemReason();
+        FileUtils::RaiseFileSystemError(Made.GetFileName());
+      },
+      TargetLeft);
     try
     {
       if (!Project.Copy(Copy))
@@ -436,7 +565,10 @@ namespace
       ShowError(CannotOverwrite(Target) + Refused, SAVE_CAPTION);
       return false;
     }
-    return ReplaceTarget(Folder, Copy, Target, Old);
+    if (!ReplaceTarget(Folder, Copy, Target, Old))
+      return false;
+    Written = Copy.GetWritten();
+    return true;
   }
 
   // The file that Target names once the links at its end are followed (rule 9); raises
@@ -450,20 +582,68 @@ namespace
     return FileUtils::TFileName(Linked);
   }
 
+  // Holds UserFile again after a failed save, through Entry of Folder, where the save found it
+  // (rule 5): tried for a while when another program is testing the file. A file that is not
+  // there any more has nothing to lock, and the save's own box told what happened; one that
+  // stays refused is told in a warning, and the project stays open.
+  TUserFileLock::TTake TakeOrTell(TUserFileLock& UserFile, const Platform::TFolder& Folder, const std::string& Entry)
+  {
+    TUserFileLock::TTake Taken = TUserFileLock::TTake::REFUSED;
+    for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
+    {
+      Taken = UserFile.Take(Folder, Entry);
+      if (Taken != TUserFileLock::TTake::REFUSED)
+        return Taken;
+      if (Attempt < LOCK_ATTEMPTS)
+        std::this_thread::sleep_for(LOCK_RETRY_DELAY);
+    }
+    Desktop::Ui().MessageBox("The file '" + UserFile.GetFileName().GetFullPath() +
+                               "' could not be locked, so another program may change it while it is open here.\n" +
+                               Platform::ErrorText(Platform::GetLastError()),
+                             SAVE_CAPTION, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
+    return Taken;
+  }
+
+  // Rule 15: after a save UserFile is the file that the save wrote, Entry of Folder, known by
+  // Target, held through the folder that the save opened rather than wherever Target's path
+  // leads by now. False after a box when another file, or none, is at the name already: the
+  // save is not done, and UserFile stays as it was.
+  bool HoldSavedFile(TUserFileLock& UserFile, const FileUtils::TFileName& Target, const Platform::TFolder& Folder,
+                     const std::string& Entry, const TWritten& Written)
+  {
+    TUserFileLock Saved(Target, Folder, Entry, Written.File, Written.Permissions);
+    if (TakeOrTell(Saved, Folder, Entry) == TUserFileLock::TTake::ANOTHER)
+    {
+      ShowError(NotTheFileSaved(Target), SAVE_CAPTION);
+      return false;
+    }
+    UserFile = std::move(Saved);
+    return true;
+  }
+
   // CopyOver in the folder of the file that Target leads to, opened once, here, so that every
   // later step acts in that folder whatever its path leads to meanwhile (rule 13); every file
   // error that the copy raises is told in a box instead (a folder without write permission, a
   // file that went away): the user's file is as it was and the project stays open, so the
-  // user can save elsewhere (rule 7).
+  // user can save elsewhere (rule 7). UserFile, when given, is the user's file of the project:
+  // when Target is its name, the file found there is compared with it first (rule 6), and it is
+  // let go only for the moment of the save.
   bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                      const std::optional<TUserFileAccess>& Access)
+                      TUserFileLock* UserFile)
   {
     const bool Existed = FileUtils::FileExists(Target);
-    std::string Reason;
+    const bool OverUserFile = UserFile != nullptr && UserFile->GetFileName() == Target;
+    const std::optional<TUserFileAccess> Access = AccessOf(UserFile);
+    const std::string Failed =
+      Existed ? CannotOverwrite(Target) : "Was not able to create the file '" + Target.GetFullPath() + "'.";
+    std::string Failure;
+    bool TargetLeft = false;
+    Platform::TFolder Folder;
+    std::string Entry;
+    bool Released = false;
     try
     {
       const FileUtils::TFileName Linked = LinkedFile(Target);
-      Platform::TFolder Folder;
       if (!Folder.Open(FolderOf(Linked)))
       {
         // A circle of links, or a folder that may not be entered, is there but cannot be
@@ -475,34 +655,58 @@ namespace
                   SAVE_CAPTION);
         return false;
       }
-      return CopyOver(Project, Folder, Linked, Access);
+      Entry = FileUtils::EntryName(Linked);
+      RemoveLeftovers(Folder);
+      if (OverUserFile)
+      {
+        if (!MayOverwriteUserFile(*UserFile, Folder, Entry, Target))
+          return false;
+        UserFile->Release();
+        Released = true;
+      }
+      TWritten Written;
+      if (CopyOver(Project, Folder, Linked, Access, Written, TargetLeft))
+        return UserFile == nullptr || HoldSavedFile(*UserFile, Target, Folder, Entry, Written);
     }
     catch (const Translation::EOutOfDiskSpace&)
     {
       // The working copy's header found no room (rule 11).
       ShowNotEnoughDiskSpace();
-      return false;
+    }
+    catch (const Translation::EDamagedProject&)
+    {
+      // Rule 10.
+      ShowDamagedWorkingCopy(Project);
+    }
+    catch (const Translation::EUnsoundCopy& E)
+    {
+      Failure = "Was not able to save the file '" + Target.GetFullPath() + "'.\n" + E.what();
     }
     catch (const FileUtils::EFileError& E)
     {
-      Reason = E.what();
+      Failure = Failed + "\n" + E.what();
     }
     catch (const FileUtils::EReadOnlyError& E)
     {
-      Reason = E.what();
+      Failure = Failed + "\n" + E.what();
     }
     catch (const FileUtils::EFileUtilsError& E)
     {
-      Reason = E.what();
+      Failure = Failed + "\n" + E.what();
     }
     catch (const FileUtils::EInvalidFileName& E)
     {
       // A folder whose path leaves no room for a temporary name beside the file.
-      Reason = E.what();
+      Failure = Failed + "\n" + E.what();
     }
-    ShowError((Existed ? CannotOverwrite(Target) : "Was not able to create the file '" + Target.GetFullPath() + "'.") +
-                "\n" + Reason,
-              SAVE_CAPTION);
+    // Rule 4: a new file that the save could not remove again is there all the same.
+    if (TargetLeft)
+      Failure = (Failure.empty() ? Failed : Failure) + "\nThe file '" + Target.GetFullPath() +
+                "' that this save began could not be removed again and may be incomplete.";
+    if (!Failure.empty())
+      ShowError(Failure, SAVE_CAPTION);
+    if (Released)
+      static_cast<void>(TakeOrTell(*UserFile, Folder, Entry));
     return false;
   }
 
@@ -522,15 +726,21 @@ namespace
   }
 }
 
+TUserFileLock::TUserFileLock() : MKnown(false), MUnknownReason(0)
+{
+}
+
 TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
-  : MFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE), MKnown(false), MUnknownReason(0)
+  : MName(Name),
+    MFile(new FileUtils::TFile(Name, FileUtils::TFile::READ, FileUtils::TFile::SHARE_NONE)),
+    MKnown(false), MUnknownReason(0)
 {
   // The locked file itself tells what it is: its name may lead to another file by now.
-  MKnown = MFile.GetIdentity(MIdentity);
+  MKnown = MFile->GetIdentity(MIdentity);
   if (!MKnown)
     MUnknownReason = Platform::GetLastError();
   Platform::TFilePermissions Permissions;
-  if (MFile.GetPermissions(Permissions))
+  if (MFile->GetPermissions(Permissions))
     MPermissions = Permissions;
   // Only a place that holds the locked file is its place: a name changed since it was opened
   // would give the file's access to another.
@@ -543,12 +753,71 @@ TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name)
     MPlace = Folder.PlaceOf(Entry);
 }
 
-FileUtils::TFile& TUserFileLock::GetFile()
+TUserFileLock::TUserFileLock(const FileUtils::TFileName& Name, const Platform::TFolder& Folder,
+                             const std::string& Entry, const Platform::TFileIdentity& Written,
+                             const std::optional<Platform::TFilePermissions>& Permissions)
+  : MName(Name), MKnown(true), MIdentity(Written), MUnknownReason(0), MPermissions(Permissions),
+    MPlace(Folder.PlaceOf(Entry))
 {
-  return MFile;
 }
 
-TUserFileLock::TCheck TUserFileLock::Check() const
+const FileUtils::TFileName& TUserFileLock::GetFileName() const
+{
+  return MName;
+}
+
+bool TUserFileLock::IsHeld() const
+{
+  return MFile != nullptr;
+}
+
+FileUtils::TFile& TUserFileLock::GetFile()
+{
+  VORLAIN_INVARIANT(MFile != nullptr, "The user's file is not held.", "TUserFileLock::GetFile");
+  return *MFile;
+}
+
+void TUserFileLock::Release()
+{
+  MFile.reset();
+}
+
+TUserFileLock::TTake TUserFileLock::Take(const Platform::TFolder& Folder, const std::string& Entry)
+{
+  if (MFile)
+    return TTake::HELD;
+  // A file whose identity was never known cannot be told from another one.
+  if (!MKnown)
+  {
+    Platform::SetLastError(MUnknownReason);
+    return TTake::REFUSED;
+  }
+  std::unique_ptr<FileUtils::TFile> File;
+  try
+  {
+    File = FileUtils::OpenExistingFile(Folder, Entry, MName, FileUtils::TFile::SHARE_NONE);
+  }
+  catch (const FileUtils::EFileError& E)
+  {
+    const int Error = E.GetSystemError();
+    Platform::SetLastError(Error);
+    // Nothing there, a link or a folder in the file's place: not the file known here.
+    return Platform::EntryStateOfError(Error) == Platform::TEntryState::ABSENT || Error == ELOOP ||
+               Error == Platform::ERROR_NOT_REGULAR_FILE
+             ? TTake::ANOTHER
+             : TTake::REFUSED;
+  }
+  // The identity that the open read through its own descriptor.
+  if (!File->GetKnownIdentity().IsSameFile(MIdentity))
+  {
+    Platform::SetLastError(ENOENT);
+    return TTake::ANOTHER;
+  }
+  MFile = std::move(File);
+  return TTake::HELD;
+}
+
+TUserFileLock::TCheck TUserFileLock::Check(const Platform::TFolder& Folder, const std::string& Entry) const
 {
   // Rule 6: an identity that could not be read when the lock was taken is never filled in
   // later, when another program may have changed the file already.
@@ -558,7 +827,7 @@ TUserFileLock::TCheck TUserFileLock::Check() const
     return TCheck::UNKNOWN;
   }
   Platform::TFileIdentity Now;
-  if (!Platform::GetFileIdentity(MFile.GetFileName().GetFullPath(), Now))
+  if (!Folder.GetEntryIdentity(Entry, Now))
     return Platform::EntryStateOfError(Platform::GetLastError()) == Platform::TEntryState::ABSENT ? TCheck::UNCHANGED
                                                                                                    : TCheck::UNKNOWN;
   return Now == MIdentity ? TCheck::UNCHANGED : TCheck::CHANGED;
@@ -794,13 +1063,12 @@ std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const F
 }
 
 // Rule 6.
-bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target)
+bool MayOverwriteUserFile(const TUserFileLock& Lock, const Platform::TFolder& Folder, const std::string& Entry,
+                          const FileUtils::TFileName& Target)
 {
-  if (Lock == nullptr)
-    return true;
   const std::string F = Target.GetFullPath();
   std::string Question;
-  switch (Lock->Check())
+  switch (Lock.Check(Folder, Entry))
   {
   case TUserFileLock::TCheck::UNCHANGED:
     return true;
@@ -819,7 +1087,7 @@ bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName&
 }
 
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                            const std::optional<TUserFileAccess>& Access)
+                            TUserFileLock* UserFile)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
   // Rule 10.
@@ -828,21 +1096,8 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     ShowDamagedWorkingCopy(Project);
     return false;
   }
-  try
-  {
-    if (!CopyOverOrTell(Project, Target, Access))
-      return false;
-  }
-  catch (const Translation::EDamagedProject&)
-  {
-    ShowDamagedWorkingCopy(Project);
+  if (!CopyOverOrTell(Project, Target, UserFile))
     return false;
-  }
-  catch (const Translation::EUnsoundCopy& E)
-  {
-    ShowError("Was not able to save the file '" + Target.GetFullPath() + "'.\n" + E.what(), SAVE_CAPTION);
-    return false;
-  }
   Project.SetFileName(Target);
   try
   {

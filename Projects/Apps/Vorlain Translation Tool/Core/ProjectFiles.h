@@ -30,11 +30,16 @@
 //    moment. Elsewhere the old file is renamed to the backup name first and put back when the
 //    new one cannot take its place.
 // 4. A failure leaves the old content under the user's file name, or, when even putting it
-//    back failed, under a backup name that the box names. No temporary file is left behind.
+//    back failed, under a backup name that the box names. No temporary file is left behind: one
+//    that cannot be removed when it is done with (a failing disk) is removed by the next save in
+//    its folder, while its name still leads to it. A new file that a failed save began and could
+//    not remove again is named in the box.
 // 5. The user's file is locked before its working copy is made, and the copy is read through
 //    the lock, so that two instances opening it at once never both get it.
 // 6. A file at the user's file name that is not the one opened or last saved here (another
-//    program replaced or changed it) is only overwritten after the user said so.
+//    program replaced or changed it), or of which that cannot be told, is only overwritten after
+//    the user said so. The file the save would overwrite is the entry that it finds in the
+//    folder it opened, never what a second look-up of the path finds.
 // 7. No failure to write or copy a file ends the program: each is told in a box with the
 //    system's reason, and the project stays open as it was.
 // 8. A save keeps who may read the user's file: the new copy takes the permission bits of the
@@ -67,6 +72,13 @@
 //     fails for another reason than a taken name or a file system without links, an identity
 //     that could not be read) is never taken for yes or no: the save stops with the system's
 //     reason, or asks before it overwrites.
+// 15. After a save the user's file is the file the save wrote: its identity is read through the
+//     copy's own descriptor, and the lock takes it through the folder the save opened, by its
+//     entry there, only while that entry is that file. A name that leads to another file once
+//     the copy took it (another program put its own file at the copy's name, or at the user's
+//     file's name) is told as a failed save, with the project still modified; the next save
+//     then asks. A lock that cannot be taken again leaves the project open and unlocked, and
+//     knows the file all the same.
 
 // Texts and names shared by the open and save roads.
 extern const char* const TEMP_FILE_PREFIX;
@@ -91,50 +103,76 @@ FileUtils::TFileName GetTempFileName(const FileUtils::TFileName& Folder);
 // The warning "Not enough disk space..." captioned "Operation failed".
 void ShowNotEnoughDiskSpace();
 
-// Who might use a user's file, and where it lay, when it was opened or last saved.
-struct TUserFileAccess
-{
-  Platform::TFilePlace Place;
-  Platform::TFilePermissions Permissions;
-};
-
-// The user's file of an open project, held open without sharing so that no other instance of
-// the tool opens it, with what the file was when it was locked. What the lock tells of the
-// file is read from the file it holds, never from whatever its name leads to.
+// The user's file of an open project: the file that was opened, or that the last save here
+// wrote, held open without sharing while it can be, so that no other instance of the tool opens
+// it, and what that file was then. What the lock tells of the file is read from the file it
+// holds, or known from the save that wrote it, never from whatever its name leads to: a file
+// whose name leads elsewhere by now is another file. It is let go only for the moment of a save.
 class TUserFileLock
 {
 public:
-  // Raises FileUtils::EFileError when the file cannot be opened so: it is missing, or another
-  // program holds it.
+  // No user's file yet: a project that was never saved under a name of its own.
+  TUserFileLock();
+  // Locks the file Name. Raises FileUtils::EFileError when the file cannot be opened so: it is
+  // missing, or another program holds it.
   explicit TUserFileLock(const FileUtils::TFileName& Name);
+  // The file that a save wrote as the entry Entry of Folder, known by Name: Written is its
+  // identity and Permissions who may use it (none when they could not be read), both read
+  // through the save's own copy. Not held until Take.
+  TUserFileLock(const FileUtils::TFileName& Name, const Platform::TFolder& Folder, const std::string& Entry,
+                const Platform::TFileIdentity& Written, const std::optional<Platform::TFilePermissions>& Permissions);
 
-  TUserFileLock(const TUserFileLock&) = delete;
-  TUserFileLock& operator=(const TUserFileLock&) = delete;
+  TUserFileLock(TUserFileLock&& Other) = default;
+  TUserFileLock& operator=(TUserFileLock&& Other) = default;
 
+  // The name of the user's file; empty for none.
+  const FileUtils::TFileName& GetFileName() const;
+  // Whether the file is held open now.
+  bool IsHeld() const;
+  // The file held open; a program fault when none is.
   FileUtils::TFile& GetFile();
 
-  // What a check of the file at the name found since the lock was taken.
+  // Lets the file go for the moment of a save; what is known of it stays.
+  void Release();
+  // What a try to hold the file again found.
+  enum class TTake
+  {
+    HELD,
+    // The entry is another file, or none: the file known here is not at its name.
+    ANOTHER,
+    // The file could not be opened or examined (another program holds it, a failing disk), or
+    // its identity was never known; the reason is the last platform error.
+    REFUSED
+  };
+  // Holds the file again through its entry Entry of Folder, only while that entry is the file
+  // known here.
+  TTake Take(const Platform::TFolder& Folder, const std::string& Entry);
+
+  // What a check of the file at a name found since the file was locked or saved.
   enum class TCheck
   {
-    // The locked file, unchanged, or nothing: there is nothing to overwrite.
+    // The file known here, unchanged, or nothing: there is nothing to overwrite.
     UNCHANGED,
-    // Another file, or the locked one changed.
+    // Another file, or the known one changed.
     CHANGED,
     // It cannot be told: the identity of the locked file could not be read when the lock was
     // taken (it is never filled in later), or the name cannot be examined now. The reason is
     // the last platform error.
     UNKNOWN
   };
-  TCheck Check() const;
+  // The entry Entry of Folder, the folder of the user's file that a save opened, against the
+  // file known here.
+  TCheck Check(const Platform::TFolder& Folder, const std::string& Entry) const;
 
-  // Who might use the file when it was locked; none when it could not be examined.
+  // Who might use the file when it was locked or saved; none when it could not be examined.
   std::optional<Platform::TFilePermissions> GetPermissions() const;
-  // Where the file lay when it was locked; none when its name could not be followed, or led
-  // elsewhere than to the locked file.
+  // Where the file lay when it was locked or saved; none when its name could not be followed,
+  // or led elsewhere than to the locked file.
   std::optional<Platform::TFilePlace> GetPlace() const;
 
 private:
-  FileUtils::TFile MFile;
+  FileUtils::TFileName MName;
+  std::unique_ptr<FileUtils::TFile> MFile;
   bool MKnown;
   Platform::TFileIdentity MIdentity;
   // Why the identity could not be read.
@@ -168,19 +206,25 @@ TOpenedProject OpenLockedTranslationProject(const FileUtils::TFileName& Name);
 // The same without keeping the lock.
 std::unique_ptr<Translation::TTranslationProject> OpenTranslationProject(const FileUtils::TFileName& Name);
 
-// Asks before a save overwrites a file that another program replaced or changed since Lock
-// took it, or of which that cannot be told; true when the save may go on. No lock: nothing is
-// known, the save goes on.
-bool MayOverwriteUserFile(const TUserFileLock* Lock, const FileUtils::TFileName& Target);
+// Asks before a save overwrites the file at Target, the user's file that Lock knows, found as
+// the entry Entry of Folder, when it is another file than the one Lock knows or that cannot be
+// told (TUserFileLock::Check); true when the save may go on.
+bool MayOverwriteUserFile(const TUserFileLock& Lock, const Platform::TFolder& Folder, const std::string& Entry,
+                          const FileUtils::TFileName& Target);
 
 // Saves Project into its working copy and replaces Target with a complete copy of it; then the
-// project is known by Target and unmodified. False after a box. Access is who might use the
-// user's file when it was opened or last saved, and where it lay: a Target that another
-// program deleted meanwhile comes back with it rather than with the mode of a new file, but
-// only in that place. Where Target now leads elsewhere (a link or a folder put in its place),
-// the file made there is a new file of the user who saves.
+// project is known by Target and unmodified. False after a box.
+// UserFile is the project's user's file (none for a save that knows none). When Target is its
+// name, the file the save finds there, in the folder it opened, is overwritten only when it is
+// the file UserFile knows, or the user said so (MayOverwriteUserFile); the lock lets it go for
+// the moment of the save and holds it again when the save fails. A file that another program
+// deleted meanwhile comes back with who might use it then, but only in the place where it lay;
+// where Target leads elsewhere by now (a link or a folder put in its place), the file made there
+// is a new file of the user who saves. After a save UserFile is the file the save wrote, held
+// through the folder the save opened; a save whose file is no longer at the name is told as a
+// failure. A lock that cannot be taken again is told in a warning: the project stays open.
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                            const std::optional<TUserFileAccess>& Access = std::nullopt);
+                            TUserFileLock* UserFile = nullptr);
 
 // Why the damaged Project cannot be saved, and that its user's file is as last saved.
 std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project);

@@ -1,7 +1,5 @@
 #include "ProjectShell.h"
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include <QBrush>
@@ -25,11 +23,6 @@
 
 namespace
 {
-  // Taking the lock on the user's file again right after a save can meet another program
-  // that is just testing the file (another instance's open checks): it is tried for this long.
-  const int LOCK_ATTEMPTS = 20;
-  const std::chrono::milliseconds LOCK_RETRY_DELAY(50);
-
   Translation::TTranslationProject& ProjectOf(TMainForm& Form)
   {
     return Form.GetDocument().GetProject();
@@ -60,27 +53,6 @@ namespace
       return false;
     ShowDamagedWorkingCopy(ProjectOf(Form));
     return true;
-  }
-
-  // Holds the user's file open without sharing again after a save, so that no other instance
-  // opens it. A file that stays busy is left unlocked, and the user is told: the project stays
-  // open and nothing is lost. A file that is missing (its folder went away, a failed save took
-  // it) has nothing to lock, and the save's own box has told what happened.
-  void TakeFileLock(TMainForm& Form, const FileUtils::TFileName& Name)
-  {
-    for (int Attempt = 1; Attempt <= LOCK_ATTEMPTS; ++Attempt)
-    {
-      if (Form.GetDocument().Lock(Name))
-        return;
-      if (!FileUtils::FileExists(Name))
-        return;
-      if (Attempt < LOCK_ATTEMPTS)
-        std::this_thread::sleep_for(LOCK_RETRY_DELAY);
-    }
-    Desktop::Ui().MessageBox("The file '" + Name.GetFullPath() +
-                               "' could not be locked, so another program may change it while it is open here.\n" +
-                               Form.GetDocument().GetLockFailure(),
-                             SAVE_CAPTION, Desktop::TIcon::Warning, Desktop::TButtons::Ok);
   }
 
   // The progress window for the life of the object.
@@ -319,15 +291,9 @@ bool SaveProject(TMainForm& Form)
     return SaveProjectAs(Form);
   if (RefusedAsDamaged(Form))
     return false;
-  const FileUtils::TFileName Target = ProjectOf(Form).GetFileName();
-  if (!MayOverwriteUserFile(Form.GetDocument().GetFileLock(), Target))
-    return false;
-  Form.GetDocument().Unlock();
   Desktop::TWaitCursor Wait;
   TShowProgress Progress(Form);
-  const bool Saved = Form.GetDocument().Save(Target);
-  TakeFileLock(Form, Target);
-  return Saved;
+  return Form.GetDocument().Save(ProjectOf(Form).GetFileName());
 }
 
 bool SaveProjectAs(TMainForm& Form)
@@ -362,21 +328,13 @@ bool SaveProjectAs(TMainForm& Form)
       Desktop::Ui().MessageBox(E.what(), SAVE_CAPTION, Desktop::TIcon::Error, Desktop::TButtons::Ok);
       continue;
     }
-    // Saving over the file that is open: its own lock would refuse the save, so it is let go
-    // for the moment of the save, as Save does.
-    const bool OverOpenFile = !Unsaved && Target == ProjectOf(Form).GetFileName();
-    if (OverOpenFile && !MayOverwriteUserFile(Form.GetDocument().GetFileLock(), Target))
-      continue;
-    const FileUtils::TFileName OldName = ProjectOf(Form).GetFileName();
+    // Saving over the file that is open lets its lock go for the moment of the save, as Save
+    // does; the lock moves to the file saved.
     bool Saved = false;
     {
       Desktop::TWaitCursor Wait;
       TShowProgress Progress(Form);
-      if (OverOpenFile)
-        Form.GetDocument().Unlock();
       Saved = Form.GetDocument().Save(Target);
-      if (Saved || OverOpenFile)
-        TakeFileLock(Form, Saved ? Target : OldName);
     }
     // Damage that this save found refuses every other name as well.
     if (!Saved && ProjectOf(Form).IsDamaged())
