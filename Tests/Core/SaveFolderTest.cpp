@@ -94,8 +94,9 @@ TEST_F(SaveFolderTest, ATemporaryNameThatCannotBeExaminedIsNeverGivenOut)
 
 // Every status read of a save failing in turn, with a copy that a killed save left beside the
 // user's file: a save either holds every edit in the user's file or says why and leaves it as
-// it was, the project then modified still; the next save holds every edit. Nothing ends the
-// program, and the killed save's copy is left alone.
+// it was, the project then modified still; the next save holds every edit, and removes what the
+// first one could not tell of its own files. Nothing ends the program, and the killed save's
+// copy is left alone.
 TEST_F(SaveFolderTest, AStatusThatCannotBeReadNeverPassesForAnAnswer)
 {
   struct TCase
@@ -144,9 +145,10 @@ TEST_F(SaveFolderTest, AStatusThatCannotBeReadNeverPassesForAnAnswer)
           EXPECT_EQ(Testing::ReadWholeFile(Target), Before);
         }
         EXPECT_TRUE(Opened.Project->IsModified());
-        ASSERT_TRUE(Save(Target));
-        EXPECT_EQ(SavedCaption(Target), "Haupt");
       }
+      ASSERT_TRUE(Save(Target));
+      EXPECT_EQ(SavedCaption(Target), "Haupt");
+      EXPECT_EQ(CaseUi->GetBoxes().size(), Saved ? 0u : 1u);
       std::set<std::string> Expected{"User.vtrf", "Temp#1.~TRPRJ", Case.Target};
       if (Target != User)
         Expected.insert("Other.vtrf");
@@ -177,6 +179,28 @@ TEST_F(SaveFolderTest, ALinkThatFailsForAnotherReasonStopsTheSave)
   EXPECT_TRUE(Opened.Project->IsModified());
   EXPECT_TRUE(Save(User));
   EXPECT_EQ(SavedCaption(User), "Haupt");
+}
+
+// A file system that keeps no second names and cannot promise a rename that replaces nothing
+// (EINVAL): the old file goes to the free backup name by a plain rename, the copy takes its
+// place and the backup goes; nothing is asked and nothing is left.
+TEST_F(SaveFolderTest, WithoutLinksOrARenameThatReplacesNothingTheOldFileGoesAsideByAPlainRename)
+{
+  OpenEdited();
+  int Renames = 0;
+  {
+    Platform::TFaultInjection Faults;
+    Faults.FailFromNth(Platform::FAULT_LINK, 1);
+    Faults.SetErrorCode(Platform::FAULT_RENAME, EINVAL);
+    Faults.FailNth(Platform::FAULT_RENAME, 1);
+    EXPECT_TRUE(Save(User));
+    Renames = Faults.GetCallCount(Platform::FAULT_RENAME);
+  }
+  EXPECT_EQ(Renames, 3) << "the refused rename, the plain one, and the copy's";
+  EXPECT_TRUE(Ui->GetBoxes().empty());
+  EXPECT_EQ(SavedCaption(User), "Haupt");
+  EXPECT_EQ(FilesIn(Folder.GetPath()), std::set<std::string>{"User.vtrf"});
+  EXPECT_FALSE(Opened.Project->IsModified());
 }
 
 namespace
@@ -326,15 +350,22 @@ TEST_F(SaveFolderTest, ACopyChangedAfterItsBytesWereWrittenNeverReplacesTheUsers
   EXPECT_EQ(SavedCaption(User), "Haupt");
 }
 
-// The copy gets the user's file's access through its own descriptor: a file that another
-// program put at the copy's name after the copy was made keeps its own mode.
+// The copy gets the user's file's access through its own descriptor, and the rename takes
+// whatever holds the copy's name by then: another program's file put there once the copy was
+// read back is not the save. The save says so and names the backup, which keeps the old
+// content; that file keeps its own mode, the copy made keeps the save, the project stays
+// modified, and the next save asks before it overwrites the other program's file.
 TEST_F(SaveFolderTest, TheAccessGoesToTheCopyNotToWhateverHoldsItsName)
 {
   OpenEdited();
   ASSERT_EQ(chmod(User.c_str(), 0640), 0);
+  // The lock learns the mode it is to give the copy.
+  Opened.Lock.reset();
+  Opened.Lock = std::make_unique<TUserFileLock>(User);
   const std::string Copy = Folder.PathOf("Temp#1.~TRPRJ");
   const std::string Aside = Folder.PathOf("aside");
   bool Swapped = false;
+  bool Saved = true;
   {
     Platform::TFaultInjection Faults;
     const TAtTheSyncOf Swap(Faults, Copy, [&] {
@@ -342,18 +373,29 @@ TEST_F(SaveFolderTest, TheAccessGoesToTheCopyNotToWhateverHoldsItsName)
       Testing::WriteWholeFile(Copy, "another program's");
       ASSERT_EQ(chmod(Copy.c_str(), 0600), 0);
     });
-    static_cast<void>(Save(User));
+    Saved = Save(User);
     Swapped = Swap.Acted();
   }
   ASSERT_TRUE(Swapped);
+  EXPECT_FALSE(Saved);
+  ASSERT_EQ(Ui->GetBoxes().size(), 1u);
+  EXPECT_EQ(Ui->GetBoxes()[0].Text, "Was not able to save the file '" + User +
+                                      "'.\nAnother program has put another file at its name while it was saved. The "
+                                      "changes are kept.\nIts old content is kept in the file '" +
+                                      Folder.PathOf("Temp#2.~TRPRJ") + "'.");
+  EXPECT_EQ(FilesIn(Folder.GetPath()), (std::set<std::string>{"User.vtrf", "Temp#2.~TRPRJ", "aside"}));
+  EXPECT_EQ(Testing::ReadWholeFile(Folder.PathOf("Temp#2.~TRPRJ")), OldBytes);
+  EXPECT_EQ(Testing::ReadWholeFile(User), "another program's");
+  EXPECT_EQ(ModeOf(User), 0600u);
   EXPECT_EQ(ModeOf(Aside), 0640u) << "the copy made";
-  for (const std::string& Name : FilesIn(Folder.GetPath()))
-  {
-    if (Testing::ReadWholeFile(Folder.PathOf(Name)) == "another program's")
-    {
-      EXPECT_EQ(ModeOf(Folder.PathOf(Name)), 0600u) << Name;
-    }
-  }
+  EXPECT_EQ(SavedCaption(Aside), "Haupt");
+  EXPECT_TRUE(Opened.Project->IsModified());
+
+  EXPECT_FALSE(Save(User));
+  ASSERT_EQ(Ui->GetBoxes().size(), 2u);
+  EXPECT_TRUE(Contains(Ui->GetBoxes()[1].Text, "has been changed or replaced by another program"))
+    << Ui->GetBoxes()[1].Text;
+  EXPECT_EQ(Testing::ReadWholeFile(User), "another program's");
 }
 
 // What the lock knows of the user's file it reads through its own descriptor: a file put at the

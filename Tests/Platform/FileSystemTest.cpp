@@ -211,6 +211,29 @@ TEST_F(FileSystemTest, AFolderThatMayNotBeReadIsHeldAllTheSame)
   ASSERT_EQ(0, chmod(DropBox.c_str(), 0700));
 }
 
+// The sync reaches the folder held, whatever its path leads to by then: a folder renamed away,
+// with a plain file at its path, is synced; one that may not be read is refused although a
+// folder that may be read stands at its path.
+TEST_F(FileSystemTest, ASyncReachesTheFolderHeldAfterItsPathWasRenamedAway)
+{
+  const std::string Path = Root + "/held";
+  ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
+  Platform::TFolder Folder;
+  ASSERT_TRUE(Folder.Open(Path));
+  ASSERT_EQ(0, rename(Path.c_str(), (Root + "/moved").c_str()));
+  MakeFile("held");
+  EXPECT_TRUE(Folder.Sync());
+
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root reads every folder";
+  ASSERT_EQ(0, chmod((Root + "/moved").c_str(), 0300));
+  ASSERT_EQ(0, unlink(Path.c_str()));
+  ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
+  EXPECT_FALSE(Folder.Sync());
+  EXPECT_EQ(EACCES, Platform::GetLastError());
+  ASSERT_EQ(0, chmod((Root + "/moved").c_str(), 0700));
+}
+
 // A look-up answers absent only when the system says nothing is there: a name that cannot be
 // examined is unknown, never free.
 TEST_F(FileSystemTest, ALookUpTellsAbsentFromUnknown)

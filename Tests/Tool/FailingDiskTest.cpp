@@ -169,6 +169,22 @@ namespace
      MATCHING_FILE,
      Joined(STATUS_CALLS, {"read", "write"}),
      Joined(StatusLines("ok"), {"read " + IO_ERROR, "write " + IO_ERROR})},
+    {"access tests of a matching file",
+     {{"CALLS", "access"}},
+     MATCHING_FILE,
+     {"access", "faccessat", "euidaccess", "eaccess", "stat", "read"},
+     {"access " + IO_ERROR, "faccessat " + IO_ERROR, "euidaccess " + IO_ERROR, "eaccess " + IO_ERROR, "stat ok",
+      "read ok"}},
+    {"access tests of a file that does not match",
+     {{"CALLS", "access"}},
+     OTHER_FILE,
+     {"access", "faccessat"},
+     {"access ok", "faccessat ok"}},
+    {"status calls leave the access tests alone",
+     {{"CALLS", "status"}},
+     MATCHING_FILE,
+     {"access", "faccessat", "lstat"},
+     {"access ok", "faccessat ok", "lstat " + IO_ERROR}},
     {"lstat fails twice from the second call",
      {{"CALLS", "status"}, {"FROM", "2"}, {"COUNT", "2"}},
      MATCHING_FILE,
@@ -253,5 +269,18 @@ namespace
       else
         EXPECT_EQ(Testing::FilesIn(Scratch.PathOf("tmp")), std::set<std::string>{"Temp#1.~TRPRJ.moved"});
     }
+  }
+
+  // The log names each call counted for the current trigger, with its number in that trigger's
+  // count; calls that are not chosen, or made while no trigger exists, are not counted.
+  TEST(FailingDiskTest, TheLogNamesEachCountedCall)
+  {
+    Testing::TScratchFolder Scratch;
+    const std::string File = Scratch.PathOf(MATCHING_FILE);
+    const std::string Log = Scratch.PathOf("log");
+    const TCheckRun Run = RunCheck(Scratch, {{"CALLS", "status,write"}, {"LOG", Log}, {"FROM", "100"}}, true,
+                                   MATCHING_FILE, {"lstat", "read", "write", "trigger-off", "write", "trigger-on", "fstat"});
+    EXPECT_EQ(Lines({"lstat ok", "read ok", "write ok", "write ok", "fstat ok"}), Run.Told);
+    EXPECT_EQ(Lines({"1 status " + File, "2 write " + File, "1 status " + File}), Testing::ReadWholeFile(Log));
   }
 }

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -564,7 +567,8 @@ namespace
   // each one in turn, as a network folder that loses its server for a moment does; and the
   // same with a copy that a killed save left beside the file. A save that says it saved holds
   // the edit in the user's file; one that cannot tell says so in a box and keeps the edit,
-  // which the next save writes. Nothing ends the program, and the killed save's copy stays.
+  // which the next save writes. Nothing ends the program, the killed save's copy stays, and
+  // every file of the save's own that the first save could not tell is gone after the next.
   TEST(IOFaultProcessTest, AStatusOfTheSavesOwnFilesThatCannotBeReadNeverPassesForAnAnswer)
   {
     const std::string Bytes = ProjectBytes();
@@ -607,10 +611,9 @@ namespace
         {
           EXPECT_EQ("left by a killed save", ReadIfPresent(Killed));
         }
-        // A file of the save's own whose name could not be examined when it was to go cannot be
-        // told from another's, so it stays; nothing else is left.
-        for (const std::string& Name : Testing::FilesIn(Site.Files))
-          EXPECT_TRUE(Name == "Demo.vtrf" || Name.compare(0, 5, "Temp#") == 0) << Name;
+        const std::set<std::string> Left =
+          Leftover ? std::set<std::string>{"Demo.vtrf", "Temp#1.~TRPRJ"} : std::set<std::string>{"Demo.vtrf"};
+        EXPECT_EQ(Left, Testing::FilesIn(Site.Files));
       }
   }
 
@@ -701,5 +704,183 @@ namespace
         EXPECT_EQ(65534u, Status.st_gid);
       }
     }
+  }
+
+  // The steps of a probe's run in a site.
+  typedef std::function<std::vector<std::string>(const TProbeSite& Site)> TSiteSteps;
+
+  // The number of calls of the kinds Calls (TProbeSite::Run) on the files whose path holds the
+  // path Match of the site that the failing disk counts while the probe runs Steps on the file
+  // that Prepare writes into a fresh site, with nothing failing.
+  int CountedCalls(const std::function<std::string(TProbeSite& Site)>& Prepare, const TSiteSteps& Steps,
+                   const char* Calls, const std::string& Match)
+  {
+    TProbeSite Site;
+    const std::string File = Prepare(Site);
+    const std::string Log = Site.Scratch.PathOf("calls");
+    Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Site.Scratch.PathOf(Match)},
+                 {"VORLAIN_FAILING_DISK_LOG", Log},
+                 {"VORLAIN_FAILING_DISK_FROM", "1000000"}};
+    const TRun Result = Site.Run(File, Steps(Site), Calls);
+    EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+    std::istringstream Lines(ReadIfPresent(Log));
+    int Count = 0;
+    for (std::string Line; std::getline(Lines, Line);)
+      ++Count;
+    return Count;
+  }
+
+  // The user's folder "files" renamed away and a link to a private folder put at its name by
+  // another program, at each call of a save on the files in that folder in turn; the private
+  // folder holds a file of the same name (root's own, when the test runs as root, and the
+  // user's folder and file those of the user 65534). The save either writes the user's file in
+  // the folder it opened, or asks before it overwrites the file its path leads to by then; the
+  // tool holds the file it wrote, so the next edit and Save ask too, and the default answer
+  // leaves the private file as it was: its bytes, owner and mode.
+  TEST(IOFaultProcessTest, AFolderSwappedAtAnyCallOfASaveNeverMakesAnotherFileTheUsers)
+  {
+    const bool Root = geteuid() == 0;
+    const std::string Bytes = ProjectBytes();
+    const auto Prepare = [&](TProbeSite& Site) {
+      const std::string Private = Site.Scratch.PathOf("private");
+      EXPECT_EQ(0, mkdir(Private.c_str(), 0700));
+      Testing::WriteWholeFile(Private + "/Demo.vtrf", "private");
+      EXPECT_EQ(0, chmod((Private + "/Demo.vtrf").c_str(), 0600));
+      const std::string Demo = Site.WriteDemo(Bytes);
+      EXPECT_EQ(0, chmod(Demo.c_str(), 0666));
+      EXPECT_EQ(0, chmod(Site.Files.c_str(), 0777));
+      if (Root)
+      {
+        EXPECT_EQ(0, chown(Site.Files.c_str(), 65534, 65534));
+        EXPECT_EQ(0, chown(Demo.c_str(), 65534, 65534));
+      }
+      return Demo;
+    };
+    const std::vector<std::string> Steps = {"edit", "fail-disk", "save", "heal-disk", "edit\tZweite", "save"};
+    const char* const Calls = "read,write,status,access";
+    const int Count = CountedCalls(Prepare, [&](const TProbeSite&) { return Steps; }, Calls, "files/");
+    ASSERT_GT(Count, 5);
+    for (int k = 1; k <= Count; ++k)
+    {
+      SCOPED_TRACE("the folder swapped at call " + std::to_string(k) + " of " + std::to_string(Count));
+      TProbeSite Site;
+      const std::string Demo = Prepare(Site);
+      const std::string Moved = Site.Scratch.PathOf("moved");
+      const std::string Private = Site.Scratch.PathOf("private");
+      Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Site.Files + "/"},
+                   {"VORLAIN_FAILING_DISK_ACTION",
+                    "mv '" + Site.Files + "' '" + Moved + "' && ln -s '" + Private + "' '" + Site.Files + "'"}};
+
+      const TRun Result = Site.Run(Demo, Steps, Calls, k);
+
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      EXPECT_EQ(Private, LinkContent(Site.Files)) << "the other program acted";
+      EXPECT_EQ("private", ReadIfPresent(Private + "/Demo.vtrf"));
+      struct stat Status;
+      ASSERT_EQ(0, stat((Private + "/Demo.vtrf").c_str(), &Status));
+      EXPECT_EQ(0600u, Status.st_mode & 07777);
+      EXPECT_EQ(geteuid(), Status.st_uid);
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Private));
+      EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Moved));
+      const bool Saved = Contains(NthStep(Result.Steps, 2), "save: boxes 0, modified no");
+      if (Saved)
+      {
+        EXPECT_EQ("Haupt", SavedCaption(Moved + "/Demo.vtrf"));
+        ASSERT_EQ(0, stat((Moved + "/Demo.vtrf").c_str(), &Status));
+        EXPECT_EQ(0666u, Status.st_mode & 07777);
+        EXPECT_EQ(Root ? 65534u : geteuid(), Status.st_uid);
+      }
+      else
+      {
+        EXPECT_TRUE(Contains(NthStep(Result.Steps, 2), "save: boxes 1, modified yes")) << Result.Steps;
+        EXPECT_TRUE(Bytes == ReadIfPresent(Moved + "/Demo.vtrf"));
+      }
+      EXPECT_EQ(StepLine("save", 1, true, "Zweite", "Demo.vtrf"), NthStep(Result.Steps, 5) + "\n");
+      for (const TBox& Box : BoxesOf(Result.Log))
+        EXPECT_TRUE(Contains(Box.Text, "has been changed or replaced by another program")) << Box.Text;
+      EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+    }
+  }
+
+  // One test of the access to the user's file, or one read of its status, failing at each such
+  // call of a save in turn, with a disk error or a refusal: nothing ends the tool, and once the
+  // disk is well, the next edit and Save save without a question.
+  TEST(IOFaultProcessTest, OneFailedAccessOrStatusOfTheUsersFileNeverEndsTheToolAndTheNextSaveAsksNothing)
+  {
+    const std::string Bytes = ProjectBytes();
+    const auto Prepare = [&](TProbeSite& Site) { return Site.WriteDemo(Bytes); };
+    const std::vector<std::string> Steps = {"edit", "fail-disk", "save", "heal-disk", "edit\tZweite", "save"};
+    const char* const Calls = "status,access";
+    const int Count = CountedCalls(Prepare, [&](const TProbeSite&) { return Steps; }, Calls, "files/Demo.vtrf");
+    ASSERT_GT(Count, 3);
+    for (const int Error : {EIO, EACCES})
+      for (int k = 1; k <= Count; ++k)
+      {
+        SCOPED_TRACE(std::string(std::strerror(Error)) + " at call " + std::to_string(k) + " of " +
+                     std::to_string(Count));
+        TProbeSite Site;
+        const std::string Demo = Prepare(Site);
+        Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Demo},
+                     {"VORLAIN_FAILING_DISK_ERRNO", std::to_string(Error)},
+                     {"VORLAIN_FAILING_DISK_COUNT", "1"}};
+
+        const TRun Result = Site.Run(Demo, Steps, Calls, k);
+
+        EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+        EXPECT_EQ("", Site.ReportedError());
+        EXPECT_EQ(StepLine("save", 0, false, "Zweite", "Demo.vtrf"), NthStep(Result.Steps, 5) + "\n") << Result.Log;
+        EXPECT_EQ("Zweite", SavedCaption(Demo));
+        EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
+        EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+        const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+        EXPECT_GE(1u, Boxes.size()) << Result.Log;
+        for (const TBox& Box : Boxes)
+          EXPECT_TRUE(Contains(Box.Text, std::strerror(Error))) << Box.Text;
+      }
+  }
+
+  // A Save As to a new file whose status cannot be read any more from some call on, at each such
+  // call in turn: a Save As that fails says so, and says that a file is left at the chosen name
+  // whenever one is there. Once the disk is well, Save As to that name saves.
+  TEST(IOFaultProcessTest, AFailedSaveAsSaysWhenItLeftAFileAtTheChosenName)
+  {
+    const std::string Bytes = ProjectBytes();
+    const auto Prepare = [&](TProbeSite& Site) { return Site.WriteDemo(Bytes); };
+    const TSiteSteps StepsOf = [](const TProbeSite& Site) {
+      const std::string New = Site.Files + "/New.vtrf";
+      return std::vector<std::string>{"edit",      "fail-disk",   "save-as\t" + New,
+                                      "copy\t" + New + "\t" + Site.Scratch.PathOf("snapshot"),
+                                      "heal-disk", "save-as\t" + New};
+    };
+    const int Count = CountedCalls(Prepare, StepsOf, "status", "files/New.vtrf");
+    ASSERT_GT(Count, 3);
+    int Left = 0;
+    for (int k = 1; k <= Count; ++k)
+    {
+      SCOPED_TRACE("failing from status call " + std::to_string(k) + " of " + std::to_string(Count));
+      TProbeSite Site;
+      const std::string Demo = Prepare(Site);
+      Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Site.Files + "/New.vtrf"}};
+
+      const TRun Result = Site.Run(Demo, StepsOf(Site), "status", k);
+
+      EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+      EXPECT_EQ("", Site.ReportedError());
+      const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+      if (Contains(NthStep(Result.Steps, 2), "modified yes"))
+      {
+        ASSERT_EQ(1u, Boxes.size()) << Result.Log;
+        const bool IsLeft = !ReadIfPresent(Site.Scratch.PathOf("snapshot")).empty();
+        Left += IsLeft;
+        EXPECT_EQ(IsLeft, Contains(Boxes[0].Text, "that this save began could not be removed again"))
+          << Boxes[0].Text;
+      }
+      EXPECT_EQ(StepLine("save-as", 0, false, "Haupt", "New.vtrf"), NthStep(Result.Steps, 5) + "\n") << Result.Log;
+      EXPECT_EQ("Haupt", SavedCaption(Site.Files + "/New.vtrf"));
+      EXPECT_TRUE(Bytes == Testing::ReadWholeFile(Demo));
+      EXPECT_EQ((std::set<std::string>{"Demo.vtrf", "New.vtrf"}), Testing::FilesIn(Site.Files));
+    }
+    EXPECT_GT(Left, 0) << "no failed Save As left a file";
   }
 }

@@ -139,6 +139,8 @@ namespace Platform
 
   bool TFolder::DeleteIfSame(const std::string& Name, const TFileIdentity& File) const noexcept
   {
+    if (Injected(FAULT_STATUS))
+      return false;
     struct stat Status;
     if (fstatat(MDescriptor, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
       return Failed();

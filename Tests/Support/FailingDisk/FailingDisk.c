@@ -1,5 +1,6 @@
 // A disk that fails on request, for the process tests: preloaded into a program (LD_PRELOAD),
-// it makes the calls that read or write a file's data, or tell its status, fail with a chosen
+// it makes the calls that read or write a file's data, tell its status or test the access to
+// it, fail with a chosen
 // error, or lets another program act at a chosen call, while a trigger file exists and only for
 // the files whose path holds a chosen text. Every other call goes on to the C library
 // unchanged, so a test switches the fault on and off from outside by creating and removing the
@@ -8,15 +9,16 @@
 //   VORLAIN_FAILING_DISK_TRIGGER  the trigger file; nothing fails without this variable
 //   VORLAIN_FAILING_DISK_MATCH    the text a file's path must hold; nothing fails without this
 //                                 variable. A descriptor's path is the one the system tells
-//                                 for it, so a deleted file still matches; stat and lstat match
-//                                 the path as given, fstatat the path of its folder's
-//                                 descriptor, "/" and the name (a name that is absolute or
-//                                 relative to the working folder as given)
+//                                 for it, so a deleted file still matches; stat, lstat and
+//                                 access match the path as given, fstatat and faccessat the
+//                                 path of their folder's descriptor, "/" and the name (a name
+//                                 that is absolute or relative to the working folder as given)
 //   VORLAIN_FAILING_DISK_CALLS    a comma-separated list of "read" (read, pread, pread64),
 //                                 "write" (write, pwrite, pwrite64, fsync, fdatasync: a disk
-//                                 that fails to write fails the flush too), "both" (the two)
-//                                 and "status" (stat, lstat, fstat, fstatat and their 64
-//                                 variants); "both" by default
+//                                 that fails to write fails the flush too), "both" (the two),
+//                                 "status" (stat, lstat, fstat, fstatat and their 64
+//                                 variants) and "access" (access, faccessat, euidaccess,
+//                                 eaccess); "both" by default
 //   VORLAIN_FAILING_DISK_ERRNO    the error number of a failed call; EIO by default
 //   VORLAIN_FAILING_DISK_FROM     k: of the chosen calls on matching files since the trigger
 //                                 was made, the first k - 1 go through and the k-th fails, as a
@@ -28,6 +30,10 @@
 //                                 one go through. The command runs without LD_PRELOAD and
 //                                 without these variables, so its own calls neither fail nor
 //                                 count
+//   VORLAIN_FAILING_DISK_LOG      a file to which each counted call appends a line: its
+//                                 number, its kind ("read", "write", "status" or "access") and
+//                                 the path it matched, so that a test learns how many calls a
+//                                 piece of work makes
 //
 // Each new trigger file starts the count afresh: a trigger removed and made again, with or
 // without calls between, is a new failure from its first call on. The library holds the trigger
@@ -61,7 +67,8 @@ enum TCallKind
 {
   READ_CALLS = 1,
   WRITE_CALLS = 2,
-  STATUS_CALLS = 4
+  STATUS_CALLS = 4,
+  ACCESS_CALLS = 8
 };
 
 enum TVerdict
@@ -74,6 +81,7 @@ enum TVerdict
 static const char* Trigger;
 static const char* Match;
 static const char* Action;
+static const char* Log;
 static int CallKinds;
 static int ErrorCode;
 static long FailFrom;
@@ -110,6 +118,8 @@ static int CallKindsOf(const char* List)
       Kinds |= READ_CALLS | WRITE_CALLS;
     else if (IsWord(List, Length, "status"))
       Kinds |= STATUS_CALLS;
+    else if (IsWord(List, Length, "access"))
+      Kinds |= ACCESS_CALLS;
     List += Length;
     if (*List == ',')
       ++List;
@@ -130,6 +140,9 @@ static void ReadSettings(void)
   Action = getenv("VORLAIN_FAILING_DISK_ACTION");
   if (Action != NULL && *Action == '\0')
     Action = NULL;
+  Log = getenv("VORLAIN_FAILING_DISK_LOG");
+  if (Log != NULL && *Log == '\0')
+    Log = NULL;
   CallKinds = CallKindsOf(getenv("VORLAIN_FAILING_DISK_CALLS"));
   ErrorCode = (int)PositiveNumber("VORLAIN_FAILING_DISK_ERRNO", EIO);
   FailFrom = PositiveNumber("VORLAIN_FAILING_DISK_FROM", 1);
@@ -163,14 +176,41 @@ static int InWindow(void)
   return 1;
 }
 
-// Counts a chosen call on a matching file and tells what becomes of it.
-static enum TVerdict Judge(void)
+static const char* KindName(int Kind)
+{
+  switch (Kind)
+  {
+  case READ_CALLS:
+    return "read";
+  case WRITE_CALLS:
+    return "write";
+  case STATUS_CALLS:
+    return "status";
+  default:
+    return "access";
+  }
+}
+
+// Appends the line of the Number-th counted call to the log. Called with WindowLock held.
+static void LogCall(long Number, int Kind, const char* Path)
+{
+  const int File = open(Log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (File < 0)
+    return;
+  dprintf(File, "%ld %s %s\n", Number, KindName(Kind), Path);
+  close(File);
+}
+
+// Counts a chosen call of Kind on the matching file Path and tells what becomes of it.
+static enum TVerdict Judge(int Kind, const char* Path)
 {
   enum TVerdict Verdict = GO_THROUGH;
   pthread_mutex_lock(&WindowLock);
   if (InWindow())
   {
     const long Number = ++Counted;
+    if (Log != NULL)
+      LogCall(Number, Kind, Path);
     if (Action != NULL)
       Verdict = Number == FailFrom ? ACT : GO_THROUGH;
     else if (Number >= FailFrom && (FailCount == 0 || Number - FailFrom < FailCount))
@@ -246,7 +286,7 @@ static int Fails(int Kind, int Folder, const char* Name)
   int Result = 0;
   if (Path != NULL && strstr(Path, Match) != NULL)
   {
-    const enum TVerdict Verdict = Judge();
+    const enum TVerdict Verdict = Judge(Kind, Path);
     if (Verdict == ACT)
       RunAction();
     Result = Verdict == FAIL;
@@ -390,4 +430,32 @@ int fstatat64(int Folder, const char* Name, struct stat64* Status, int Flags)
   NEXT(fstatat64);
   FAIL_IF(STATUS_CALLS, Folder, NameAt(Name, Flags));
   return Next(Folder, Name, Status, Flags);
+}
+
+int access(const char* Path, int Mode)
+{
+  NEXT(access);
+  FAIL_IF(ACCESS_CALLS, AT_FDCWD, Path);
+  return Next(Path, Mode);
+}
+
+int faccessat(int Folder, const char* Name, int Mode, int Flags)
+{
+  NEXT(faccessat);
+  FAIL_IF(ACCESS_CALLS, Folder, NameAt(Name, Flags));
+  return Next(Folder, Name, Mode, Flags);
+}
+
+int euidaccess(const char* Path, int Mode)
+{
+  NEXT(euidaccess);
+  FAIL_IF(ACCESS_CALLS, AT_FDCWD, Path);
+  return Next(Path, Mode);
+}
+
+int eaccess(const char* Path, int Mode)
+{
+  NEXT(eaccess);
+  FAIL_IF(ACCESS_CALLS, AT_FDCWD, Path);
+  return Next(Path, Mode);
 }

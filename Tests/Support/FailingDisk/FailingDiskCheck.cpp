@@ -9,6 +9,10 @@
 //       the call on the file's path or descriptor
 //   fstatat, fstatat64
 //       the call on a descriptor of the file's folder and the file's name
+//   access, euidaccess, eaccess
+//       the test of read access on the file's path
+//   faccessat
+//       the same on a descriptor of the file's folder and the file's name
 //   trigger-off, trigger-on
 //       removes the file VORLAIN_FAILING_DISK_TRIGGER names, or makes it (no line)
 //
@@ -80,6 +84,14 @@ namespace
         Result = fstatat(MFolder, MName.c_str(), &Status, AT_SYMLINK_NOFOLLOW);
       else if (Name == "fstatat64")
         Result = fstatat64(MFolder, MName.c_str(), &Status64, AT_SYMLINK_NOFOLLOW);
+      else if (Name == "access")
+        Result = access(MPath.c_str(), R_OK);
+      else if (Name == "euidaccess")
+        Result = euidaccess(MPath.c_str(), R_OK);
+      else if (Name == "eaccess")
+        Result = eaccess(MPath.c_str(), R_OK);
+      else if (Name == "faccessat")
+        Result = faccessat(MFolder, MName.c_str(), R_OK, 0);
       else if (Name == "trigger-off" || Name == "trigger-on")
         return SwitchTrigger(Name == "trigger-on");
       else

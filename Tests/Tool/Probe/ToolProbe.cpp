@@ -165,9 +165,9 @@ namespace
     return dynamic_cast<Desktop::TUiRecorder&>(Desktop::Ui());
   }
 
-  // The translator enters "Haupt" as the German caption of the project's first form on its
+  // The translator enters Caption as the German caption of the project's first form on its
   // page, which stores the editor's text as typing does.
-  void EditFormCaption()
+  void EditFormCaption(const std::string& Caption)
   {
     QTreeWidgetItem* Node = MainForm->Ui().ProjectView->topLevelItem(0);
     while (Node != nullptr &&
@@ -176,7 +176,7 @@ namespace
     if (Node == nullptr)
       return;
     SelectNode(*MainForm, Node);
-    MainForm->Ui().TransLangFormCaptionEdit->setText("Haupt");
+    MainForm->Ui().TransLangFormCaptionEdit->setText(QString::fromStdString(Caption));
   }
 
   void Execute(TMainAction Action)
@@ -199,7 +199,7 @@ namespace
   }
 
   // One step of the scenario "steps": its verb and its arguments, tab-separated.
-  //   edit                 EditFormCaption
+  //   edit [<caption>]     EditFormCaption, with "Haupt" when no caption is given
   //   save                 the Save command
   //   save-as <file>       the Save As command, <file> chosen in its dialog
   //   fail-disk            creates the failing disk's trigger file (Tests/Support/FailingDisk),
@@ -214,7 +214,7 @@ namespace
   {
     const std::string& Verb = Step[0];
     if (Verb == "edit")
-      EditFormCaption();
+      EditFormCaption(Step.size() == 2 ? Step[1] : "Haupt");
     else if (Verb == "save")
       Execute(TMainAction::SAVE);
     else if (Verb == "save-as" && Step.size() == 2)
