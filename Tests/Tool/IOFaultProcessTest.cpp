@@ -1,8 +1,10 @@
 // The built program on a disk that fails from outside it: the failing disk
-// (Tests/Support/FailingDisk) preloaded into the probe fails the reads or writes of the working
-// copy while its trigger file exists, and folders go away under an open project. Whatever the
-// disk does, the tool tells it in a box, keeps the project open with its edits and saves them
-// once the disk is well again; it never ends with a fatal error.
+// (Tests/Support/FailingDisk) preloaded into the probe fails the reads, writes, status reads or
+// access tests of the working copy, the user's file or the save's own files while its trigger
+// file exists, folders go away under an open project, and another program swaps the user's
+// folder at a chosen call of a save. Whatever the disk does, the tool tells it in a box, keeps
+// the project open with its edits and saves them once the disk is well again; it never ends with
+// a fatal error, and never takes another file for the user's.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -803,41 +805,63 @@ namespace
     }
   }
 
-  // One test of the access to the user's file, or one read of its status, failing at each such
-  // call of a save in turn, with a disk error or a refusal: nothing ends the tool, and once the
-  // disk is well, the next edit and Save save without a question.
-  TEST(IOFaultProcessTest, OneFailedAccessOrStatusOfTheUsersFileNeverEndsTheToolAndTheNextSaveAsksNothing)
+  // One test of the access to the file that a Save or a Save As to a new name writes, or one read
+  // of its status, failing at each such call of that save in turn, with a disk error or a
+  // refusal: nothing ends the tool, and once the disk is well, the next edit and Save save
+  // without a question, into the file that the first save wrote when it said it saved.
+  TEST(IOFaultProcessTest, OneFailedAccessOrStatusOfTheSavedFileNeverEndsTheToolAndTheNextSaveAsksNothing)
   {
+    struct TCase
+    {
+      const char* Name;
+      // The save's step, "FILE" standing for the path of the file it writes, that file's name in
+      // the user's folder, and the name that the project has when that save fails.
+      const char* Step;
+      const char* File;
+    };
+    const TCase Cases[] = {{"Save", "save", "Demo.vtrf"}, {"Save As to a new name", "save-as\tFILE", "New.vtrf"}};
     const std::string Bytes = ProjectBytes();
     const auto Prepare = [&](TProbeSite& Site) { return Site.WriteDemo(Bytes); };
-    const std::vector<std::string> Steps = {"edit", "fail-disk", "save", "heal-disk", "edit\tZweite", "save"};
     const char* const Calls = "status,access";
-    const int Count = CountedCalls(Prepare, [&](const TProbeSite&) { return Steps; }, Calls, "files/Demo.vtrf");
-    ASSERT_GT(Count, 3);
-    for (const int Error : {EIO, EACCES})
-      for (int k = 1; k <= Count; ++k)
-      {
-        SCOPED_TRACE(std::string(std::strerror(Error)) + " at call " + std::to_string(k) + " of " +
-                     std::to_string(Count));
-        TProbeSite Site;
-        const std::string Demo = Prepare(Site);
-        Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Demo},
-                     {"VORLAIN_FAILING_DISK_ERRNO", std::to_string(Error)},
-                     {"VORLAIN_FAILING_DISK_COUNT", "1"}};
+    for (const TCase& Case : Cases)
+    {
+      const TSiteSteps StepsOf = [&](const TProbeSite& Site) {
+        std::string Save = Case.Step;
+        const std::string::size_type At = Save.find("FILE");
+        if (At != std::string::npos)
+          Save.replace(At, 4, Site.Files + "/" + Case.File);
+        return std::vector<std::string>{"edit", "fail-disk", Save, "heal-disk", "edit\tZweite", "save"};
+      };
+      const int Count = CountedCalls(Prepare, StepsOf, Calls, std::string("files/") + Case.File);
+      ASSERT_GT(Count, 3) << Case.Name;
+      for (const int Error : {EIO, EACCES})
+        for (int k = 1; k <= Count; ++k)
+        {
+          SCOPED_TRACE(std::string(Case.Name) + ", " + std::strerror(Error) + " at call " + std::to_string(k) +
+                       " of " + std::to_string(Count));
+          TProbeSite Site;
+          const std::string Demo = Prepare(Site);
+          Site.Disk = {{"VORLAIN_FAILING_DISK_MATCH", Site.Files + "/" + Case.File},
+                       {"VORLAIN_FAILING_DISK_ERRNO", std::to_string(Error)},
+                       {"VORLAIN_FAILING_DISK_COUNT", "1"}};
 
-        const TRun Result = Site.Run(Demo, Steps, Calls, k);
+          const TRun Result = Site.Run(Demo, StepsOf(Site), Calls, k);
 
-        EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
-        EXPECT_EQ("", Site.ReportedError());
-        EXPECT_EQ(StepLine("save", 0, false, "Zweite", "Demo.vtrf"), NthStep(Result.Steps, 5) + "\n") << Result.Log;
-        EXPECT_EQ("Zweite", SavedCaption(Demo));
-        EXPECT_EQ(std::set<std::string>{"Demo.vtrf"}, Testing::FilesIn(Site.Files));
-        EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
-        const std::vector<TBox> Boxes = BoxesOf(Result.Log);
-        EXPECT_GE(1u, Boxes.size()) << Result.Log;
-        for (const TBox& Box : Boxes)
-          EXPECT_TRUE(Contains(Box.Text, std::strerror(Error))) << Box.Text;
-      }
+          EXPECT_EQ(0, Result.ExitCode) << Result.Errors;
+          EXPECT_EQ("", Site.ReportedError());
+          const bool Saved = Contains(NthStep(Result.Steps, 2), "modified no");
+          const std::string Written = Saved ? Case.File : "Demo.vtrf";
+          EXPECT_EQ(StepLine("save", 0, false, "Zweite", Written), NthStep(Result.Steps, 5) + "\n") << Result.Log;
+          EXPECT_EQ("Zweite", SavedCaption(Site.Files + "/" + Written));
+          for (const std::string& Name : Testing::FilesIn(Site.Files))
+            EXPECT_TRUE(Name == "Demo.vtrf" || Name == Case.File) << Name;
+          EXPECT_EQ(std::set<std::string>{}, Site.WorkingCopies());
+          const std::vector<TBox> Boxes = BoxesOf(Result.Log);
+          EXPECT_GE(1u, Boxes.size()) << Result.Log;
+          for (const TBox& Box : Boxes)
+            EXPECT_TRUE(Contains(Box.Text, std::strerror(Error))) << Box.Text;
+        }
+    }
   }
 
   // A Save As to a new file whose status cannot be read any more from some call on, at each such
