@@ -137,7 +137,7 @@ namespace Desktop
     // As a box would show them.
     const std::string Shown = Unicode::ReadableText(Text);
     const std::string ShownCaption = Unicode::ReadableText(Caption);
-    MBoxes.push_back(TBox{Shown, ShownCaption, Icon, Buttons, Answer});
+    MBoxes.push_back(TBox{Shown, ShownCaption, Icon, Buttons, Answer, MWaitCursorDepth > 0});
     Log({"box", IconName(Icon), ButtonsName(Buttons), ShownCaption, Shown, AnswerName(Answer)});
     return Answer;
   }

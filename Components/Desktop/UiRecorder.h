@@ -31,6 +31,8 @@ namespace Desktop
       TIcon Icon;
       TButtons Buttons;
       TAnswer Answer;
+      // Whether the hourglass showed over the box.
+      bool UnderWaitCursor;
     };
 
     struct TDialog

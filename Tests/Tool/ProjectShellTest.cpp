@@ -39,6 +39,8 @@
 #include "Support/ProjectFile/ProjectFileBuilder.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScratchFolder.h"
+#include "Support/Text.h"
+#include "Support/ToolCore/SavedCaption.h"
 #include "Translation/Form.h"
 #include "Translation/ProjectFile.h"
 #include "Translation/TranslationProject.h"
@@ -445,6 +447,48 @@ TEST_F(ProjectShellTest, ClosingWithAFullDiskStillDeletesTheWorkingCopy)
   EXPECT_FALSE(Form->GetDocument().IsOpen());
   EXPECT_TRUE(FilesIn(Work.GetPath()).empty());
   EXPECT_FALSE(UserFileLocked());
+}
+
+// A user's file that another program replaced is asked about before the save shows that it
+// works: no hourglass over the question, by Save and by Save As onto the open file. No keeps
+// the other file; Yes saves over it, and the lock moves to the file saved.
+TEST_F(ProjectShellTest, TheQuestionAboutAReplacedFileComesBeforeTheSaveWorks)
+{
+  for (const TMainAction Action : {TMainAction::SAVE, TMainAction::SAVE_AS})
+  {
+    SCOPED_TRACE(Action == TMainAction::SAVE ? "Save" : "Save As");
+    Desktop::TScopedUiRecorder CaseUi;
+    WriteDemo(User);
+    ASSERT_TRUE(OpenProject(*Form, User));
+    Edit();
+    const std::string Other = Testing::ReadWholeFile(User) + "other";
+    Testing::WriteWholeFile(User + ".new", Other);
+    ASSERT_EQ(rename((User + ".new").c_str(), User.c_str()), 0);
+
+    const int Waits = CaseUi->GetWaitCursorCount();
+    if (Action == TMainAction::SAVE_AS)
+      CaseUi->ChooseNextFile(User);
+    CaseUi->AnswerNextBox(Desktop::TAnswer::No);
+    EXPECT_FALSE(Action == TMainAction::SAVE ? SaveProject(*Form) : SaveProjectAs(*Form));
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 1u);
+    EXPECT_TRUE(Testing::Contains(CaseUi->GetBoxes()[0].Text, "has been changed or replaced by another program"));
+    EXPECT_FALSE(CaseUi->GetBoxes()[0].UnderWaitCursor);
+    EXPECT_EQ(CaseUi->GetWaitCursorCount(), Waits);
+    EXPECT_EQ(Testing::ReadWholeFile(User), Other);
+    EXPECT_TRUE(Form->GetDocument().GetFileLock()->IsHeld());
+
+    if (Action == TMainAction::SAVE_AS)
+      CaseUi->ChooseNextFile(User);
+    CaseUi->AnswerNextBox(Desktop::TAnswer::Yes);
+    EXPECT_TRUE(Action == TMainAction::SAVE ? SaveProject(*Form) : SaveProjectAs(*Form));
+    ASSERT_EQ(CaseUi->GetBoxes().size(), 2u);
+    EXPECT_FALSE(CaseUi->GetBoxes()[1].UnderWaitCursor);
+    EXPECT_EQ(CaseUi->GetWaitCursorCount(), Waits + 1);
+    EXPECT_EQ(CaseUi->GetWaitCursorDepth(), 0);
+    EXPECT_EQ(Testing::SavedCaption(User), "Haupt");
+    EXPECT_TRUE(UserFileLocked());
+    Form->GetDocument().Close();
+  }
 }
 
 // Another program that holds the user's file through the save keeps the tool from locking it

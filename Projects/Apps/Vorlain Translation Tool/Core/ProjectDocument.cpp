@@ -131,11 +131,11 @@ void TProjectDocument::Adopt(std::unique_ptr<Translation::TTranslationProject> P
   MTranslationProject.SetPointer(Project.release());
 }
 
-bool TProjectDocument::Save(const FileUtils::TFileName& Target)
+bool TProjectDocument::Save(const FileUtils::TFileName& Target, const std::function<void()>& BeginWriting)
 {
   if (!MFileLock)
     MFileLock = std::make_unique<TUserFileLock>();
-  return SaveTranslationProject(*MTranslationProject, Target, MFileLock.get());
+  return SaveTranslationProject(*MTranslationProject, Target, MFileLock.get(), BeginWriting);
 }
 
 void TProjectDocument::Unlock()

@@ -83,8 +83,9 @@ public:
   // that is not the one opened or last saved here is overwritten only after the user said so;
   // the user's file is let go for the moment of the save and held again afterwards. After a
   // save the lock is on the file the save wrote. A file that was locked here last and that
-  // another program deleted comes back with who might use it then, where it lay.
-  bool Save(const FileUtils::TFileName& Target);
+  // another program deleted comes back with who might use it then, where it lay. BeginWriting
+  // is called once the save begins to write (SaveTranslationProject).
+  bool Save(const FileUtils::TFileName& Target, const std::function<void()>& BeginWriting = nullptr);
   // Lets the user's file go; what is known of it stays, and the next save holds it again.
   void Unlock();
   // Closes the open project: its pending changes go to the working copy when they can, the

@@ -629,7 +629,7 @@ namespace
   // when Target is its name, the file found there is compared with it first (rule 6), and it is
   // let go only for the moment of the save.
   bool CopyOverOrTell(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                      TUserFileLock* UserFile)
+                      TUserFileLock* UserFile, const std::function<void()>& BeginWriting)
   {
     const bool Existed = FileUtils::FileExists(Target);
     const bool OverUserFile = UserFile != nullptr && UserFile->GetFileName() == Target;
@@ -664,6 +664,8 @@ namespace
         UserFile->Release();
         Released = true;
       }
+      if (BeginWriting)
+        BeginWriting();
       TWritten Written;
       if (CopyOver(Project, Folder, Linked, Access, Written, TargetLeft))
         return UserFile == nullptr || HoldSavedFile(*UserFile, Target, Folder, Entry, Written);
@@ -1087,7 +1089,7 @@ bool MayOverwriteUserFile(const TUserFileLock& Lock, const Platform::TFolder& Fo
 }
 
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                            TUserFileLock* UserFile)
+                            TUserFileLock* UserFile, const std::function<void()>& BeginWriting)
 {
   Tracker::TTracker Tracker("SaveTranslationProject " + Target.GetFullPath(), __FILE__, __LINE__);
   // Rule 10.
@@ -1096,7 +1098,7 @@ bool SaveTranslationProject(Translation::TTranslationProject& Project, const Fil
     ShowDamagedWorkingCopy(Project);
     return false;
   }
-  if (!CopyOverOrTell(Project, Target, UserFile))
+  if (!CopyOverOrTell(Project, Target, UserFile, BeginWriting))
     return false;
   Project.SetFileName(Target);
   try

@@ -1,6 +1,7 @@
 #ifndef VORLAIN_TOOL_PROJECTFILES_H
 #define VORLAIN_TOOL_PROJECTFILES_H
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -223,8 +224,10 @@ bool MayOverwriteUserFile(const TUserFileLock& Lock, const Platform::TFolder& Fo
 // is a new file of the user who saves. After a save UserFile is the file the save wrote, held
 // through the folder the save opened; a save whose file is no longer at the name is told as a
 // failure. A lock that cannot be taken again is told in a warning: the project stays open.
+// BeginWriting, when given, is called once the save has asked what it asks and begins to write,
+// so that the window shows that it works from then on rather than over the question.
 bool SaveTranslationProject(Translation::TTranslationProject& Project, const FileUtils::TFileName& Target,
-                            TUserFileLock* UserFile = nullptr);
+                            TUserFileLock* UserFile = nullptr, const std::function<void()>& BeginWriting = nullptr);
 
 // Why the damaged Project cannot be saved, and that its user's file is as last saved.
 std::string DamagedWorkingCopy(const Translation::TTranslationProject& Project);

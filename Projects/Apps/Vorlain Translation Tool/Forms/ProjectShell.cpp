@@ -1,5 +1,6 @@
 #include "ProjectShell.h"
 
+#include <optional>
 #include <vector>
 
 #include <QBrush>
@@ -76,6 +77,29 @@ namespace
 
   private:
     TMainForm& MForm;
+  };
+
+  // The hourglass and the progress window of a save, from the moment it begins to write to its
+  // end: a question that the save asks first comes without them, as it did before the save.
+  class TSaveWork
+  {
+  public:
+    explicit TSaveWork(TMainForm& Form) : MForm(Form)
+    {
+    }
+
+    void Begin()
+    {
+      if (MWait)
+        return;
+      MWait.emplace();
+      MProgress.emplace(MForm);
+    }
+
+  private:
+    TMainForm& MForm;
+    std::optional<Desktop::TWaitCursor> MWait;
+    std::optional<TShowProgress> MProgress;
   };
 
   // A node of the project tree: its font and colour are the document's style of its node,
@@ -291,9 +315,8 @@ bool SaveProject(TMainForm& Form)
     return SaveProjectAs(Form);
   if (RefusedAsDamaged(Form))
     return false;
-  Desktop::TWaitCursor Wait;
-  TShowProgress Progress(Form);
-  return Form.GetDocument().Save(ProjectOf(Form).GetFileName());
+  TSaveWork Work(Form);
+  return Form.GetDocument().Save(ProjectOf(Form).GetFileName(), [&Work] { Work.Begin(); });
 }
 
 bool SaveProjectAs(TMainForm& Form)
@@ -332,9 +355,8 @@ bool SaveProjectAs(TMainForm& Form)
     // does; the lock moves to the file saved.
     bool Saved = false;
     {
-      Desktop::TWaitCursor Wait;
-      TShowProgress Progress(Form);
-      Saved = Form.GetDocument().Save(Target);
+      TSaveWork Work(Form);
+      Saved = Form.GetDocument().Save(Target, [&Work] { Work.Begin(); });
     }
     // Damage that this save found refuses every other name as well.
     if (!Saved && ProjectOf(Form).IsDamaged())
