@@ -212,8 +212,7 @@ TEST_F(FileSystemTest, AFolderThatMayNotBeReadIsHeldAllTheSame)
 }
 
 // The sync reaches the folder held, whatever its path leads to by then: a folder renamed away,
-// with a plain file at its path, is synced; one that may not be read is refused although a
-// folder that may be read stands at its path.
+// with a plain file at its path, is synced.
 TEST_F(FileSystemTest, ASyncReachesTheFolderHeldAfterItsPathWasRenamedAway)
 {
   const std::string Path = Root + "/held";
@@ -223,11 +222,20 @@ TEST_F(FileSystemTest, ASyncReachesTheFolderHeldAfterItsPathWasRenamedAway)
   ASSERT_EQ(0, rename(Path.c_str(), (Root + "/moved").c_str()));
   MakeFile("held");
   EXPECT_TRUE(Folder.Sync());
+}
 
+// The same for a folder held that may not be read, renamed away and a folder that may be read
+// put at its path: the sync is refused.
+TEST_F(FileSystemTest, ASyncOfAFolderHeldThatMayNotBeReadIsRefusedWhateverStandsAtItsPath)
+{
   if (geteuid() == 0)
     GTEST_SKIP() << "root reads every folder";
+  const std::string Path = Root + "/held";
+  ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
+  Platform::TFolder Folder;
+  ASSERT_TRUE(Folder.Open(Path));
+  ASSERT_EQ(0, rename(Path.c_str(), (Root + "/moved").c_str()));
   ASSERT_EQ(0, chmod((Root + "/moved").c_str(), 0300));
-  ASSERT_EQ(0, unlink(Path.c_str()));
   ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
   EXPECT_FALSE(Folder.Sync());
   EXPECT_EQ(EACCES, Platform::GetLastError());
