@@ -12,7 +12,6 @@
 
 #include "Components/Desktop/Ui.h"
 #include "Errors/Hooks.h"
-#include "FileUtils/FileUtils.h"
 #include "MainGUI.h"
 #include "MainFormUi.h"
 #include "NodeStatus.h"
