@@ -148,12 +148,20 @@ namespace
     return List;
   }
 
-  // Removes the file of the save's own Entry in Folder while its name still leads to File (rule
-  // 12). One that cannot be told or removed now (a failing disk) is left to the next save there.
+  // Whether the file of the save's own Entry in Folder is gone once it is removed while its name
+  // still leads to File (rule 12): false when that cannot be told or done now (a failing disk).
+  bool RemovedOwnFile(const Platform::TFolder& Folder, const std::string& Entry,
+                      const Platform::TFileIdentity& File) noexcept
+  {
+    return Folder.DeleteIfSame(Entry, File) || Platform::GetLastError() == ENOENT;
+  }
+
+  // Removes the file of the save's own Entry in Folder (RemovedOwnFile); one that cannot be
+  // removed now is left to the next save there.
   void RemoveOwnFile(const Platform::TFolder& Folder, const std::string& Entry,
                      const Platform::TFileIdentity& File) noexcept
   {
-    if (Folder.DeleteIfSame(Entry, File) || Platform::GetLastError() == ENOENT)
+    if (RemovedOwnFile(Folder, Entry, File))
       return;
     try
     {
@@ -173,11 +181,9 @@ namespace
     std::vector<TLeftover>& List = Leftovers();
     List.erase(std::remove_if(List.begin(), List.end(),
                               [&](const TLeftover& Left) {
-                                if (Left.Place.FolderDevice != Here.FolderDevice ||
-                                    Left.Place.FolderInode != Here.FolderInode)
-                                  return false;
-                                return Folder.DeleteIfSame(Left.Place.Name, Left.File) ||
-                                       Platform::GetLastError() == ENOENT;
+                                return Left.Place.FolderDevice == Here.FolderDevice &&
+                                       Left.Place.FolderInode == Here.FolderInode &&
+                                       RemovedOwnFile(Folder, Left.Place.Name, Left.File);
                               }),
                List.end());
   }
@@ -786,8 +792,7 @@ void TUserFileLock::Release()
 
 TUserFileLock::TTake TUserFileLock::Take(const Platform::TFolder& Folder, const std::string& Entry)
 {
-  if (MFile)
-    return TTake::HELD;
+  VORLAIN_INVARIANT(MFile == nullptr, "The user's file is held already.", "TUserFileLock::Take");
   // A file whose identity was never known cannot be told from another one.
   if (!MKnown)
   {

@@ -145,8 +145,8 @@ public:
     // its identity was never known; the reason is the last platform error.
     REFUSED
   };
-  // Holds the file again through its entry Entry of Folder, only while that entry is the file
-  // known here.
+  // Holds the file, which is not held now, through its entry Entry of Folder, only while that
+  // entry is the file known here.
   TTake Take(const Platform::TFolder& Folder, const std::string& Entry);
 
   // What a check of the file at a name found since the file was locked or saved.
